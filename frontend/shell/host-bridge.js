@@ -1,0 +1,57 @@
+// Bridge from the shell page to the host's commands and events. Exists only inside the host.
+(function () {
+  'use strict';
+
+  const ipc = window.__QUILLMERE_IPC__;
+  if (!ipc || typeof ipc.invoke !== 'function') return;
+
+  // Undefined members are left out of what is sent; null is kept on purpose.
+  // Async so that an invoke that throws still reaches the caller as a rejection.
+  async function call(command, args) {
+    if (!args) return ipc.invoke(command);
+    const sent = {};
+    for (const [key, value] of Object.entries(args)) {
+      if (value !== undefined) sent[key] = value;
+    }
+    return ipc.invoke(command, sent);
+  }
+
+  async function requestAndAnnounce(command, args) {
+    const result = await call(command, args);
+    document.dispatchEvent(new Event('quillmere:downloads-changed'));
+    return result;
+  }
+
+  function listen(event, callback) {
+    if (typeof ipc.listen !== 'function') return;
+    ipc.listen(event, (payload) => callback(payload));
+  }
+
+  window.quillmere = {
+    getPlatform: () => call('get_platform'),
+    getArchitecture: () => call('get_architecture'),
+    getSiteUrl: () => call('get_site_url'),
+    getAppConfig: () => call('get_app_config'),
+    refreshCatalog: () => call('refresh_catalog'),
+    listDownloads: () => call('list_downloads'),
+    resumeDownload: (id) => call('resume_download', { id }),
+    removeDownload: (id, deleteFile) => call('remove_download', { id, deleteFile }),
+    listInstalls: () => call('list_installs'),
+    requestDownload: (productId, platform, architecture) =>
+      requestAndAnnounce('request_download', { productId, platform, architecture }),
+    requestDownloadUrl: (url, platform, architecture) =>
+      requestAndAnnounce('request_download_url', { url, platform, architecture }),
+    cancelDownload: (id) => call('cancel_download', { id }),
+    revealDownload: (id) => call('reveal_download', { id }),
+    launchInstall: (id) => call('launch_install', { id }),
+    recordInstall: (id, installLocation, uninstallerPath) =>
+      call('record_install', { id, installLocation, uninstallerPath: uninstallerPath || null }),
+    openUninstaller: (productId) => call('open_uninstaller', { productId }),
+    completeUninstall: (productId) => call('complete_uninstall', { productId }),
+    removeInstallRecord: (productId) => call('remove_install_record', { productId }),
+    openDownloadsFolder: () => call('open_downloads_folder'),
+    openOpenSourceNotices: () => call('open_open_source_notices'),
+    onDownloadChanged: (callback) => listen('downloads:changed', callback),
+    onDownloadInterceptError: (callback) => listen('downloads:intercept-error', callback)
+  };
+})();

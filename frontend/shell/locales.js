@@ -1,0 +1,509 @@
+// Locale runtime and string tables of the shell. Runs first, before the bridge and the shell.
+(function () {
+  'use strict';
+
+  const STORAGE_KEY = 'quillmere.locale';
+
+  const tables = {
+    en: {
+      language: 'Language',
+      languageHelp: 'Choose the language used in the desktop app.',
+      yourLibrary: 'YOUR LIBRARY',
+      browse: 'Browse',
+      downloads: 'Downloads',
+      installed: 'Installed',
+      settings: 'Settings',
+      manager: 'Download manager',
+      previewBuild: 'Preview build',
+      browseSoftware: 'Browse software',
+      nativeDownloads: 'NATIVE DOWNLOADS',
+      nativeInstalled: 'QUILLMERE INSTALL LOG',
+      verifiedSaved: 'Verified packages are saved to your Quillmere downloads folder.',
+      installLogOnly: 'This list contains only installations recorded by Quillmere.',
+      openFolder: 'Open folder',
+      noDownloads: 'No downloads yet.',
+      noInstalls: 'No installations recorded yet.',
+      preferences: 'APP PREFERENCES',
+      manageVerified: 'Manage your verified packages.',
+      downloadsFolder: 'Downloads folder',
+      profileFolder: 'Quillmere-managed folder in your user profile',
+      packageHandling: 'Package handling',
+      neverRun: 'Packages are checksum-verified and are never run automatically',
+      sha256: 'SHA-256 verification',
+      catalog: 'Catalog',
+      unreviewed: 'Unreviewed preview listings cannot be downloaded',
+      humanReviewed: 'Human-reviewed only',
+      footer: 'Downloads are verified before you open them.',
+      verified: 'SHA-256 verified',
+      failed: 'Download failed',
+      technicalDetails: 'Technical details',
+      canceled: 'Canceled',
+      verifying: 'Verifying package',
+      queued: 'Queued',
+      downloading: 'Downloading',
+      cancel: 'Cancel',
+      showFile: 'Show file',
+      install: 'Install package',
+      confirmInstalled: 'After completing the publisher installer, click OK to save this installation in Quillmere.',
+      installStarted: 'The publisher installer was opened.',
+      installRecorded: 'Installation recorded.',
+      installFailed: 'The installer could not be opened.',
+      recorded: 'Recorded',
+      removeRecord: 'Remove record',
+      confirmRemoveRecord: 'Remove this Quillmere record? This does not uninstall the software.',
+      retry: 'Retry',
+      requestFailed: 'Download could not be started.',
+      added: 'Download added to your queue.',
+      app: 'Quillmere',
+      all: 'All apps',
+      platforms: 'All platforms',
+      membership: 'Membership benefits',
+      getApp: 'Get the app',
+      signIn: 'Sign in'
+    },
+    zh: {
+      language: '语言',
+      languageHelp: '选择桌面应用使用的语言。',
+      yourLibrary: '我的软件库',
+      browse: '浏览',
+      downloads: '下载',
+      installed: '已安装',
+      settings: '设置',
+      manager: '下载管理器',
+      previewBuild: '预览版',
+      browseSoftware: '浏览软件',
+      nativeDownloads: '本机下载',
+      nativeInstalled: 'QUILLMERE 安装记录',
+      verifiedSaved: '经过校验的安装包保存在 Quillmere 下载文件夹中。',
+      installLogOnly: '此列表仅包含通过 Quillmere 记录的安装。',
+      openFolder: '打开文件夹',
+      noDownloads: '暂无下载。',
+      noInstalls: '暂无安装记录。',
+      preferences: '应用偏好设置',
+      manageVerified: '管理已校验的安装包。',
+      downloadsFolder: '下载文件夹',
+      profileFolder: '用户目录中由 Quillmere 管理的文件夹',
+      packageHandling: '安装包处理',
+      neverRun: '安装包均经过校验和验证，且绝不会被自动运行',
+      sha256: 'SHA-256 校验',
+      catalog: '目录',
+      unreviewed: '未经审核的预览条目无法下载',
+      humanReviewed: '仅限人工审核',
+      footer: '下载内容在打开前均已校验。',
+      verified: 'SHA-256 已校验',
+      failed: '下载失败',
+      technicalDetails: '技术详情',
+      canceled: '已取消',
+      verifying: '正在校验安装包',
+      queued: '排队中',
+      downloading: '正在下载',
+      cancel: '取消',
+      showFile: '显示文件',
+      install: '安装',
+      confirmInstalled: '完成发布者的安装程序后，请点击“确定”，在 Quillmere 中保存此安装。',
+      installStarted: '已打开发布者的安装程序。',
+      installRecorded: '已记录安装。',
+      installFailed: '无法打开安装程序。',
+      recorded: '已记录',
+      removeRecord: '移除记录',
+      confirmRemoveRecord: '要移除这条 Quillmere 记录吗？这不会卸载该软件。',
+      retry: '重试',
+      requestFailed: '无法开始下载。',
+      added: '已将下载加入队列。',
+      app: 'Quillmere',
+      all: '全部应用',
+      platforms: '全部平台',
+      membership: '会员权益',
+      getApp: '获取应用',
+      signIn: '登录',
+      installLocationPrompt: '请输入软件安装所在的现有文件夹或可执行文件：',
+      uninstallerPathPrompt: '请输入官方卸载程序的完整路径（可选）：',
+      location: '位置',
+      notRecorded: '未记录',
+      openUninstaller: '运行卸载程序',
+      uninstallerFailed: '无法打开卸载程序。',
+      confirmUninstalled: '卸载程序完成后，仅当记录的安装路径已不存在时才点击“确定”。',
+      uninstallRecorded: '已记录卸载。',
+      openSourceNotices: '开源声明',
+      openSourceNoticesHelp: '此版本所含软件的许可信息。',
+      openNotices: '打开声明',
+      contactSupport: '联系支持',
+      emailSupport: '发送邮件',
+      stop: '停止',
+      stopping: '正在停止…',
+      continue: '继续',
+      open: '打开',
+      removeFromList: '移除',
+      deleteFile: '删除文件',
+      confirmDeleteDownload: '要删除此下载记录及其本地安装包或未完成的文件吗？'
+    },
+    de: {
+      language: 'Sprache',
+      languageHelp: 'Wählen Sie die Sprache der Desktop-App.',
+      yourLibrary: 'IHRE BIBLIOTHEK',
+      browse: 'Entdecken',
+      downloads: 'Downloads',
+      settings: 'Einstellungen',
+      manager: 'Download-Manager',
+      previewBuild: 'Vorschauversion',
+      browseSoftware: 'Software entdecken',
+      nativeDownloads: 'LOKALE DOWNLOADS',
+      verifiedSaved: 'Geprüfte Pakete werden in Ihrem Quillmere-Downloadordner gespeichert.',
+      openFolder: 'Ordner öffnen',
+      noDownloads: 'Noch keine Downloads.',
+      preferences: 'APP-EINSTELLUNGEN',
+      manageVerified: 'Verwalten Sie Ihre geprüften Pakete.',
+      downloadsFolder: 'Downloadordner',
+      profileFolder: 'Von Quillmere verwalteter Ordner in Ihrem Benutzerprofil',
+      packageHandling: 'Umgang mit Paketen',
+      neverRun: 'Pakete werden per Prüfsumme geprüft und nie automatisch ausgeführt',
+      sha256: 'SHA-256-Prüfung',
+      catalog: 'Katalog',
+      unreviewed: 'Ungeprüfte Vorschaueinträge können nicht heruntergeladen werden',
+      humanReviewed: 'Nur von Menschen geprüft',
+      footer: 'Downloads werden geprüft, bevor Sie sie öffnen.',
+      verified: 'SHA-256 bestätigt',
+      failed: 'Download fehlgeschlagen',
+      technicalDetails: 'Technische Details',
+      canceled: 'Abgebrochen',
+      verifying: 'Paket wird geprüft',
+      queued: 'In der Warteschlange',
+      downloading: 'Wird heruntergeladen',
+      cancel: 'Abbrechen',
+      showFile: 'Datei anzeigen',
+      retry: 'Erneut versuchen',
+      requestFailed: 'Der Download konnte nicht gestartet werden.',
+      added: 'Download zur Warteschlange hinzugefügt.',
+      app: 'Quillmere',
+      all: 'Alle Apps',
+      platforms: 'Alle Plattformen',
+      membership: 'Vorteile der Mitgliedschaft',
+      getApp: 'App herunterladen',
+      signIn: 'Anmelden'
+    },
+    fr: {
+      language: 'Langue',
+      languageHelp: "Choisissez la langue de l'application de bureau.",
+      yourLibrary: 'VOTRE BIBLIOTHÈQUE',
+      browse: 'Découvrir',
+      downloads: 'Téléchargements',
+      settings: 'Paramètres',
+      manager: 'Gestionnaire de téléchargements',
+      previewBuild: 'Version préliminaire',
+      browseSoftware: 'Découvrir des logiciels',
+      nativeDownloads: 'TÉLÉCHARGEMENTS LOCAUX',
+      verifiedSaved: 'Les paquets vérifiés sont enregistrés dans votre dossier de téléchargements Quillmere.',
+      openFolder: 'Ouvrir le dossier',
+      noDownloads: 'Aucun téléchargement pour le moment.',
+      preferences: "PRÉFÉRENCES DE L'APPLICATION",
+      manageVerified: 'Gérez vos paquets vérifiés.',
+      downloadsFolder: 'Dossier de téléchargements',
+      profileFolder: 'Dossier géré par Quillmere dans votre profil utilisateur',
+      packageHandling: 'Gestion des paquets',
+      neverRun: 'Les paquets sont vérifiés par somme de contrôle et ne sont jamais exécutés automatiquement',
+      sha256: 'Vérification SHA-256',
+      catalog: 'Catalogue',
+      unreviewed: 'Les fiches en aperçu non vérifiées ne peuvent pas être téléchargées',
+      humanReviewed: 'Vérifié par des humains uniquement',
+      footer: 'Les téléchargements sont vérifiés avant que vous les ouvriez.',
+      verified: 'SHA-256 vérifié',
+      failed: 'Échec du téléchargement',
+      technicalDetails: 'Détails techniques',
+      canceled: 'Annulé',
+      verifying: 'Vérification du paquet',
+      queued: "En file d'attente",
+      downloading: 'Téléchargement en cours',
+      cancel: 'Annuler',
+      showFile: 'Afficher le fichier',
+      retry: 'Réessayer',
+      requestFailed: "Le téléchargement n'a pas pu démarrer.",
+      added: "Téléchargement ajouté à votre file d'attente.",
+      app: 'Quillmere',
+      all: 'Toutes les applications',
+      platforms: 'Toutes les plateformes',
+      membership: "Avantages de l'abonnement",
+      getApp: "Obtenir l'application",
+      signIn: 'Se connecter'
+    },
+    ja: {
+      language: '言語',
+      languageHelp: 'デスクトップアプリで使用する言語を選択します。',
+      yourLibrary: 'ライブラリ',
+      browse: '見つける',
+      downloads: 'ダウンロード',
+      settings: '設定',
+      manager: 'ダウンロードマネージャー',
+      previewBuild: 'プレビュー版',
+      browseSoftware: 'ソフトウェアを見つける',
+      nativeDownloads: 'ローカルダウンロード',
+      verifiedSaved: '検証済みのパッケージは Quillmere のダウンロードフォルダーに保存されます。',
+      openFolder: 'フォルダーを開く',
+      noDownloads: 'ダウンロードはまだありません。',
+      preferences: 'アプリの設定',
+      manageVerified: '検証済みのパッケージを管理します。',
+      downloadsFolder: 'ダウンロードフォルダー',
+      profileFolder: 'ユーザープロファイル内の Quillmere 管理フォルダー',
+      packageHandling: 'パッケージの取り扱い',
+      neverRun: 'パッケージはチェックサムで検証され、自動で実行されることはありません',
+      sha256: 'SHA-256 検証',
+      catalog: 'カタログ',
+      unreviewed: '未審査のプレビュー掲載はダウンロードできません',
+      humanReviewed: '人による審査済みのみ',
+      footer: 'ダウンロードは開く前に検証されます。',
+      verified: 'SHA-256 検証済み',
+      failed: 'ダウンロードに失敗しました',
+      technicalDetails: '技術的な詳細',
+      canceled: 'キャンセル済み',
+      verifying: 'パッケージを検証中',
+      queued: '待機中',
+      downloading: 'ダウンロード中',
+      cancel: 'キャンセル',
+      showFile: 'ファイルを表示',
+      retry: '再試行',
+      requestFailed: 'ダウンロードを開始できませんでした。',
+      added: 'ダウンロードをキューに追加しました。',
+      app: 'Quillmere',
+      all: 'すべてのアプリ',
+      platforms: 'すべてのプラットフォーム',
+      membership: 'メンバー特典',
+      getApp: 'アプリを入手',
+      signIn: 'サインイン'
+    },
+    ko: {
+      language: '언어',
+      languageHelp: '데스크톱 앱에서 사용할 언어를 선택하세요.',
+      yourLibrary: '내 라이브러리',
+      browse: '둘러보기',
+      downloads: '다운로드',
+      settings: '설정',
+      manager: '다운로드 관리자',
+      previewBuild: '미리 보기 빌드',
+      browseSoftware: '소프트웨어 둘러보기',
+      nativeDownloads: '로컬 다운로드',
+      verifiedSaved: '검증된 패키지는 Quillmere 다운로드 폴더에 저장됩니다.',
+      openFolder: '폴더 열기',
+      noDownloads: '아직 다운로드가 없습니다.',
+      preferences: '앱 환경설정',
+      manageVerified: '검증된 패키지를 관리합니다.',
+      downloadsFolder: '다운로드 폴더',
+      profileFolder: '사용자 프로필 안의 Quillmere 관리 폴더',
+      packageHandling: '패키지 처리',
+      neverRun: '패키지는 체크섬으로 검증되며 자동으로 실행되지 않습니다',
+      sha256: 'SHA-256 검증',
+      catalog: '카탈로그',
+      unreviewed: '검토되지 않은 미리 보기 항목은 다운로드할 수 없습니다',
+      humanReviewed: '사람이 검토한 항목만',
+      footer: '다운로드는 열기 전에 검증됩니다.',
+      verified: 'SHA-256 검증 완료',
+      failed: '다운로드 실패',
+      technicalDetails: '기술 세부 정보',
+      canceled: '취소됨',
+      verifying: '패키지 검증 중',
+      queued: '대기 중',
+      downloading: '다운로드 중',
+      cancel: '취소',
+      showFile: '파일 보기',
+      retry: '다시 시도',
+      requestFailed: '다운로드를 시작할 수 없습니다.',
+      added: '다운로드를 대기열에 추가했습니다.',
+      app: 'Quillmere',
+      all: '모든 앱',
+      platforms: '모든 플랫폼',
+      membership: '멤버십 혜택',
+      getApp: '앱 받기',
+      signIn: '로그인'
+    }
+  };
+
+  Object.assign(tables.en, {
+    installLocationPrompt: 'Enter the existing folder or executable where the software was installed:',
+    uninstallerPathPrompt: 'Enter the full path to the official uninstaller (optional):',
+    location: 'Location',
+    notRecorded: 'Not recorded',
+    openUninstaller: 'Run uninstaller',
+    uninstallerFailed: 'The uninstaller could not be opened.',
+    confirmUninstalled: 'After the uninstaller finishes, click OK only if the recorded installation path no longer exists.',
+    uninstallRecorded: 'Uninstallation recorded.'
+  });
+
+  const noticeAndSupportTexts = {
+    en: {
+      openSourceNotices: 'Open source notices',
+      openSourceNoticesHelp: 'License information for software in this edition.',
+      openNotices: 'Open notices',
+      contactSupport: 'Contact support',
+      emailSupport: 'Email support'
+    },
+    de: {
+      openSourceNotices: 'Open-Source-Hinweise',
+      openSourceNoticesHelp: 'Lizenzinformationen zur Software in dieser Edition.',
+      openNotices: 'Hinweise öffnen',
+      contactSupport: 'Support kontaktieren',
+      emailSupport: 'E-Mail an den Support'
+    },
+    fr: {
+      openSourceNotices: 'Mentions open source',
+      openSourceNoticesHelp: 'Informations de licence des logiciels de cette édition.',
+      openNotices: 'Ouvrir les mentions',
+      contactSupport: 'Contacter le support',
+      emailSupport: 'Écrire au support'
+    },
+    ja: {
+      openSourceNotices: 'オープンソースに関する表示',
+      openSourceNoticesHelp: 'このエディションに含まれるソフトウェアのライセンス情報です。',
+      openNotices: '表示を開く',
+      contactSupport: 'サポートへの問い合わせ',
+      emailSupport: 'サポートにメール'
+    },
+    ko: {
+      openSourceNotices: '오픈 소스 고지',
+      openSourceNoticesHelp: '이 에디션에 포함된 소프트웨어의 라이선스 정보입니다.',
+      openNotices: '고지 열기',
+      contactSupport: '지원팀 문의',
+      emailSupport: '이메일 문의'
+    }
+  };
+
+  const downloadActionTexts = {
+    en: {
+      stop: 'Stop',
+      stopping: 'Stopping…',
+      continue: 'Continue',
+      open: 'Open',
+      removeFromList: 'Remove',
+      deleteFile: 'Delete file',
+      confirmDeleteDownload: 'Delete this download record and its local package or partial file?'
+    },
+    de: {
+      stop: 'Stoppen',
+      stopping: 'Wird gestoppt…',
+      continue: 'Fortsetzen',
+      open: 'Öffnen',
+      removeFromList: 'Entfernen',
+      deleteFile: 'Datei löschen',
+      confirmDeleteDownload: 'Diesen Download-Eintrag und das lokale Paket oder die Teildatei löschen?'
+    },
+    fr: {
+      stop: 'Arrêter',
+      stopping: 'Arrêt…',
+      continue: 'Reprendre',
+      open: 'Ouvrir',
+      removeFromList: 'Retirer',
+      deleteFile: 'Supprimer le fichier',
+      confirmDeleteDownload: 'Supprimer ce téléchargement ainsi que son paquet local ou son fichier partiel ?'
+    },
+    ja: {
+      stop: '停止',
+      stopping: '停止中…',
+      continue: '再開',
+      open: '開く',
+      removeFromList: '削除',
+      deleteFile: 'ファイルを削除',
+      confirmDeleteDownload: 'このダウンロード記録と、ローカルのパッケージまたは途中までのファイルを削除しますか？'
+    },
+    ko: {
+      stop: '중지',
+      stopping: '중지하는 중…',
+      continue: '계속',
+      open: '열기',
+      removeFromList: '제거',
+      deleteFile: '파일 삭제',
+      confirmDeleteDownload: '이 다운로드 기록과 로컬 패키지 또는 일부만 받은 파일을 삭제할까요?'
+    }
+  };
+
+  const removalFailureTexts = {
+    en: {
+      removeFailed: 'Could not remove the download record.',
+      deleteFailed: 'Could not delete the local file.'
+    },
+    zh: {
+      removeFailed: '无法移除下载记录。',
+      deleteFailed: '无法删除本地文件。'
+    }
+  };
+
+  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts]) {
+    for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
+  }
+
+  // Every table gets the English text for each key it has no text of its own for.
+  for (const table of Object.values(tables)) {
+    for (const [key, value] of Object.entries(tables.en)) {
+      if (!Object.prototype.hasOwnProperty.call(table, key)) table[key] = value;
+    }
+  }
+
+  function readStored() {
+    try {
+      return window.localStorage.getItem(STORAGE_KEY) || '';
+    } catch (_) {
+      return '';
+    }
+  }
+
+  function hasTable(code) {
+    return typeof code === 'string' && Object.prototype.hasOwnProperty.call(tables, code);
+  }
+
+  const runtime = {
+    get locale() {
+      return readStored() || 'en';
+    },
+    set(locale) {
+      if (!hasTable(locale)) return;
+      try {
+        window.localStorage.setItem(STORAGE_KEY, locale);
+      } catch (_) {
+        // Storage may be unavailable; the document still follows the choice for this session.
+      }
+      document.documentElement.lang = locale;
+      document.dispatchEvent(new CustomEvent('quillmere:locale-changed', { detail: locale }));
+    },
+    text(key) {
+      const own = (tables[this.locale] || {})[key];
+      if (own) return own;
+      return tables.en[key] || key;
+    }
+  };
+
+  function detectSystemLocale() {
+    const candidates = [];
+    if (Array.isArray(navigator.languages)) candidates.push(...navigator.languages);
+    candidates.push(navigator.language);
+    let formatterLocale = '';
+    try {
+      formatterLocale = Intl.DateTimeFormat().resolvedOptions().locale;
+    } catch (_) {
+      formatterLocale = '';
+    }
+    candidates.push(formatterLocale);
+    for (const candidate of candidates) {
+      const lowered = String(candidate || '').toLowerCase();
+      if (lowered.startsWith('zh')) return 'zh';
+      for (const code of ['de', 'fr', 'ja', 'ko', 'en']) {
+        if (lowered.startsWith(code)) return code;
+      }
+    }
+    return 'en';
+  }
+
+  window.quillmereLocales = tables;
+  window.detectSystemLocale = detectSystemLocale;
+  window.quillmereLocaleRuntime = runtime;
+
+  if (!readStored()) runtime.set(detectSystemLocale());
+  document.documentElement.lang = runtime.locale;
+
+  const markInstalledTexts = {
+    en: ['Record install', 'Confirm that this software is already installed. Quillmere will save its name and the current date and time.'],
+    zh: ['记录安装', '请确认此软件已经安装。Quillmere 将保存其名称以及当前的日期和时间。'],
+    de: ['Installation erfassen', 'Bestätigen Sie, dass diese Software bereits installiert ist. Quillmere speichert ihren Namen sowie das aktuelle Datum und die Uhrzeit.'],
+    fr: ["Enregistrer l'installation", "Confirmez que ce logiciel est déjà installé. Quillmere enregistrera son nom ainsi que la date et l'heure actuelles."],
+    ja: ['インストールを記録', 'このソフトウェアがすでにインストールされていることを確認してください。Quillmere は名前と現在の日時を保存します。'],
+    ko: ['설치 기록', '이 소프트웨어가 이미 설치되어 있는지 확인하세요. Quillmere가 이름과 현재 날짜 및 시간을 저장합니다.']
+  };
+  for (const [code, [markInstalled, confirmMarkInstalled]] of Object.entries(markInstalledTexts)) {
+    Object.assign(tables[code], { markInstalled, confirmMarkInstalled });
+  }
+})();

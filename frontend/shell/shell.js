@@ -1,0 +1,731 @@
+// The shell page: navigation, toast, Downloads and Installed views, the catalog frame and its messages.
+(function () {
+  'use strict';
+
+  const bridge = window.quillmere;
+  const locales = window.quillmereLocaleRuntime;
+
+  const TOAST_MS = 2600;
+  const POLL_MS = 1000;
+  const LOCALES = ['en', 'zh', 'de', 'fr', 'ja', 'ko'];
+  const ACTIVE_STATES = ['queued', 'downloading', 'verifying', 'stopping'];
+  const STOPPABLE_STATES = ['queued', 'downloading', 'verifying'];
+  const PLATFORM_LABELS = { macos: 'macOS', android: 'Android' };
+  const PACKAGE_PATTERN = /\.(?:exe|dmg|zip|apk)(?:$|[?#])/i;
+
+  // Shell state shared by the views and the frame.
+  let platform = 'windows';
+  let architecture = 'x64';
+  let siteBase = '';
+  let appConfig = null;
+  let browseUrl = '';
+  let hostReady = false;
+  let currentView = 'browse';
+  let lastDownloads = [];
+  let downloadRefreshInFlight = false;
+  let lastInstalls = [];
+  let toastTimer = null;
+
+  const frame = document.getElementById('catalog-frame');
+  const panels = Array.from(document.querySelectorAll('[data-panel]'));
+  const navButtons = Array.from(document.querySelectorAll('button[data-view]'));
+  const downloadList = document.getElementById('download-list');
+  const installedList = document.getElementById('installed-list');
+  const downloadCount = document.getElementById('download-count');
+  const breadcrumb = document.getElementById('breadcrumb');
+  const languageSelect = document.getElementById('settings-language-select');
+  const toast = document.getElementById('toast');
+
+  // ---- shared helpers ----
+
+  function text(key) {
+    return locales.text(key);
+  }
+
+  function operationError(error) {
+    return errorText(error, '');
+  }
+
+  function errorText(error, fallback) {
+    if (typeof error === 'string') return error;
+    if (error && typeof error === 'object' && typeof error.message === 'string') return error.message;
+    return fallback;
+  }
+
+  // Host refusals are strings, so under this rule they leave the toast with its message alone.
+  function errorObjectText(error) {
+    return error instanceof Error ? error.message : '';
+  }
+
+  function element(tag, className, content) {
+    const node = document.createElement(tag);
+    if (className) node.className = className;
+    if (content !== undefined) node.textContent = content;
+    return node;
+  }
+
+  function platformLabel(value) {
+    return PLATFORM_LABELS[value] || 'Windows';
+  }
+
+  function titleLine(record) {
+    const title = element('div', 'download-title');
+    title.append(element('b', '', String(record.name ?? '')), ' ',
+      element('small', '', `v${record.version ?? ''} · ${platformLabel(record.platform)}`));
+    return title;
+  }
+
+  function storeSessionPlatform(value) {
+    try {
+      window.sessionStorage.setItem('quillmere.platform', value);
+    } catch (_) {
+      // Without session storage the site falls back to its own platform choice.
+    }
+  }
+
+  function ignoreFailure() {}
+
+  // ---- toast ----
+
+  function showToast(message, detail = '') {
+    const extra = detail == null ? '' : String(detail);
+    toast.textContent = extra ? `${message} ${extra}` : message;
+    toast.title = extra;
+    toast.classList.add('visible');
+    clearTimeout(toastTimer);
+    toastTimer = setTimeout(() => toast.classList.remove('visible'), TOAST_MS);
+  }
+
+  // ---- views and locale ----
+
+  function breadcrumbKey() {
+    return currentView === 'browse' ? 'browseSoftware' : currentView;
+  }
+
+  function renderBreadcrumb() {
+    const key = breadcrumbKey();
+    breadcrumb.dataset.i18n = key;
+    breadcrumb.textContent = text(key);
+  }
+
+  function setView(view) {
+    currentView = view;
+    for (const panel of panels) panel.hidden = panel.dataset.panel !== view;
+    for (const button of navButtons) {
+      const selected = button.dataset.view === view;
+      button.classList.toggle('selected', selected);
+      if (selected) button.setAttribute('aria-current', 'page');
+      else button.removeAttribute('aria-current');
+    }
+    renderBreadcrumb();
+    if (view === 'browse' && browseUrl) {
+      // Blank first so that every entry to Browse shows the start page, even when already there.
+      frame.src = 'about:blank';
+      requestAnimationFrame(() => {
+        frame.src = browseUrl;
+      });
+    }
+  }
+
+  function renderLocale() {
+    const locale = locales.locale;
+    document.documentElement.lang = locale;
+    for (const node of document.querySelectorAll('[data-i18n]')) node.textContent = text(node.dataset.i18n);
+    languageSelect.value = locale;
+    renderBreadcrumb();
+    if (siteBase && hostReady) loadFrameAddress();
+    renderDownloads(lastDownloads);
+    renderInstalls(lastInstalls);
+  }
+
+  function setLocale(locale) {
+    locales.set(locale);
+    renderLocale();
+  }
+
+  // ---- catalog frame ----
+
+  function composeFrameAddress() {
+    const config = appConfig || {};
+    const siteLocale = config.edition === 'open-source' ? 'en' : locales.locale;
+    const siteRoot = new URL(siteBase, window.location.href);
+    let address;
+    if (config.mode === 'database') {
+      const directory = new URL(siteRoot.href);
+      if (!directory.pathname.endsWith('/')) directory.pathname += '/';
+      directory.search = '';
+      directory.hash = '';
+      address = new URL(siteLocale === 'en' ? 'software/' : `${siteLocale}/software/`, directory);
+    } else {
+      address = new URL(siteLocale === 'zh' ? 'zh/index.html' : 'index.html', siteRoot);
+    }
+    address.searchParams.set('surface', 'desktop');
+    address.searchParams.set('platform', platform);
+    address.searchParams.set('architecture', architecture);
+    address.searchParams.set('catalog', String(config.configVersion || config.edition || 'current'));
+    return address.href;
+  }
+
+  function loadFrameAddress() {
+    browseUrl = composeFrameAddress();
+    if (frame.src !== browseUrl) frame.src = browseUrl;
+  }
+
+  // Custom schemes have an opaque URL origin, while their messages carry scheme://host.
+  function originOf(address) {
+    try {
+      const url = new URL(address);
+      if (url.origin !== 'null') return url.origin;
+      return url.host ? `${url.protocol}//${url.host}` : '';
+    } catch (_) {
+      return '';
+    }
+  }
+
+  function frameAddress() {
+    const address = frame.getAttribute('src') ? frame.src : '';
+    return address === 'about:blank' ? '' : address;
+  }
+
+  function publishDownloadStates(items) {
+    const target = frame.contentWindow;
+    const address = frameAddress();
+    if (!target || !address) return;
+    const origin = originOf(address);
+    if (!origin) return;
+    for (const item of items) {
+      const message = {
+        namespace: 'quillmere',
+        type: 'download-state',
+        productId: item.productId,
+        platform: item.platform,
+        state: item.state
+      };
+      try {
+        target.postMessage(message, origin);
+      } catch (_) {
+        return;
+      }
+    }
+  }
+
+  function handleFrameMessage(event) {
+    const address = frameAddress();
+    if (!address || event.origin !== originOf(address)) return;
+    const data = event.data;
+    if (!data || typeof data !== 'object' || data.namespace !== 'quillmere') return;
+    switch (data.type) {
+      case 'locale-changed':
+        if (LOCALES.includes(data.locale)) setLocale(data.locale);
+        break;
+      case 'platform-changed':
+        if (data.platform === 'windows' || data.platform === 'macos') choosePlatform(data.platform);
+        break;
+      case 'request-install':
+        if (typeof data.productId === 'string' && (data.platform === 'windows' || data.platform === 'macos')) {
+          installFromFrame(data.productId, data.platform);
+        }
+        break;
+      case 'request-download':
+        if (typeof data.productId === 'string'
+          && ['windows', 'macos', 'android'].includes(data.platform)
+          && (data.architecture === undefined || data.architecture === 'x64' || data.architecture === 'arm64')) {
+          downloadFromFrame(data.productId, data.platform, data.architecture);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  function choosePlatform(value) {
+    platform = value;
+    storeSessionPlatform(value);
+    if (browseUrl) {
+      const address = new URL(browseUrl);
+      address.searchParams.set('platform', value);
+      browseUrl = address.href;
+    }
+  }
+
+  function installFromFrame(productId, productPlatform) {
+    const item = lastDownloads.find((record) =>
+      record.productId === productId && record.platform === productPlatform && record.state === 'ready');
+    if (!item) return;
+    launchReadyInstall(item).catch((error) => showToast(text('installFailed'), errorObjectText(error)));
+  }
+
+  async function downloadFromFrame(productId, productPlatform, productArchitecture) {
+    try {
+      await bridge.requestDownload(productId, productPlatform, productArchitecture);
+    } catch (error) {
+      showToast(text('requestFailed'), errorObjectText(error));
+      return;
+    }
+    await reloadDownloads();
+    showToast(text('added'));
+  }
+
+  function isPackageUrl(url) {
+    return PACKAGE_PATTERN.test(url.pathname + url.search + url.hash);
+  }
+
+  function installBrowserDownloadInterceptor() {
+    let doc = null;
+    try {
+      doc = frame.contentDocument;
+    } catch (_) {
+      doc = null;
+    }
+    // A page from another origin is out of reach; the host's download hook covers it.
+    if (!doc || doc.__quillmereDownloadInterceptor) return;
+    doc.__quillmereDownloadInterceptor = true;
+    doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
+  }
+
+  function interceptPackageClick(doc, event) {
+    const target = event.target;
+    if (!target || target.nodeType !== 1 || target.ownerDocument !== doc) return;
+    const source = target.closest('a[href], area[href], [data-download-url]');
+    if (!source) return;
+    const linkHref = typeof source.href === 'string' ? source.href : '';
+    const raw = source.getAttribute('data-download-url') || linkHref;
+    if (!raw) return;
+    let url;
+    try {
+      url = new URL(raw, doc.baseURI);
+    } catch (_) {
+      return;
+    }
+    if (!isPackageUrl(url)) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    const packagePlatform = source.getAttribute('data-download-platform') || platform;
+    const packageArchitecture = platform === 'android' ? undefined : architecture;
+    bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture).then(async () => {
+      await reloadDownloads();
+      showToast(text('added'));
+    }, (error) => {
+      showToast(text('requestFailed'), errorText(error, 'Download URL is not recognized.'));
+    });
+  }
+
+  // ---- Downloads view ----
+
+  function isActive(item) {
+    return ACTIVE_STATES.includes(item.state);
+  }
+
+  function formatBytes(value) {
+    const bytes = Number(value);
+    if (!bytes) return '0 B';
+    if (bytes >= 1000000) return `${(bytes / 1000000).toFixed(1)} MB`;
+    return `${(bytes / 1000).toFixed(1)} KB`;
+  }
+
+  function stateText(item) {
+    switch (item.state) {
+      case 'ready': return text('verified');
+      case 'failed': return text('failed');
+      case 'canceled': return text('canceled');
+      case 'stopping': return text('stopping');
+      case 'verifying': return text('verifying');
+      case 'downloading': {
+        let line = `${text('downloading')} · ${formatBytes(item.bytes)}`;
+        const total = Number(item.totalBytes);
+        if (total) {
+          const percent = Math.min(100, Math.round((Number(item.bytes) || 0) / total * 100));
+          line += ` / ${formatBytes(total)} · ${percent}%`;
+        }
+        return line;
+      }
+      default: return text('queued');
+    }
+  }
+
+  function progressBar(item) {
+    const bar = element('progress', 'download-progress');
+    const max = Number(item.totalBytes) || Number(item.bytes) || 1;
+    bar.max = max;
+    bar.value = item.state === 'ready' ? max : Number(item.bytes) || 0;
+    bar.setAttribute('aria-label', String(item.name ?? ''));
+    return bar;
+  }
+
+  function actionButton(labelKey, className, onClick) {
+    const button = element('button', className, text(labelKey));
+    button.type = 'button';
+    if (onClick) button.addEventListener('click', () => onClick(button));
+    return button;
+  }
+
+  function downloadActions(item) {
+    const actions = element('div', 'download-actions');
+    const state = item.state;
+    if (STOPPABLE_STATES.includes(state)) {
+      actions.append(actionButton('stop', 'small-primary', (button) => stopDownload(item, button)));
+    } else if (state === 'stopping') {
+      const stopping = actionButton('stopping', 'text-button');
+      stopping.disabled = true;
+      actions.append(stopping);
+    }
+    if (state === 'ready') {
+      const android = item.platform === 'android';
+      actions.append(actionButton('showFile', 'small-primary', () => showFile(item)));
+      actions.append(actionButton(android ? 'open' : 'install', 'small-primary', () => installPackage(item)));
+      if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(item)));
+    }
+    if (state === 'failed' || state === 'canceled') {
+      actions.append(actionButton('continue', 'small-primary', () => continueDownload(item)));
+    }
+    if (!isActive(item)) {
+      actions.append(actionButton('removeFromList', 'text-button', () => removeDownloadRecord(item)));
+      actions.append(actionButton('deleteFile', 'text-button danger-button', () => deleteDownload(item)));
+    }
+    return actions;
+  }
+
+  function downloadRow(item) {
+    const name = String(item.name ?? '');
+    const row = element('article', 'download-row');
+    row.setAttribute('aria-label', name);
+
+    const mark = element('span', 'download-mark', name);
+    mark.setAttribute('role', 'img');
+    mark.setAttribute('aria-label', name);
+
+    const info = element('div', 'download-info');
+    const status = element('div', 'download-state', stateText(item));
+    if (typeof item.state === 'string' && /^[\w-]+$/.test(item.state)) status.classList.add(item.state);
+    info.append(titleLine(item), status, progressBar(item));
+    if (item.state === 'failed' && item.error) {
+      const details = element('details', 'download-error');
+      details.append(element('summary', '', text('technicalDetails')), element('div', 'download-error-text', String(item.error)));
+      info.append(details);
+    }
+
+    row.append(mark, info, downloadActions(item));
+    return row;
+  }
+
+  function emptyState(key) {
+    const empty = element('div', 'empty-state', text(key));
+    empty.dataset.i18n = key;
+    return empty;
+  }
+
+  function renderDownloads(items) {
+    const records = Array.isArray(items) ? items : [];
+    lastDownloads = records;
+    publishDownloadStates(records);
+    const active = records.filter(isActive).length;
+    downloadCount.textContent = String(active);
+    downloadCount.hidden = active === 0;
+    if (records.length === 0) {
+      downloadList.replaceChildren(emptyState('noDownloads'));
+      return;
+    }
+    const rows = document.createDocumentFragment();
+    for (const item of records) rows.append(downloadRow(item));
+    downloadList.replaceChildren(rows);
+  }
+
+  // Fetch after an action: a failed fetch leaves the list as it is and says nothing.
+  function reloadDownloads() {
+    return bridge.listDownloads().then(renderDownloads, ignoreFailure);
+  }
+
+  async function refreshDownloads() {
+    if (downloadRefreshInFlight) return;
+    downloadRefreshInFlight = true;
+    try {
+      renderDownloads(await bridge.listDownloads());
+    } catch (_) {
+      // The next tick tries again.
+    } finally {
+      downloadRefreshInFlight = false;
+    }
+  }
+
+  function pollDownloads() {
+    if (lastDownloads.some(isActive)) refreshDownloads();
+  }
+
+  function stopDownload(item, button) {
+    button.disabled = true;
+    bridge.cancelDownload(item.id).then(reloadDownloads, (error) => {
+      button.disabled = false;
+      showToast(text('requestFailed'), errorObjectText(error));
+    });
+  }
+
+  function showFile(item) {
+    bridge.revealDownload(item.id).catch((error) => showToast(text('requestFailed'), errorObjectText(error)));
+  }
+
+  function installPackage(item) {
+    launchReadyInstall(item).catch((error) => showToast(text('installFailed'), errorObjectText(error)));
+  }
+
+  function markInstalled(item) {
+    if (!window.confirm(text('confirmMarkInstalled'))) return;
+    saveInstallRecord(item).catch((error) => showToast(text('requestFailed'), errorObjectText(error)));
+  }
+
+  function continueDownload(item) {
+    // The host's change event brings the new state; no fetch here.
+    bridge.resumeDownload(item.id).catch((error) => showToast(text('requestFailed'), errorObjectText(error)));
+  }
+
+  function removeDownloadRecord(item) {
+    bridge.removeDownload(item.id, false).then(reloadDownloads, (error) => {
+      showToast(text('removeFailed'), errorText(error, text('removeFailed')));
+    });
+  }
+
+  function deleteDownload(item) {
+    if (!window.confirm(text('confirmDeleteDownload'))) return;
+    bridge.removeDownload(item.id, true).then(reloadDownloads, (error) => {
+      showToast(text('deleteFailed'), errorText(error, text('deleteFailed')));
+    });
+  }
+
+  async function launchReadyInstall(item) {
+    await bridge.launchInstall(item.id);
+    if (item.platform !== 'android' && window.confirm(text('confirmInstalled'))) {
+      await saveInstallRecord(item);
+    }
+  }
+
+  async function saveInstallRecord(item) {
+    const recorded = await askInstallLocation(item);
+    if (!recorded) return;
+    renderInstalls(await bridge.listInstalls());
+    showToast(text('installRecorded'));
+  }
+
+  // ---- install location dialog ----
+
+  const installDialog = document.getElementById('install-dialog');
+  const installForm = document.getElementById('install-dialog-form');
+  const installProduct = document.getElementById('install-dialog-product');
+  const locationInput = document.getElementById('install-location-input');
+  const uninstallerInput = document.getElementById('uninstaller-path-input');
+  const installError = document.getElementById('install-dialog-error');
+  const installCancel = document.getElementById('install-dialog-cancel');
+  const installSave = document.getElementById('install-dialog-save');
+  let installRequest = null;
+
+  function setInstallError(message) {
+    installError.textContent = message;
+    if (message) locationInput.setAttribute('aria-invalid', 'true');
+    else locationInput.removeAttribute('aria-invalid');
+  }
+
+  function setInstallBusy(busy) {
+    installSave.disabled = busy;
+    installCancel.disabled = busy;
+    installDialog.classList.toggle('busy', busy);
+  }
+
+  // Resolves true once the host saved the record, false when the user gives up.
+  function askInstallLocation(item) {
+    if (installRequest) return Promise.resolve(false);
+    return new Promise((resolve) => {
+      installRequest = { item, resolve, busy: false };
+      installProduct.textContent = `${String(item.name ?? '')} · v${item.version ?? ''} · ${platformLabel(item.platform)}`;
+      locationInput.value = '';
+      uninstallerInput.value = '';
+      setInstallError('');
+      setInstallBusy(false);
+      installDialog.showModal();
+      locationInput.focus();
+    });
+  }
+
+  function finishInstallRequest(recorded) {
+    const request = installRequest;
+    installRequest = null;
+    if (installDialog.open) installDialog.close();
+    if (request) request.resolve(recorded);
+  }
+
+  async function submitInstallLocation(event) {
+    event.preventDefault();
+    const request = installRequest;
+    if (!request || request.busy) return;
+    request.busy = true;
+    setInstallBusy(true);
+    setInstallError('');
+    try {
+      await bridge.recordInstall(request.item.id, locationInput.value.trim(), uninstallerInput.value.trim() || null);
+    } catch (error) {
+      request.busy = false;
+      setInstallBusy(false);
+      setInstallError(errorText(error, '') || text('requestFailed'));
+      locationInput.focus();
+      locationInput.select();
+      return;
+    }
+    finishInstallRequest(true);
+  }
+
+  installForm.addEventListener('submit', submitInstallLocation);
+  installCancel.addEventListener('click', () => finishInstallRequest(false));
+  installDialog.addEventListener('cancel', (event) => {
+    // Escape must not drop a save that the host is still working on.
+    if (installRequest && installRequest.busy) event.preventDefault();
+  });
+  installDialog.addEventListener('close', () => {
+    if (installRequest && !installRequest.busy) finishInstallRequest(false);
+  });
+
+  // ---- Installed view ----
+
+  function recordedTime(value) {
+    const raw = String(value ?? '');
+    const date = /^\d+$/.test(raw) ? new Date(Number(raw) * 1000) : new Date(raw);
+    return Number.isNaN(date.getTime()) ? '' : date.toLocaleString();
+  }
+
+  function installActions(record) {
+    const actions = element('div', 'download-actions');
+    if (record.uninstallerPath) {
+      actions.append(actionButton('openUninstaller', 'small-primary', () => runUninstaller(record)));
+    }
+    actions.append(actionButton('removeRecord', 'text-button', () => removeInstall(record)));
+    return actions;
+  }
+
+  function installRow(record) {
+    const row = element('article', 'download-row install-row');
+    row.setAttribute('aria-label', String(record.name ?? ''));
+    const info = element('div', 'download-info');
+    info.append(titleLine(record));
+    if (record.installLocation) {
+      const location = element('div', 'install-location', `${text('location')}: ${record.installLocation}`);
+      location.title = String(record.installLocation);
+      info.append(location);
+    }
+    info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt)}`));
+    row.append(info, installActions(record));
+    return row;
+  }
+
+  function renderInstalls(items) {
+    const records = Array.isArray(items) ? items : [];
+    lastInstalls = records;
+    if (records.length === 0) {
+      installedList.replaceChildren(emptyState('noInstalls'));
+      return;
+    }
+    const rows = document.createDocumentFragment();
+    for (const record of records) rows.append(installRow(record));
+    installedList.replaceChildren(rows);
+  }
+
+  function refreshInstalls() {
+    return bridge.listInstalls().then(renderInstalls, ignoreFailure);
+  }
+
+  async function runUninstaller(record) {
+    try {
+      await bridge.openUninstaller(record.productId);
+      if (!window.confirm(text('confirmUninstalled'))) return;
+      await bridge.completeUninstall(record.productId);
+      renderInstalls(await bridge.listInstalls());
+      showToast(text('uninstallRecorded'));
+    } catch (error) {
+      showToast(text('uninstallerFailed'), errorObjectText(error));
+    }
+  }
+
+  async function removeInstall(record) {
+    if (!window.confirm(text('confirmRemoveRecord'))) return;
+    try {
+      await bridge.removeInstallRecord(record.productId);
+    } catch (error) {
+      // The host's sentence says why the record stays.
+      const reason = operationError(error);
+      if (reason) showToast(reason);
+      return;
+    }
+    await refreshInstalls();
+  }
+
+  // ---- start-up ----
+
+  function attachHandlers() {
+    for (const button of navButtons) {
+      button.addEventListener('click', () => {
+        setView(button.dataset.view);
+        if (button.dataset.view === 'installed' && bridge) refreshInstalls();
+      });
+    }
+    frame.addEventListener('error', () => showToast('The software library could not be loaded', frame.src));
+    languageSelect.addEventListener('change', () => setLocale(languageSelect.value));
+    window.addEventListener('message', handleFrameMessage);
+    document.addEventListener('quillmere:locale-changed', renderLocale);
+    if (!bridge) return;
+    for (const id of ['open-downloads', 'settings-open-folder']) {
+      document.getElementById(id).addEventListener('click', () => bridge.openDownloadsFolder().catch(ignoreFailure));
+    }
+    document.getElementById('settings-open-source-notices')
+      .addEventListener('click', () => bridge.openOpenSourceNotices().catch(ignoreFailure));
+    frame.addEventListener('load', () => {
+      installBrowserDownloadInterceptor();
+      publishDownloadStates(lastDownloads);
+    });
+    document.addEventListener('quillmere:downloads-changed', reloadDownloads);
+  }
+
+  async function loadPlatform() {
+    try {
+      const [hostPlatform, hostArchitecture] = await Promise.all([bridge.getPlatform(), bridge.getArchitecture()]);
+      platform = hostPlatform;
+      architecture = hostArchitecture;
+    } catch (_) {
+      return;
+    }
+    storeSessionPlatform(platform);
+    hostReady = true;
+    renderLocale();
+  }
+
+  async function loadSiteAddress() {
+    try {
+      appConfig = await bridge.getAppConfig();
+      if (appConfig && appConfig.mode === 'database') {
+        try {
+          await bridge.refreshCatalog();
+        } catch (error) {
+          showToast('Using the last catalog snapshot', errorObjectText(error));
+        }
+      }
+      const address = await bridge.getSiteUrl();
+      if (typeof address !== 'string' || !address) return;
+      siteBase = address.endsWith('/') ? address : `${address}/`;
+    } catch (_) {
+      return;
+    }
+    renderLocale();
+  }
+
+  function start() {
+    attachHandlers();
+    if (bridge) {
+      loadPlatform();
+      loadSiteAddress();
+      reloadDownloads();
+      refreshInstalls();
+      bridge.onDownloadChanged((payload) => renderDownloads(payload));
+      if (typeof bridge.onDownloadInterceptError === 'function') {
+        bridge.onDownloadInterceptError((message) => showToast(text('requestFailed'), message));
+      }
+      setInterval(pollDownloads, POLL_MS);
+    }
+    renderLocale();
+  }
+
+  start();
+})();
