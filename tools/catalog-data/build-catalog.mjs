@@ -15,16 +15,16 @@ export const SOURCES_PATH = path.join(HERE, 'sources.md');
 
 const PLATFORM_ORDER = ['windows', 'macos', 'android'];
 
-function windowsList(note) {
-  return note.windows ?? [];
+// A note lists each platform's recorded packages, the one to offer first.
+function recordedList(note, platform) {
+  const value = note[platform];
+  if (!value) return [];
+  return Array.isArray(value) ? value : [value];
 }
 
 function packagesByPlatform(note) {
   const byPlatform = {};
-  for (const platform of PLATFORM_ORDER) {
-    const value = platform === 'windows' ? windowsList(note) : note[platform] ? [note[platform]] : [];
-    byPlatform[platform] = value.map((recorded) => recorded.pkg);
-  }
+  for (const platform of PLATFORM_ORDER) byPlatform[platform] = recordedList(note, platform).map((recorded) => recorded.pkg);
   return byPlatform;
 }
 
@@ -37,10 +37,12 @@ function releaseOf(note) {
   release.packages = {};
   for (const platform of PLATFORM_ORDER) {
     const list = byPlatform[platform];
-    // The first recorded Windows package is the one offered without variants.
+    // The first recorded package is the one offered without variants.
     if (list.length) release.packages[platform] = list[0];
   }
-  if (byPlatform.windows.length > 1) release.packageVariants = { windows: byPlatform.windows };
+  const variants = {};
+  for (const platform of PLATFORM_ORDER) if (byPlatform[platform].length > 1) variants[platform] = byPlatform[platform];
+  if (Object.keys(variants).length) release.packageVariants = variants;
   return release;
 }
 
@@ -155,7 +157,7 @@ export function buildSources(notes = appNotes) {
     if (note.kind !== 'github') continue;
     lines.push(`## github-${note.slug} (${note.name} ${note.version ?? ''})`.trimEnd() + '', '');
     lines.push(`- Repository: https://github.com/${note.repository} (licence file ${note.license.file})`);
-    const recorded = [...windowsList(note), ...(note.macos ? [note.macos] : []), ...(note.android ? [note.android] : [])];
+    const recorded = PLATFORM_ORDER.flatMap((platform) => recordedList(note, platform));
     for (const { pkg, manifest } of recorded) {
       const at = manifest.commit ? ` at ${manifest.commit}` : '';
       lines.push(`- ${pkg.filename} (${pkg.architecture ?? 'any'}): ${KIND_TITLE[manifest.kind]} ${manifest.repo}/${manifest.path}${at}`);

@@ -56,3 +56,32 @@ export function recordedPackage({ manifest, url, sha256, sizeBytes = null, archi
   pkg.filename = filename ?? fileNameOf(url);
   return { pkg, manifest };
 }
+
+/**
+ * The disk images of one Homebrew cask. The cask writes its address as a
+ * template; it is expanded exactly as Homebrew does, with the cask's own
+ * version and, per processor, the cask's own arch text.
+ * @param {object} cask
+ * @param {object} cask.manifest where the cask was read
+ * @param {string} cask.version the cask's version
+ * @param {string} cask.url the cask's url template
+ * @param {string|{arm: string, intel: string}} cask.sha256 one digest, or one per processor
+ * @param {{arm: string, intel: string}} [cask.arch] the cask's arch texts
+ * @returns {object[]} the Apple silicon build first
+ */
+export function caskPackages({ manifest, version, url, sha256, arch }) {
+  const expand = (archText) => url.replaceAll('#{version}', version).replaceAll('#{arch}', archText ?? '');
+  if (typeof sha256 === 'string') return [recordedPackage({ manifest, url: expand(), sha256 })];
+  return [
+    recordedPackage({ manifest, architecture: 'arm64', url: expand(arch.arm), sha256: sha256.arm }),
+    recordedPackage({ manifest, architecture: 'x64', url: expand(arch.intel), sha256: sha256.intel }),
+  ];
+}
+
+/**
+ * One APK of an F-Droid repository index: the index names the repository's
+ * address once and each file by apkName, with its sha256 hash and size.
+ */
+export function fdroidPackage({ manifest, address, apkName, hash, size }) {
+  return recordedPackage({ manifest, url: `${address}/${apkName}`, sha256: hash, sizeBytes: size });
+}

@@ -3,6 +3,13 @@ import notepadPlusPlus from './notepad-plus-plus.mjs';
 import handbrake from './handbrake.mjs';
 import sharex from './sharex.mjs';
 import keepassxc from './keepassxc.mjs';
+import joplin from './joplin.mjs';
+import logseq from './logseq.mjs';
+import vscodium from './vscodium.mjs';
+import localsend from './localsend.mjs';
+import zettlr from './zettlr.mjs';
+import gitjournal from './gitjournal.mjs';
+import breezyWeather from './breezy-weather.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -13,5 +20,12 @@ export const appNotes = [
   handbrake,
   sharex,
   keepassxc,
+  joplin,
+  logseq,
+  vscodium,
+  localsend,
+  zettlr,
+  gitjournal,
+  breezyWeather,
   ...publisherSiteNotes,
 ];

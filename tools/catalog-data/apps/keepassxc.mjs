@@ -1,7 +1,7 @@
-import { winget } from '../manifests.mjs';
-import { recordedPackage } from '../package-notes.mjs';
+import { cask, winget } from '../manifests.mjs';
+import { caskPackages, recordedPackage } from '../package-notes.mjs';
 
-const manifest = winget('manifests/k/KeePassXCTeam/KeePassXC/2.7.12/KeePassXCTeam.KeePassXC.installer.yaml', '7d1525a410d855dd71bec7cc2e3200b8f08466df');
+const manifest = winget('manifests/k/KeePassXCTeam/KeePassXC/2.7.11/KeePassXCTeam.KeePassXC.installer.yaml', 'f3d8c7d456525b4e4b2302cf70cc93b4b751ee32');
 
 export default {
   kind: 'github',
@@ -30,9 +30,17 @@ export default {
     description: 'KeePassXC 把密码、备注和一次性验证码保存在一个加密的数据库文件中，文件始终留在你自己的磁盘上。它不会向服务器发送任何内容，你可以用已信任的任何工具同步该文件。\n\n它可以通过浏览器扩展自动填写登录信息，生成高强度密码和口令，并提醒你哪些条目过弱或被重复使用。',
     features: ['采用开放 KDBX 格式的加密数据库', '浏览器集成，自动填写登录信息', '密码与口令生成器', '为条目保存基于时间的一次性验证码', '检查弱密码、旧密码和重复密码的健康报告'],
   },
-  version: '2.7.12',
-  releaseDate: '2026-03-10',
+  version: '2.7.11',
+  releaseDate: '2025-11-23',
+  releaseNotes: 'The macOS disk images are the corrected 2.7.11-1 rebuild that the project published under its own tag.',
   windows: [
-    recordedPackage({ manifest, architecture: 'x64', url: 'https://github.com/keepassxreboot/keepassxc/releases/download/2.7.12/KeePassXC-2.7.12-Win64.msi', sha256: 'FEEE096C1D5D0D7BB7B36B18174818F7BAC889BE7668C550FF0E5EF9206EA9A5' }),
+    recordedPackage({ manifest, architecture: 'x64', url: 'https://github.com/keepassxreboot/keepassxc/releases/download/2.7.11/KeePassXC-2.7.11-Win64.msi', sha256: '74ABEA9E12282CC2B0FEB51EBC6DB65299EB4EF0086E89CFAD8DCAAFC94A6F67' }),
   ],
+  macos: caskPackages({
+    manifest: cask('Casks/k/keepassxc.rb', '0073d31c16c2ab7ffd44fef6c235520f89357619'),
+    version: '2.7.11-1',
+    url: 'https://github.com/keepassxreboot/keepassxc/releases/download/#{version}/KeePassXC-#{version}-#{arch}.dmg',
+    arch: { arm: 'arm64', intel: 'x86_64' },
+    sha256: { arm: '11c514ed9fcc33b82d2a8e113bfc989b5834335dafd7a5dadd8942410cfbd025', intel: 'fc04dfbba1f5208ea547af68617f7a6022a73fb841f307ff5f7b2c537320e2c9' },
+  }),
 };
