@@ -10,6 +10,11 @@ import localsend from './localsend.mjs';
 import zettlr from './zettlr.mjs';
 import gitjournal from './gitjournal.mjs';
 import breezyWeather from './breezy-weather.mjs';
+import obsStudio from './obs-studio.mjs';
+import shotcut from './shotcut.mjs';
+import anki from './anki.mjs';
+import upscayl from './upscayl.mjs';
+import drawio from './drawio.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -27,5 +32,10 @@ export const appNotes = [
   zettlr,
   gitjournal,
   breezyWeather,
+  obsStudio,
+  shotcut,
+  anki,
+  upscayl,
+  drawio,
   ...publisherSiteNotes,
 ];
