@@ -1,0 +1,39 @@
+#include "catalog/snapshot_store.hpp"
+
+#include "host/config/app_config.hpp"
+#include "host/files.hpp"
+#include "host/folders.hpp"
+
+namespace quillmere {
+namespace fs = std::filesystem;
+
+Result<fs::path> catalog_snapshot_path(const AppHandle& app) {
+  auto folder = app_data_folder(app);
+  if (!folder) return folder;
+  return *folder / kCatalogFile;
+}
+
+Result<fs::path> installed_catalog_path(const AppHandle& app) {
+  auto folder = resource_folder(app);
+  if (!folder) return folder;
+  return *folder / kCatalogFile;
+}
+
+Result<Json> load_catalog(const AppHandle& app) {
+  AppConfig config = load_app_config(app);
+  auto first = config.is_database_mode() ? catalog_snapshot_path(app) : installed_catalog_path(app);
+  if (!first) return fail(first.error());
+  auto text = read_utf8_file(*first);
+  if (!text) {
+    auto installed = installed_catalog_path(app);
+    if (!installed) return fail(installed.error());
+    text = read_utf8_file(*installed);
+    if (!text) return fail(text.error());
+  }
+  std::string error;
+  auto document = parse_json(*text, &error);
+  if (!document) return fail(error);
+  return std::move(*document);
+}
+
+}  // namespace quillmere

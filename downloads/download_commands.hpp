@@ -1,0 +1,13 @@
+#pragma once
+#include <vector>
+
+#include "downloads/download_record.hpp"
+#include "host/app_handle.hpp"
+#include "host/app_state.hpp"
+
+namespace quillmere {
+
+// A snapshot of the downloads list; an empty list is first reloaded from the history file.
+std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state);
+
+}  // namespace quillmere

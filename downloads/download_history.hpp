@@ -1,0 +1,25 @@
+#pragma once
+// The download history file, "download-history.json" in the application data folder.
+#include <vector>
+
+#include "downloads/download_record.hpp"
+#include "host/app_handle.hpp"
+#include "host/result.hpp"
+
+namespace quillmere {
+
+inline constexpr const char* kDownloadHistoryFile = "download-history.json";
+inline constexpr const char* kClosedBeforeFinishing =
+    "The app closed before the download finished. Continue to resume.";
+inline constexpr const char* kCanceledByUser = "Canceled by the user. Partial data is kept for retry.";
+
+// Never fails: any problem with the file gives the empty list.
+std::vector<DownloadRecord> load_download_history(const AppHandle& app);
+// Writes the whole list through a temporary sibling that then replaces the file. Saves are
+// serialised, so two callers never interleave on the temporary file.
+Status save_download_history(const AppHandle& app, const std::vector<DownloadRecord>& records);
+// Active downloads of the last run become failed (they can continue); a stop that was pending
+// when the program ended becomes canceled, so that it can continue too.
+std::vector<DownloadRecord> repair_interrupted_downloads(std::vector<DownloadRecord> records);
+
+}  // namespace quillmere

@@ -1,0 +1,48 @@
+#pragma once
+// Dispatch of one call: look the name up, read the arguments, run inline or as a task, answer.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/app_handle.hpp"
+#include "host/app_state.hpp"
+#include "host/commands/command_args.hpp"
+#include "host/json/json.hpp"
+#include "host/result.hpp"
+
+namespace quillmere {
+
+enum class Runs { Inline, Task };
+
+struct CommandContext {
+  const AppHandle& app;
+  AppState& state;
+};
+
+using CommandHandler = std::function<Result<OrderedJson>(const CommandContext&, const CommandArgs&)>;
+
+struct Command {
+  std::string name;
+  Runs runs;
+  std::vector<ArgSpec> args;
+  CommandHandler handler;
+};
+
+// Receives the answer: the success value as compact JSON, or the error message.
+using Reply = std::function<void(const Result<std::string>& answer)>;
+
+class Dispatcher {
+ public:
+  Dispatcher(const AppHandle& app, AppState& state, std::vector<Command> table);
+
+  // Inline commands answer before this returns; task commands answer from their own thread.
+  void dispatch(std::string_view name, const Json& args, Reply reply) const;
+
+ private:
+  const AppHandle& app_;
+  AppState& state_;
+  std::vector<Command> table_;
+};
+
+}  // namespace quillmere

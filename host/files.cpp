@@ -1,0 +1,52 @@
+#include "host/files.hpp"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "host/text/utf8.hpp"
+
+namespace quillmere {
+namespace fs = std::filesystem;
+
+namespace {
+std::string last_error_text() { return std::generic_category().message(errno); }
+}  // namespace
+
+Result<std::string> read_file(const fs::path& path) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(errno ? last_error_text() : "The file could not be opened.");
+  std::error_code error;
+  if (fs::is_directory(path, error)) return fail(std::generic_category().message(EISDIR));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return fail(errno ? last_error_text() : "The file could not be read.");
+  return bytes;
+}
+
+Result<std::string> read_utf8_file(const fs::path& path) {
+  auto bytes = read_file(path);
+  if (bytes && !is_valid_utf8(*bytes)) return fail("stream did not contain valid UTF-8");
+  return bytes;
+}
+
+Status write_file(const fs::path& path, std::string_view bytes) {
+  errno = 0;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return fail(errno ? last_error_text() : "The file could not be created.");
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.flush();
+  if (!out) return fail(errno ? last_error_text() : "The file could not be written.");
+  out.close();
+  if (!out) return fail(errno ? last_error_text() : "The file could not be written.");
+  return {};
+}
+
+fs::path temporary_sibling(const fs::path& path) {
+  fs::path sibling = path;
+  sibling.replace_extension(".json.tmp");
+  return sibling;
+}
+
+}  // namespace quillmere

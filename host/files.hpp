@@ -1,0 +1,19 @@
+#pragma once
+// Whole-file reads and writes with the operating system's wording of any failure.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "host/result.hpp"
+
+namespace quillmere {
+
+Result<std::string> read_file(const std::filesystem::path& path);
+// Reads the file and insists on well-formed UTF-8.
+Result<std::string> read_utf8_file(const std::filesystem::path& path);
+// Creates or truncates the file, then writes all of `bytes`.
+Status write_file(const std::filesystem::path& path, std::string_view bytes);
+// The sibling path whose extension "json" becomes "json.tmp": a.json -> a.json.tmp.
+std::filesystem::path temporary_sibling(const std::filesystem::path& path);
+
+}  // namespace quillmere

@@ -1,0 +1,40 @@
+#include "host/folders.hpp"
+
+#include <system_error>
+
+#include "host/platform/folders.hpp"
+
+namespace quillmere {
+namespace fs = std::filesystem;
+
+Result<fs::path> app_data_folder(const AppHandle& app) {
+  if (app.folders.app_data_folder) return *app.folders.app_data_folder;
+  return platform::default_app_data_folder();
+}
+
+Result<fs::path> resource_folder(const AppHandle& app) {
+  if (app.folders.resource_folder) return *app.folders.resource_folder;
+  return platform::executable_folder();
+}
+
+Result<fs::path> temp_folder(const AppHandle& app) {
+  if (app.folders.temp_folder) return *app.folders.temp_folder;
+  return platform::default_temp_folder();
+}
+
+Status create_folders(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return fail(error.message());
+  return {};
+}
+
+Result<fs::path> downloads_folder(const AppHandle& app) {
+  auto data = app_data_folder(app);
+  if (!data) return data;
+  fs::path folder = *data / "downloads";
+  if (auto created = create_folders(folder); !created) return fail(created.error());
+  return folder;
+}
+
+}  // namespace quillmere

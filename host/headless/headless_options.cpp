@@ -1,0 +1,23 @@
+#include "host/headless/headless_options.hpp"
+
+namespace quillmere {
+
+Result<AppHandle> parse_headless_options(const std::vector<std::string>& arguments) {
+  AppHandle app;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (i + 1 >= arguments.size()) return fail("missing value for " + option);
+    const std::string& value = arguments[++i];
+    if (option == "--resources") app.folders.resource_folder = value;
+    else if (option == "--data") app.folders.app_data_folder = value;
+    else if (option == "--temp") app.folders.temp_folder = value;
+    else if (option == "--ca-file") app.http.extra_ca_file = value;
+    else if (option == "--connect-to") app.http.connect_to.push_back(value);
+    else return fail("unknown option " + option);
+  }
+  if (!app.folders.resource_folder) return fail("--resources is required");
+  if (!app.folders.app_data_folder) return fail("--data is required");
+  return app;
+}
+
+}  // namespace quillmere

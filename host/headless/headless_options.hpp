@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/app_handle.hpp"
+#include "host/result.hpp"
+
+namespace quillmere {
+
+// quillmere-headless --resources DIR --data DIR [--temp DIR] [--ca-file PEM]
+//                    [--connect-to HOST:PORT:ADDR:PORT]...
+Result<AppHandle> parse_headless_options(const std::vector<std::string>& arguments);
+
+inline constexpr const char* kHeadlessUsage =
+    "usage: quillmere-headless --resources DIR --data DIR [--temp DIR] [--ca-file PEM] "
+    "[--connect-to HOST:PORT:ADDR:PORT]...";
+
+}  // namespace quillmere

@@ -1,0 +1,50 @@
+// The headless host: the same core and set-up as the windowed program, driven over standard
+// input and output instead of a web view. For tests, benchmarks and scripts.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "host/commands/command_table.hpp"
+#include "host/headless/headless_options.hpp"
+#include "host/headless/headless_session.hpp"
+#include "host/setup.hpp"
+
+using namespace quillmere;
+
+int main(int argc, char** argv) {
+  auto app = parse_headless_options(std::vector<std::string>(argv + 1, argv + argc));
+  if (!app) {
+    std::fprintf(stderr, "%s\n%s\n", app.error().c_str(), kHeadlessUsage);
+    return 2;
+  }
+  LineWriter out;
+  app->emit_event = [&out](const std::string& event, const std::string& payload) {
+    out.write(event_line(event, payload));
+  };
+  // The operating-system opener is replaced by a recorder.
+  app->open_path = [&out](const std::filesystem::path& path) -> Status {
+    out.write(event_line("os:open", to_compact_json(Json(path.string()))));
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return fail(std::generic_category().message(ENOENT));
+    return {};
+  };
+
+  AppState state;
+  if (auto setup = run_setup(*app, state); !setup) {
+    std::fprintf(stderr, "error while running Quillmere: %s\n", setup.error().c_str());
+    return 1;
+  }
+
+  Dispatcher dispatcher(*app, state, command_table());
+  HeadlessSession session(dispatcher, out);
+  std::ios::sync_with_stdio(false);
+  std::string line;
+  while (std::getline(std::cin, line)) session.handle_line(line);
+  // As when the window closes: running tasks are abandoned and nothing is written at exit.
+  std::fflush(stdout);
+  std::_Exit(0);
+}

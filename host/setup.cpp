@@ -1,0 +1,23 @@
+#include "host/setup.hpp"
+
+#include <mutex>
+
+#include "downloads/download_history.hpp"
+#include "install/install_log.hpp"
+
+namespace quillmere {
+
+Status run_setup(const AppHandle& app, AppState& state) {
+  auto installs = load_install_log(app);
+  {
+    std::lock_guard guard(state.install_log_lock);
+    state.install_log = std::move(installs);
+  }
+  auto downloads = repair_interrupted_downloads(load_download_history(app));
+  if (auto saved = save_download_history(app, downloads); !saved) return saved;
+  std::lock_guard guard(state.downloads_lock);
+  state.downloads = std::move(downloads);
+  return {};
+}
+
+}  // namespace quillmere
