@@ -67,10 +67,18 @@ export function recordedPackage({ manifest, url, sha256, sizeBytes = null, archi
  * @param {string} cask.url the cask's url template
  * @param {string|{arm: string, intel: string}} cask.sha256 one digest, or one per processor
  * @param {{arm: string, intel: string}} [cask.arch] the cask's arch texts
+ * @param {{[expression: string]: string}} [cask.parts] values of other version
+ *   expressions in the template, such as "#{version.csv.first}"
  * @returns {object[]} the Apple silicon build first
  */
-export function caskPackages({ manifest, version, url, sha256, arch }) {
-  const expand = (archText) => url.replaceAll('#{version}', version).replaceAll('#{arch}', archText ?? '');
+export function caskPackages({ manifest, version, url, sha256, arch, parts = {} }) {
+  const expand = (archText) => {
+    let text = url;
+    for (const [expression, value] of Object.entries(parts)) text = text.replaceAll(expression, value);
+    text = text.replaceAll('#{version}', version).replaceAll('#{arch}', archText ?? '');
+    if (text.includes('#{')) throw new Error(`${url}: template part left unexpanded`);
+    return text;
+  };
   if (typeof sha256 === 'string') return [recordedPackage({ manifest, url: expand(), sha256 })];
   return [
     recordedPackage({ manifest, architecture: 'arm64', url: expand(arch.arm), sha256: sha256.arm }),

@@ -15,6 +15,9 @@ import shotcut from './shotcut.mjs';
 import anki from './anki.mjs';
 import upscayl from './upscayl.mjs';
 import drawio from './drawio.mjs';
+import darktable from './darktable.mjs';
+import flameshot from './flameshot.mjs';
+import freecad from './freecad.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -37,5 +40,8 @@ export const appNotes = [
   anki,
   upscayl,
   drawio,
+  darktable,
+  flameshot,
+  freecad,
   ...publisherSiteNotes,
 ];
