@@ -1,0 +1,18 @@
+// Stand-in for the catalog site's desktop surface: records shell messages and page-level clicks.
+window.receivedMessages = [];
+window.pageClicks = [];
+
+window.addEventListener('message', (event) => {
+  if (event.source === window.parent) window.receivedMessages.push(event.data);
+});
+
+document.addEventListener('click', (event) => {
+  window.pageClicks.push(event.target.id || event.target.tagName);
+  const button = event.target.closest('#download-button');
+  if (button) {
+    event.preventDefault();
+    window.parent.postMessage({ namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'macos' }, '*');
+  }
+});
+
+window.postToShell = (message) => window.parent.postMessage(message, '*');

@@ -1,0 +1,197 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startHarness, openShell, hostCalls, releaseHeld, waitForCall, frameAddress, emitHostEvent, catalogFrame, settle
+} from './support/shell-page.mjs';
+
+let harness;
+before(async () => { harness = await startHarness(); });
+after(async () => { await harness.close(); });
+
+const query = (platform = 'windows', architecture = 'x64', catalog = 'current') =>
+  `?surface=desktop&platform=${platform}&architecture=${architecture}&catalog=${catalog}`;
+
+function config(overrides) {
+  return { value: { mode: 'html', siteUrl: 'https://quillmere.example/', databaseUrl: null, configVersion: null, version: '1.0.0', code: null, refreshSeconds: 3600, edition: null, ...overrides } };
+}
+
+test('database mode refreshes the catalog before the frame gets its first address', async () => {
+  const siteRoot = `${harness.foreignOrigin}/site/`;
+  const shell = await openShell(harness, {
+    answers: {
+      get_app_config: config({ mode: 'database', configVersion: '2026.12' }),
+      refresh_catalog: { hold: true },
+      get_site_url: { value: siteRoot }
+    }
+  });
+  try {
+    const { page } = shell;
+    await waitForCall(page, 'refresh_catalog');
+    await settle(page);
+    assert.equal(await frameAddress(page), null, 'no frame address while the refresh runs');
+    assert.deepEqual((await hostCalls(page, 'get_site_url')).length, 0);
+
+    await releaseHeld(page, 'refresh_catalog', { reject: 'Catalog endpoint is unreachable.' });
+    await page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src'));
+    assert.equal(await frameAddress(page), `${siteRoot}software/${query('windows', 'x64', '2026.12')}`);
+    // Host refusals are strings, so the snapshot toast carries no detail.
+    assert.equal(await page.textContent('#toast'), 'Using the last catalog snapshot');
+  } finally {
+    await shell.close();
+  }
+});
+
+test('frame address follows mode, locale, edition and configuration version', async () => {
+  const site = `${harness.origin}/site/`;
+  const remote = `${harness.foreignOrigin}/mirror/catalog/`;
+  const cases = [
+    { name: 'local English', locale: 'en', cfg: {}, expected: `${site}index.html${query()}` },
+    { name: 'local Chinese has its own start page', locale: 'zh', cfg: {}, expected: `${site}zh/index.html${query()}` },
+    { name: 'local German opens the English home', locale: 'de', cfg: {}, expected: `${site}index.html${query()}` },
+    { name: 'site address without trailing slash', locale: 'en', cfg: {}, siteUrl: `${harness.origin}/site`, expected: `${site}index.html${query()}` },
+    { name: 'database German directory', locale: 'de', cfg: { mode: 'database' }, siteUrl: remote, expected: `${remote}de/software/${query()}` },
+    { name: 'database English directory with version', locale: 'en', cfg: { mode: 'database', configVersion: 'v7', edition: 'full' }, siteUrl: remote, expected: `${remote}software/${query('windows', 'x64', 'v7')}` },
+    { name: 'open-source edition stays English', locale: 'ja', cfg: { mode: 'database', edition: 'open-source' }, siteUrl: remote, expected: `${remote}software/${query('windows', 'x64', 'open-source')}` },
+    { name: 'host platform and architecture', locale: 'ko', cfg: {}, platform: 'macos', architecture: 'arm64', expected: `${site}index.html${query('macos', 'arm64')}` }
+  ];
+  for (const item of cases) {
+    const shell = await openShell(harness, {
+      locale: item.locale,
+      answers: {
+        get_app_config: config(item.cfg),
+        refresh_catalog: { value: null },
+        get_site_url: { value: item.siteUrl || site },
+        get_platform: { value: item.platform || 'windows' },
+        get_architecture: { value: item.architecture || 'x64' }
+      }
+    });
+    try {
+      await shell.page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src'));
+      assert.equal(await frameAddress(shell.page), item.expected, item.name);
+      assert.equal(await shell.page.evaluate(() => sessionStorage.getItem('quillmere.platform')), item.platform || 'windows', item.name);
+      assert.equal((await hostCalls(shell.page, 'refresh_catalog')).length, item.cfg.mode === 'database' ? 1 : 0, item.name);
+    } finally {
+      await shell.close();
+    }
+  }
+});
+
+test('a failed platform answer leaves the frame empty while both lists still load', async () => {
+  const shell = await openShell(harness, {
+    answers: {
+      get_platform: { reject: 'Platform unavailable.' },
+      list_downloads: { value: [{ id: 'd1', productId: 'tool', name: 'Tool', version: '1.0', platform: 'windows', state: 'ready', bytes: 10, totalBytes: 10, error: null }] },
+      list_installs: { value: [{ id: 'i1', productId: 'tool', name: 'Tool', version: '1.0', platform: 'windows', installLocation: 'C:\\Tool', uninstallerPath: null, installedAt: '1765000000' }] }
+    }
+  });
+  try {
+    const { page } = shell;
+    await waitForCall(page, 'get_site_url');
+    await page.waitForSelector('#download-list .download-row', { state: 'attached' });
+    await page.waitForSelector('#installed-list .download-row', { state: 'attached' });
+    await settle(page);
+    assert.equal(await frameAddress(page), null);
+    assert.equal(await page.textContent('#toast'), '');
+  } finally {
+    await shell.close();
+  }
+});
+
+test('before the host answers the badge is hidden and both lists show their empty texts', async () => {
+  const shell = await openShell(harness, { answers: { list_downloads: { hold: true }, list_installs: { hold: true } } });
+  try {
+    const { page } = shell;
+    assert.equal(await page.isHidden('#download-count'), true);
+    assert.equal(await page.textContent('#download-list .empty-state'), 'No downloads yet.');
+    assert.equal(await page.textContent('#installed-list .empty-state'), 'No installations recorded yet.');
+  } finally {
+    await shell.close();
+  }
+});
+
+test('navigation shows one panel, sets the breadcrumb and reloads the frame on every Browse click', async () => {
+  const shell = await openShell(harness);
+  try {
+    const { page } = shell;
+    await page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src'));
+    const start = await frameAddress(page);
+
+    const views = [['downloads', 'Downloads'], ['installed', 'Installed'], ['settings', 'Settings'], ['browse', 'Browse software']];
+    for (const [view, crumb] of views) {
+      await page.click(`button[data-view="${view}"]`);
+      const state = await page.evaluate(() => ({
+        shown: Array.from(document.querySelectorAll('[data-panel]')).filter((panel) => !panel.hidden).map((panel) => panel.dataset.panel),
+        selected: Array.from(document.querySelectorAll('button.selected')).map((button) => button.dataset.view),
+        crumb: document.getElementById('breadcrumb').textContent
+      }));
+      assert.deepEqual(state, { shown: [view], selected: [view], crumb }, view);
+    }
+    assert.equal((await hostCalls(page, 'list_installs')).length, 2, 'the Installed button reloads the install list');
+
+    // Browse while Browse is shown: the frame goes back to its start page as a fresh document.
+    const frame = await catalogFrame(page);
+    await frame.waitForLoadState();
+    await frame.evaluate(() => { window.visited = true; history.pushState(null, '', 'elsewhere.html'); });
+    await page.click('button[data-view="browse"]');
+    await page.waitForFunction(() => {
+      const current = document.getElementById('catalog-frame').contentWindow;
+      return current.location.href !== 'about:blank' && current.document.readyState === 'complete' && !current.visited;
+    });
+    assert.equal(await frameAddress(page), start);
+    assert.equal(await page.evaluate(() => document.getElementById('catalog-frame').contentWindow.location.href), start);
+
+    await page.click('a.brand');
+    assert.equal(await page.evaluate(() => location.hash), '#browse');
+    assert.equal(await page.isVisible('[data-panel="browse"]'), true);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('toasts replace each other and hide 2600 ms after the latest one', async () => {
+  const shell = await openShell(harness, { clock: true });
+  try {
+    const { page } = shell;
+    const toast = () => page.evaluate(() => {
+      const node = document.getElementById('toast');
+      return { text: node.textContent, title: node.title, visible: node.classList.contains('visible') };
+    });
+    await emitHostEvent(page, 'downloads:intercept-error', 'The package source is not trusted.');
+    assert.deepEqual(await toast(), {
+      text: 'Download could not be started. The package source is not trusted.',
+      title: 'The package source is not trusted.',
+      visible: true
+    });
+    await page.clock.runFor(2000);
+    await emitHostEvent(page, 'downloads:intercept-error', '');
+    assert.deepEqual(await toast(), { text: 'Download could not be started.', title: '', visible: true });
+    await page.clock.runFor(2000);
+    assert.equal((await toast()).visible, true, 'the second toast restarted the timer');
+    await page.clock.runFor(599);
+    assert.equal((await toast()).visible, true);
+    await page.clock.runFor(2);
+    assert.equal((await toast()).visible, false);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('settings buttons open the downloads folder and the notices', async () => {
+  const shell = await openShell(harness, { answers: { open_downloads_folder: { reject: 'Folder missing.' } } });
+  try {
+    const { page } = shell;
+    await page.click('button[data-view="settings"]');
+    await page.click('#settings-open-folder');
+    await page.click('#settings-open-source-notices');
+    await page.click('button[data-view="downloads"]');
+    await page.click('#open-downloads');
+    await settle(page);
+    const commands = (await hostCalls(page)).map((call) => call.command)
+      .filter((command) => command.startsWith('open_'));
+    assert.deepEqual(commands, ['open_downloads_folder', 'open_open_source_notices', 'open_downloads_folder']);
+    assert.equal(await page.textContent('#toast'), '', 'folder failures are not shown');
+    assert.equal(await page.getAttribute('a.secondary-button', 'href'), 'mailto:support@quillmere.app');
+  } finally {
+    await shell.close();
+  }
+});
