@@ -1,0 +1,95 @@
+// The product page's download control (DownloadButton): chooses the platform and package
+// that fit the machine, reports platform choices to the shell and becomes Install once
+// the shell says the package is ready.
+import { DEFAULT_LABELS, choosePlatform, choosePackage, controlView } from '../lib/download-choice.js';
+import { isDownloadAllowed } from '../lib/catalog.js';
+import { currentSurface, writeSession, SURFACE_KEY, PLATFORM_KEY } from './storage.js';
+import { postToParent, onParentMessage } from './frame-messages.js';
+import { buttonIcon } from './icons.js';
+
+function readLabels(root) {
+  try {
+    return { ...DEFAULT_LABELS, ...JSON.parse(root.dataset.labels ?? '{}') };
+  } catch {
+    return DEFAULT_LABELS;
+  }
+}
+
+export function DownloadButton(root, product) {
+  const labels = readLabels(root);
+  const approved = isDownloadAllowed(product);
+  const select = root.querySelector('select.platform-select');
+  const button = root.querySelector('button.primary-button');
+  const label = button.querySelector('.button-label');
+  const feedback = root.querySelector('span.download-feedback');
+
+  const surface = currentSurface();
+  if (surface.isDesktop) writeSession(SURFACE_KEY, 'desktop');
+  const state = {
+    isDesktop: surface.isDesktop,
+    architecture: surface.architecture,
+    platform: choosePlatform(product, surface.platform, window.navigator.userAgent),
+    ready: false,
+    feedback: '',
+  };
+
+  function render() {
+    const view = controlView({ product, platform: state.platform, architecture: state.architecture, isDesktop: state.isDesktop, ready: state.ready, approved, labels });
+    root.dataset.selectedPlatform = view.platform;
+    if (select) {
+      select.value = view.platform;
+      select.disabled = view.selectDisabled;
+    }
+    button.dataset.downloadUrl = view.url;
+    button.dataset.downloadPlatform = view.platform;
+    button.disabled = view.disabled;
+    label.textContent = view.label;
+    const icon = button.querySelector('.button-icon');
+    if (icon?.dataset.icon !== view.icon) {
+      const fresh = buttonIcon(view.icon);
+      if (icon) icon.replaceWith(fresh);
+      else button.prepend(fresh);
+    }
+    feedback.textContent = state.feedback;
+  }
+
+  select?.addEventListener('change', () => {
+    state.platform = select.value;
+    state.ready = false;
+    state.feedback = '';
+    if (state.isDesktop && (state.platform === 'windows' || state.platform === 'macos')) {
+      writeSession(PLATFORM_KEY, state.platform);
+      const address = new URL(window.location.href);
+      address.searchParams.set('platform', state.platform);
+      window.history.replaceState(window.history.state, '', address);
+      postToParent('platform-changed', { platform: state.platform });
+    }
+    render();
+  });
+
+  button.addEventListener('click', () => {
+    if (!approved) return;
+    if (state.ready && state.isDesktop) {
+      if (!postToParent('request-install', { productId: product.id, platform: state.platform })) {
+        state.feedback = labels.noPackage;
+        render();
+      }
+      return;
+    }
+    const url = choosePackage(product, state.platform, state.architecture)?.url;
+    if (url) {
+      window.location.assign(url);
+    } else {
+      state.feedback = labels.noPackage;
+      render();
+    }
+  });
+
+  onParentMessage('download-state', (message) => {
+    if (message.productId !== product.id || message.platform !== state.platform) return;
+    state.ready = message.state === 'ready';
+    render();
+  });
+
+  render();
+}

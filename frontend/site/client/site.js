@@ -1,0 +1,27 @@
+// The page script: checks the listings against the catalog schema, then brings the
+// page's download controls and catalog grids to life.
+import { assertValidCatalog } from '../lib/catalog-schema.js';
+import { DownloadButton } from './download-control.js';
+import { CatalogGrid, LocalizedGrid } from './catalog-grid.js';
+
+const CATALOG_DATA = new URL('../../data/catalog.json', import.meta.url);
+
+async function loadListings() {
+  const response = await fetch(CATALOG_DATA);
+  if (!response.ok) throw new Error(`The catalog data could not be loaded (${response.status} ${response.statusText}).`);
+  return response.json();
+}
+
+const listings = assertValidCatalog(await loadListings());
+const byId = new Map(listings.map((product) => [product.id, product]));
+
+for (const control of document.querySelectorAll('div.download-control')) {
+  const product = byId.get(control.dataset.productId);
+  if (product) DownloadButton(control, product);
+}
+for (const grid of document.querySelectorAll('[data-catalog-grid]')) CatalogGrid(grid, byId);
+for (const grid of document.querySelectorAll('[data-localized-grid]')) {
+  const labels = JSON.parse(grid.dataset.categoryLabels ?? '{}');
+  LocalizedGrid(grid, byId, (category) => labels[category] ?? category);
+}
+document.documentElement.dataset.siteReady = 'true';

@@ -1,0 +1,152 @@
+// Pieces of markup that several pages share: cards, grids, the carousel, the download control.
+import { html, raw } from './html.mjs';
+import { pageUrl, assetUrl } from './layout.mjs';
+import { STRINGS, CATEGORIES } from './strings.mjs';
+import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed } from '../lib/catalog.js';
+import { choosePlatform, controlView } from '../lib/download-choice.js';
+
+export function categoryLabel(locale, category) {
+  return STRINGS[locale].categories[category] ?? category;
+}
+
+export function platformsText(product) {
+  return (product.platforms ?? []).map(platformLabel).join(', ');
+}
+
+export function coverPath(product) {
+  const shot = product.screenshots?.[0]?.src;
+  return shot ?? `/assets/apps/${product.slug}/cover.png`;
+}
+
+export function logoMarkup(ctx, product, className) {
+  const logo = getProductLogo(product);
+  if (!logo.src) return html`<span class="${className} text-mark color-${product.color}" aria-hidden="true">${product.mark || product.name}</span>`;
+  return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
+}
+
+export function appCard(ctx, locale, product) {
+  const name = productTranslation(product, locale).name;
+  const logo = getProductLogo(product);
+  const filled = logo.kind === 'publisher-logo';
+  return html`<li class="app-card" data-product-id="${product.id}">
+  <a class="app-card-link" href="${pageUrl(ctx.prefix, locale, `apps/${product.slug}/`)}">
+    <div class="app-card-art color-${product.color}${filled ? ' art-filled' : ''}">
+      ${filled
+        ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy">`
+        : html`<img src="${assetUrl(ctx.prefix, coverPath(product))}" alt="" loading="lazy" width="960" height="540">`}
+    </div>
+    <div class="app-card-body">
+      <div class="app-card-title">
+        ${filled ? '' : logoMarkup(ctx, product, 'app-icon')}
+        <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
+      </div>
+      <p class="app-card-line">${product.line}</p>
+      <p class="app-card-meta"><span class="chip">${categoryLabel(locale, product.category)}</span><span>${platformsText(product)}</span></p>
+    </div>
+  </a>
+</li>`;
+}
+
+export function cardList(ctx, locale, products) {
+  return html`<ul class="app-grid">${products.map((p) => appCard(ctx, locale, p))}</ul>`;
+}
+
+// The English grid with its four filters; the page script applies them.
+export function catalogGrid(ctx, products, headingId) {
+  const t = STRINGS.en;
+  return html`<section class="catalog-grid" data-catalog-grid aria-labelledby="${headingId}" data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}">
+  <div class="grid-controls">
+    <div class="category-tabs" role="group" aria-label="${t.filters.category}">
+      ${['All apps', ...CATEGORIES].map((c, i) => html`<button type="button" class="tab" data-category="${c}" aria-pressed="${i === 0 ? 'true' : 'false'}">${t.categories[c]}</button>`)}
+    </div>
+    <div class="grid-fields">
+      <label class="field"><span>${t.filters.platform}</span>
+        <select data-filter="platform">
+          <option value="all">${t.filters.allPlatforms}</option>
+          <option value="windows">Windows</option><option value="macos">macOS</option><option value="android">Android</option>
+        </select></label>
+      <label class="field field-search"><span>${t.filters.search}</span>
+        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
+    </div>
+  </div>
+  <p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
+  ${cardList(ctx, 'en', products)}
+  <div class="grid-empty" data-grid-empty hidden>
+    <p>${t.empty}</p>
+    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
+  </div>
+</section>`;
+}
+
+// The Chinese grid: search only.
+export function localizedGrid(ctx, products, headingId) {
+  const t = STRINGS.zh;
+  return html`<section class="catalog-grid" data-localized-grid aria-labelledby="${headingId}" data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}" data-category-labels="${JSON.stringify(t.categories)}">
+  <div class="grid-controls">
+    <div class="grid-fields">
+      <label class="field field-search"><span>${t.filters.search}</span>
+        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
+    </div>
+  </div>
+  <p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
+  ${cardList(ctx, 'zh', products)}
+  <div class="grid-empty" data-grid-empty hidden>
+    <p>${t.empty}</p>
+    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
+  </div>
+</section>`;
+}
+
+export function heroCarousel(ctx, locale, products) {
+  const t = STRINGS[locale];
+  const items = products.map((p) => ({
+    name: productTranslation(p, locale).name,
+    line: p.line,
+    category: categoryLabel(locale, p.category),
+    platforms: platformsText(p),
+    slug: p.slug,
+    image: coverPath(p).replace(/^\//, ''),
+    version: p.release?.version?.replace(/^v/i, '') ?? '',
+    color: p.color,
+  }));
+  if (items.length === 0) return '';
+  const first = items[0];
+  return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}"
+    data-hero-items="${JSON.stringify(items)}" data-prefix="v" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
+  <div class="hero-slide">
+    <div class="hero-text">
+      <p class="hero-eyebrow"><span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
+      <h2 data-hero-name>${first.name}</h2>
+      <p class="hero-line" data-hero-line>${first.line}</p>
+      <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version ? `v${first.version}` : ''}</span></p>
+      <a class="primary-button hero-link" data-hero-link href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
+    </div>
+    <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540">
+  </div>
+  <div class="hero-controls">
+    <button type="button" class="icon-button" data-hero-prev aria-label="${t.carousel.previous}">‹</button>
+    <div class="hero-dots">${items.map((_, i) => html`<button type="button" class="hero-dot" data-hero-dot="${i}" aria-label="${t.carousel.goTo(i + 1)}"${raw(i === 0 ? ' aria-current="true"' : '')}></button>`)}</div>
+    <button type="button" class="icon-button" data-hero-next aria-label="${t.carousel.next}">›</button>
+  </div>
+</section>`;
+}
+
+export const DOWNLOAD_ICON = raw('<svg class="button-icon" viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path d="M12 3v12m0 0-5-5m5 5 5-5M5 20h14" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>');
+
+// Pre-rendered for a visitor whose machine is unknown; the page script keeps it current.
+export function downloadControl(product, locale) {
+  const labels = STRINGS[locale].labels;
+  const approved = isDownloadAllowed(product);
+  const platform = choosePlatform(product, null, '');
+  const view = controlView({ product, platform, approved, labels });
+  const platforms = product.platforms ?? [];
+  return html`<div class="download-control" data-selected-platform="${view.platform}" data-product-id="${product.id}"
+    data-approved="${approved ? 'true' : 'false'}" data-labels="${JSON.stringify(labels)}">
+  <label class="field"><span>${labels.choosePlatform}</span>
+    <select class="platform-select"${raw(view.selectDisabled ? ' disabled' : '')}>
+      ${platforms.map((p) => html`<option value="${p}"${raw(p === view.platform ? ' selected' : '')}>${platformLabel(p)}</option>`)}
+    </select></label>
+  <button type="button" class="primary-button" data-download-url="${view.url}" data-download-platform="${view.platform}"${raw(view.disabled ? ' disabled' : '')}>${DOWNLOAD_ICON}<span class="button-label">${view.label}</span></button>
+  <span class="download-feedback" role="status"></span>
+</div>`;
+}

@@ -1,0 +1,87 @@
+// Writes the whole site for one catalog, edition and path prefix into a folder.
+import { mkdir, writeFile, readFile, readdir, rm, cp, stat } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { productsForEdition } from '../lib/catalog.js';
+import { localePages } from './pages.mjs';
+import { noticesPage } from './notices.mjs';
+import { sitemapXml, robotsTxt } from './sitemap.mjs';
+import { wordmarkSvg, coverPng, siteIconSvg } from './images.mjs';
+
+const SITE_SOURCE = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const REPOSITORY = path.dirname(path.dirname(SITE_SOURCE));
+const OUTPUT_MARKER = '.quillmere-site';
+export const DEFAULT_PUBLIC_URL = 'https://quillmere.app';
+
+export function normalizePrefix(prefix) {
+  const trimmed = String(prefix ?? '').replace(/\/+$/, '');
+  if (trimmed !== '' && !/^(\/[A-Za-z0-9._~-]+)+$/.test(trimmed)) return { error: `The path prefix "${prefix}" must be empty or like "/site".` };
+  return { value: trimmed };
+}
+
+async function exists(p) {
+  return stat(p).then(() => true, () => false);
+}
+
+// Only a folder that holds nothing, or a site this generator wrote before, is emptied.
+async function prepareOutput(out) {
+  const resolved = path.resolve(out);
+  const relative = path.relative(REPOSITORY, resolved);
+  if (relative === '' || (!relative.startsWith('..') && !path.isAbsolute(relative) && !/^build[^/]*(\/|$)/.test(relative))) {
+    return `The site is never written into the repository; choose an output folder outside it or in a build folder (not ${resolved}).`;
+  }
+  if (await exists(resolved)) {
+    const entries = await readdir(resolved);
+    if (entries.length > 0 && !entries.includes(OUTPUT_MARKER)) return `The output folder ${resolved} is not empty and holds no generated site.`;
+    await rm(resolved, { recursive: true, force: true });
+  }
+  await mkdir(resolved, { recursive: true });
+  await writeFile(path.join(resolved, OUTPUT_MARKER), '');
+  return null;
+}
+
+async function put(out, relative, content) {
+  const target = path.join(out, relative);
+  await mkdir(path.dirname(target), { recursive: true });
+  await writeFile(target, content);
+}
+
+// Images the listings name that this run did not draw: the catalog tooling must supply them.
+function missingImages(products, written) {
+  const named = products.flatMap((p) => [p.logo?.src, p.icon?.src, ...(p.screenshots ?? []).map((s) => s.src)]).filter(Boolean);
+  return [...new Set(named.filter((src) => !written.has(src)))];
+}
+
+export async function generateSite({ catalog, out, prefix = '/site', edition = 'all', publicUrl = DEFAULT_PUBLIC_URL }) {
+  const normalized = normalizePrefix(prefix);
+  if (normalized.error) return { error: normalized.error };
+  let doc;
+  try {
+    doc = JSON.parse(await readFile(catalog, 'utf8'));
+  } catch (error) {
+    return { error: `The catalog ${catalog} could not be read: ${error.message}` };
+  }
+  const problem = await prepareOutput(out);
+  if (problem) return { error: problem };
+  const products = productsForEdition(edition, doc);
+  const ctx = { prefix: normalized.value, edition, products };
+  const files = [...localePages(ctx, 'en'), ...localePages(ctx, 'zh').map((p) => ({ ...p, path: `zh/${p.path}` }))];
+  for (const file of files) await put(out, file.path, file.html);
+  await put(out, 'open-source-notices.html', noticesPage(products));
+  await put(out, 'sitemap.xml', sitemapXml(publicUrl, products));
+  await put(out, 'robots.txt', robotsTxt(publicUrl));
+  await put(out, 'icon.svg', siteIconSvg());
+  await put(out, 'data/catalog.json', JSON.stringify(products));
+  const written = new Set();
+  for (const product of products) {
+    const folder = `/assets/apps/${product.slug}`;
+    await put(out, `${folder}/wordmark.svg`.slice(1), wordmarkSvg(product));
+    await put(out, `${folder}/cover.png`.slice(1), coverPng(product));
+    written.add(`${folder}/wordmark.svg`).add(`${folder}/cover.png`);
+  }
+  await cp(path.join(SITE_SOURCE, 'lib'), path.join(out, 'js/lib'), { recursive: true });
+  await cp(path.join(SITE_SOURCE, 'client'), path.join(out, 'js/client'), { recursive: true });
+  await cp(path.join(SITE_SOURCE, 'styles/site.css'), path.join(out, 'assets/site.css'));
+  await cp(path.join(SITE_SOURCE, 'hero-carousel.js'), path.join(out, 'hero-carousel.js'));
+  return { pages: files.length + 1, products: products.length, missingImages: missingImages(products, written) };
+}

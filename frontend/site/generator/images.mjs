@@ -1,0 +1,128 @@
+// Images drawn from the listing itself (mark, name, colour): no copied artwork.
+import { encodePng } from './png.mjs';
+import { escapeHtml } from './html.mjs';
+
+export const PALETTE = {
+  coral: { base: '#e8604c', deep: '#a83a2a', soft: '#fde4df' },
+  blue: { base: '#2f6fe0', deep: '#1b3f8f', soft: '#dde8fc' },
+  violet: { base: '#7b4fd6', deep: '#4b2a92', soft: '#ebe3fb' },
+  yellow: { base: '#e0a81c', deep: '#8a6508', soft: '#fcf1d2' },
+  mint: { base: '#22a07a', deep: '#11634a', soft: '#d8f3ea' },
+  pink: { base: '#d9488f', deep: '#8f2359', soft: '#fbe0ee' },
+  indigo: { base: '#4453c9', deep: '#27307e', soft: '#e0e3fa' },
+  orange: { base: '#ea7a1f', deep: '#9a4a0a', soft: '#fde9d6' },
+  aqua: { base: '#1798b8', deep: '#0b5d72', soft: '#d5f0f7' },
+  lilac: { base: '#a86fd0', deep: '#6a3c8d', soft: '#f2e6fa' },
+};
+
+export function paletteOf(color) {
+  return PALETTE[color] ?? PALETTE.blue;
+}
+
+export function wordmarkSvg(product) {
+  const { base, deep } = paletteOf(product.color);
+  const mark = [...String(product.mark ?? '').trim()].slice(0, 4).join('') || '?';
+  const size = mark.length <= 2 ? 104 : mark.length === 3 ? 80 : 62;
+  const id = `g-${String(product.slug ?? 'x').replace(/[^a-z0-9-]/g, '')}`;
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 256 256" role="img" aria-label="${escapeHtml(product.name ?? mark)}">
+<defs><linearGradient id="${id}" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="${base}"/><stop offset="1" stop-color="${deep}"/></linearGradient></defs>
+<rect width="256" height="256" rx="56" fill="url(#${id})"/>
+<rect x="10" y="10" width="236" height="236" rx="48" fill="none" stroke="#ffffff" stroke-opacity=".18" stroke-width="4"/>
+<text x="128" y="128" dy=".35em" text-anchor="middle" font-family="Segoe UI, system-ui, -apple-system, Helvetica, Arial, sans-serif" font-weight="700" font-size="${size}" fill="#ffffff">${escapeHtml(mark)}</text>
+</svg>
+`;
+}
+
+export function siteIconSvg() {
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">
+<defs><linearGradient id="q" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#3b6df2"/><stop offset="1" stop-color="#6a3fd4"/></linearGradient></defs>
+<rect width="64" height="64" rx="15" fill="url(#q)"/>
+<path d="M44 47c-3 3-7 4-12 4-10 0-18-8-18-19s8-19 18-19 18 8 18 19c0 4-1 8-3 11l5 5-4 4z M32 20c-6 0-11 5-11 12s5 12 11 12c2 0 4-1 6-2l-5-5 4-4 5 5c1-2 1-4 1-6 0-7-5-12-11-12z" fill="#fff"/>
+</svg>
+`;
+}
+
+function hexToRgb(hex) {
+  const n = parseInt(hex.slice(1), 16);
+  return [(n >> 16) & 255, (n >> 8) & 255, n & 255];
+}
+
+function mix(a, b, t) {
+  return [0, 1, 2].map((i) => Math.round(a[i] + (b[i] - a[i]) * t));
+}
+
+function hash(text) {
+  let h = 2166136261;
+  for (const ch of String(text)) h = Math.imul(h ^ ch.codePointAt(0), 16777619);
+  return h >>> 0;
+}
+
+class Canvas {
+  constructor(width, height) {
+    this.width = width;
+    this.height = height;
+    this.pixels = Buffer.alloc(width * height * 3);
+  }
+  set(x, y, rgb) {
+    const i = (y * this.width + x) * 3;
+    this.pixels[i] = rgb[0];
+    this.pixels[i + 1] = rgb[1];
+    this.pixels[i + 2] = rgb[2];
+  }
+  gradient(top, bottom) {
+    for (let y = 0; y < this.height; y++) {
+      for (let x = 0; x < this.width; x++) this.set(x, y, mix(top, bottom, (y / this.height) * 0.7 + (x / this.width) * 0.3));
+    }
+  }
+  roundRect(x0, y0, w, h, r, rgb) {
+    for (let y = Math.max(0, y0); y < Math.min(this.height, y0 + h); y++) {
+      for (let x = Math.max(0, x0); x < Math.min(this.width, x0 + w); x++) {
+        const dx = Math.max(x0 + r - x, 0, x - (x0 + w - 1 - r));
+        const dy = Math.max(y0 + r - y, 0, y - (y0 + h - 1 - r));
+        if (dx * dx + dy * dy <= r * r) this.set(x, y, rgb);
+      }
+    }
+  }
+  circle(cx, cy, r, rgb) {
+    this.roundRect(cx - r, cy - r, 2 * r, 2 * r, r, rgb);
+  }
+}
+
+// An abstract window of the app in the listing's colours; the layout varies per listing.
+export function coverPng(product, width = 960, height = 540) {
+  const { base, deep, soft } = paletteOf(product.color);
+  const [b, d, s] = [hexToRgb(base), hexToRgb(deep), hexToRgb(soft)];
+  const white = [255, 255, 255];
+  const seed = hash(product.slug ?? product.name);
+  const c = new Canvas(width, height);
+  c.gradient(mix(s, b, 0.35), d);
+  c.circle(Math.round(width * 0.86), Math.round(height * 0.12), Math.round(height * 0.28), mix(b, white, 0.18));
+  c.circle(Math.round(width * 0.08), Math.round(height * 0.95), Math.round(height * 0.22), mix(d, b, 0.5));
+  const wx = Math.round(width * 0.12);
+  const wy = Math.round(height * 0.14);
+  const ww = Math.round(width * 0.76);
+  const wh = Math.round(height * 0.8);
+  c.roundRect(wx + 6, wy + 10, ww, wh, 18, mix(d, [0, 0, 0], 0.25));
+  c.roundRect(wx, wy, ww, wh, 18, white);
+  c.roundRect(wx, wy, ww, 40, 18, s);
+  c.roundRect(wx, wy + 22, ww, 18, 0, s);
+  [0, 1, 2].forEach((i) => c.circle(wx + 26 + i * 22, wy + 20, 6, mix(b, white, i * 0.3)));
+  const side = Math.round(ww * (0.18 + (seed % 7) / 100));
+  c.roundRect(wx + 16, wy + 56, side, wh - 72, 10, mix(s, white, 0.4));
+  for (let i = 0; i < 6; i++) c.roundRect(wx + 30, wy + 74 + i * 34, side - 28 - ((seed >> i) % 3) * 14, 14, 7, i === 1 ? b : mix(s, d, 0.18));
+  const cx = wx + side + 32;
+  const cw = ww - side - 48;
+  c.roundRect(cx, wy + 56, cw, Math.round(wh * 0.36), 12, mix(b, white, 0.12));
+  c.circle(cx + Math.round(cw * 0.2), wy + 56 + Math.round(wh * 0.18), Math.round(wh * 0.1), mix(b, white, 0.55));
+  const tiles = 2 + (seed % 3);
+  const tw = Math.floor((cw - (tiles - 1) * 16) / tiles);
+  for (let i = 0; i < tiles; i++) {
+    const tx = cx + i * (tw + 16);
+    const ty = wy + 72 + Math.round(wh * 0.36);
+    c.roundRect(tx, ty, tw, Math.round(wh * 0.34), 12, mix(s, white, 0.3));
+    c.roundRect(tx + 14, ty + 16, Math.round(tw * 0.6), 12, 6, i % 2 ? d : b);
+    c.roundRect(tx + 14, ty + 40, tw - 28, 10, 5, mix(s, d, 0.15));
+    c.roundRect(tx + 14, ty + 60, Math.round((tw - 28) * 0.7), 10, 5, mix(s, d, 0.15));
+  }
+  return encodePng(width, height, c.pixels);
+}

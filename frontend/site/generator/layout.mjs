@@ -1,0 +1,85 @@
+// The frame every page shares: head, header with menus, footer.
+import { html, raw } from './html.mjs';
+import { STRINGS } from './strings.mjs';
+
+export function siteUrl(prefix, path = '') {
+  return `${prefix}/${path}`;
+}
+
+// The address of a page in a locale: English has no language segment.
+export function pageUrl(prefix, locale, path = '') {
+  return locale === 'zh' ? `${prefix}/zh/${path}` : `${prefix}/${path}`;
+}
+
+// A catalog image path (/assets/...) under the site's prefix.
+export function assetUrl(prefix, src) {
+  return `${prefix}${src}`;
+}
+
+function header(ctx, locale, current, counterpart) {
+  const t = STRINGS[locale];
+  const openSource = ctx.edition === 'open-source';
+  const collections = openSource ? ['github'] : locale === 'zh' ? ['ostrel', 'quillmere'] : ['github', 'ostrel', 'quillmere'];
+  const link = (path, text, key) => html`<a href="${pageUrl(ctx.prefix, locale, path)}"${raw(current === key ? ' aria-current="page"' : '')}>${text}</a>`;
+  const other = locale === 'zh' ? 'en' : 'zh';
+  const switchHref = counterpart === null ? pageUrl(ctx.prefix, other, '') : pageUrl(ctx.prefix, other, counterpart);
+  return html`<header class="site-header">
+  <div class="header-inner">
+    <a class="brand" href="${pageUrl(ctx.prefix, locale, '')}"><img src="${siteUrl(ctx.prefix, 'icon.svg')}" alt="" width="28" height="28"><span>${t.siteName}</span></a>
+    <nav class="main-nav" aria-label="${locale === 'zh' ? '主导航' : 'Main'}">
+      <ul>
+        <li>${link('software/', t.nav.software, 'software')}</li>
+        <li><details class="menu"><summary>${t.nav.collections}</summary><ul>
+          ${collections.map((kind) => html`<li><a href="${pageUrl(ctx.prefix, locale, `software/${kind}/`)}">${t.collections[kind].name}</a></li>`)}
+        </ul></details></li>
+        <li>${link('software/publishers/', t.nav.publishers, 'publishers')}</li>
+        ${openSource ? '' : html`<li>${link('membership/', t.nav.membership, 'membership')}</li>`}
+        <li>${link('desktop-app/', t.nav.desktopApp, 'desktop-app')}</li>
+      </ul>
+    </nav>
+    <a class="language-switch" href="${switchHref}" lang="${other === 'zh' ? 'zh-CN' : 'en'}" hreflang="${other === 'zh' ? 'zh-CN' : 'en'}" aria-label="${t.switchLanguageLabel}">${t.switchLanguage}</a>
+  </div>
+</header>`;
+}
+
+function footer(ctx, locale) {
+  const t = STRINGS[locale];
+  return html`<footer class="site-footer">
+  <div class="footer-inner">
+    <p class="footer-brand"><img src="${siteUrl(ctx.prefix, 'icon.svg')}" alt="" width="20" height="20"> ${t.siteName} — ${t.footer.tagline}</p>
+    <ul class="footer-links">
+      <li><a href="${pageUrl(ctx.prefix, locale, 'legal/privacy/')}">${t.footer.privacy}</a></li>
+      <li><a href="${pageUrl(ctx.prefix, locale, 'legal/terms/')}">${t.footer.terms}</a></li>
+      <li><a href="${pageUrl(ctx.prefix, locale, 'legal/publishers/')}">${t.footer.publishers}</a></li>
+      <li><a href="${siteUrl(ctx.prefix, 'open-source-notices.html')}">${t.footer.notices}</a></li>
+    </ul>
+  </div>
+</footer>`;
+}
+
+// `counterpart` is the page's path in the other language, or null when it has none.
+export function page(ctx, { locale, title, description = '', current = null, counterpart = null, body, carousel = false }) {
+  const t = STRINGS[locale];
+  return `<!doctype html>
+${html`<html lang="${t.lang}" data-prefix="${ctx.prefix}" data-locale="${locale}" data-edition="${ctx.edition}">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>${title} · ${t.siteName}</title>
+${description ? html`<meta name="description" content="${description}">` : ''}
+<link rel="icon" href="${siteUrl(ctx.prefix, 'icon.svg')}" type="image/svg+xml">
+<link rel="stylesheet" href="${siteUrl(ctx.prefix, 'assets/site.css')}">
+<script type="module" src="${siteUrl(ctx.prefix, 'js/client/site.js')}"></script>
+${carousel ? html`<script defer src="${siteUrl(ctx.prefix, 'hero-carousel.js')}"></script>` : ''}
+</head>
+<body>
+<a class="skip-link" href="#main">${t.skip}</a>
+${header(ctx, locale, current, counterpart)}
+<main id="main" tabindex="-1">
+${body}
+</main>
+${footer(ctx, locale)}
+</body>
+</html>`}
+`;
+}

@@ -1,0 +1,70 @@
+// Home carousel: each .hero-carousel carries its items as JSON in data-hero-items.
+// Image paths resolve against this script's own folder, the site's root.
+(function () {
+  'use strict';
+  var script = document.currentScript;
+  var scriptBase = script && script.src ? script.src : document.baseURI;
+
+  function pad(n) {
+    return (n < 10 ? '0' : '') + n;
+  }
+
+  function setText(root, selector, text) {
+    var el = root.querySelector(selector);
+    if (el) el.textContent = text;
+  }
+
+  function bind(root) {
+    if (root.dataset.heroBound === 'true') return;
+    var items;
+    try {
+      items = JSON.parse(root.getAttribute('data-hero-items') || '');
+    } catch (e) {
+      return;
+    }
+    if (!Array.isArray(items) || items.length === 0) return;
+    root.dataset.heroBound = 'true';
+    var prefix = root.hasAttribute('data-prefix') ? root.getAttribute('data-prefix') : 'v';
+    var linkBase = new URL(root.getAttribute('data-link-base') || scriptBase, document.baseURI).href;
+    var dots = Array.prototype.slice.call(root.querySelectorAll('[data-hero-dot]'));
+    var index = 0;
+
+    function show(next) {
+      index = ((next % items.length) + items.length) % items.length;
+      var item = items[index] || {};
+      setText(root, '[data-hero-name]', String(item.name || ''));
+      setText(root, '[data-hero-line]', String(item.line || ''));
+      setText(root, '[data-hero-category]', String(item.category || ''));
+      setText(root, '[data-hero-platforms]', String(item.platforms || ''));
+      setText(root, '[data-hero-version]', item.version ? prefix + item.version : '');
+      setText(root, '[data-hero-counter]', pad(index + 1));
+      var image = root.querySelector('[data-hero-image]');
+      if (image && item.image) image.src = new URL(String(item.image), scriptBase).href;
+      var link = root.querySelector('[data-hero-link]');
+      if (link && item.slug) link.href = new URL('apps/' + encodeURIComponent(String(item.slug)) + '/', linkBase).href;
+      root.className = root.className.replace(/\bcolor-[a-z]+\b/g, '').trim();
+      if (/^[a-z]+$/.test(String(item.color || ''))) root.classList.add('color-' + item.color);
+      dots.forEach(function (dot, i) {
+        if (i === index) dot.setAttribute('aria-current', 'true');
+        else dot.removeAttribute('aria-current');
+      });
+    }
+
+    var prev = root.querySelector('[data-hero-prev]');
+    var next = root.querySelector('[data-hero-next]');
+    if (prev) prev.addEventListener('click', function () { show(index - 1); });
+    if (next) next.addEventListener('click', function () { show(index + 1); });
+    dots.forEach(function (dot) {
+      dot.addEventListener('click', function () { show(Number(dot.getAttribute('data-hero-dot'))); });
+    });
+    show(0);
+  }
+
+  function bindAll() {
+    Array.prototype.forEach.call(document.querySelectorAll('.hero-carousel'), bind);
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', bindAll);
+  else bindAll();
+  window.quillmereHeroCarousel = { bindAll: bindAll };
+})();
