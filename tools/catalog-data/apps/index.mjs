@@ -18,6 +18,9 @@ import drawio from './drawio.mjs';
 import darktable from './darktable.mjs';
 import flameshot from './flameshot.mjs';
 import freecad from './freecad.mjs';
+import screentogif from './screentogif.mjs';
+import marktext from './marktext.mjs';
+import espanso from './espanso.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -43,5 +46,8 @@ export const appNotes = [
   darktable,
   flameshot,
   freecad,
+  screentogif,
+  marktext,
+  espanso,
   ...publisherSiteNotes,
 ];
