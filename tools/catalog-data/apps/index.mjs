@@ -21,6 +21,10 @@ import freecad from './freecad.mjs';
 import screentogif from './screentogif.mjs';
 import marktext from './marktext.mjs';
 import espanso from './espanso.mjs';
+import pinta from './pinta.mjs';
+import notesnook from './notesnook.mjs';
+import rectangle from './rectangle.mjs';
+import stats from './stats.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -49,5 +53,9 @@ export const appNotes = [
   screentogif,
   marktext,
   espanso,
+  pinta,
+  notesnook,
+  rectangle,
+  stats,
   ...publisherSiteNotes,
 ];
