@@ -1,0 +1,44 @@
+// The accessors the host's own code uses beside the URL API getters.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "host/url/url.hpp"
+
+namespace {
+
+TEST(Url, ReportsPortsSchemesAndCredentials) {
+  struct Case {
+    const char* input;
+    std::optional<uint16_t> port_number;
+    std::optional<uint16_t> port_or_default;
+    bool special;
+    bool credentials;
+  };
+  const Case cases[] = {
+      {"https://example.com/", std::nullopt, 443, true, false},
+      {"HTTPS://example.com:443/", std::nullopt, 443, true, false},  // default port is dropped
+      {"https://example.com:8443/", 8443, 8443, true, false},
+      {"http://user:pass@h:8080/", 8080, 8080, true, true},
+      {"http://:pass@h/", std::nullopt, 80, true, true},
+      {"ws://h/", std::nullopt, 80, true, false},
+      {"wss://h:0/", 0, 0, true, false},
+      {"ftp://h/", std::nullopt, 21, true, false},
+      {"file:///C:/x", std::nullopt, std::nullopt, true, false},
+      {"foo://u@h:1/", 1, 1, false, true},
+      {"mailto:someone@example.com", std::nullopt, std::nullopt, false, false},
+  };
+  for (const auto& c : cases) {
+    auto url = quillmere::parse_url(c.input);
+    ASSERT_TRUE(url) << c.input;
+    EXPECT_EQ(url->port_number(), c.port_number) << c.input;
+    EXPECT_EQ(url->port_or_default(), c.port_or_default) << c.input;
+    EXPECT_EQ(url->is_special(), c.special) << c.input;
+    EXPECT_EQ(url->has_credentials(), c.credentials) << c.input;
+  }
+  EXPECT_EQ(quillmere::parse_url("HTTPS://Example.COM/")->scheme(), "https");
+}
+
+}  // namespace
