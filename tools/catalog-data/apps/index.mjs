@@ -25,6 +25,9 @@ import pinta from './pinta.mjs';
 import notesnook from './notesnook.mjs';
 import rectangle from './rectangle.mjs';
 import stats from './stats.mjs';
+import etcher from './etcher.mjs';
+import motrix from './motrix.mjs';
+import siyuan from './siyuan.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -57,5 +60,8 @@ export const appNotes = [
   notesnook,
   rectangle,
   stats,
+  etcher,
+  motrix,
+  siyuan,
   ...publisherSiteNotes,
 ];
