@@ -1,0 +1,203 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, releaseHeld, settle } from './support/shell-page.mjs';
+
+let harness;
+before(async () => { harness = await startHarness(); });
+after(async () => { await harness.close(); });
+
+function record(id, fields) {
+  return { id, productId: `product-${id}`, name: `App ${id}`, version: '1.0', platform: 'windows', architecture: 'x64', filename: `${id}.exe`, state: 'ready', bytes: 0, totalBytes: 0, error: null, filePath: null, ...fields };
+}
+
+// Reads what a row shows, in the words the user sees.
+function readRows(page) {
+  return page.$$eval('#download-list .download-row', (rows) => rows.map((row) => {
+    const bar = row.querySelector('progress');
+    const details = row.querySelector('details.download-error');
+    return {
+      mark: row.querySelector('.download-mark').textContent,
+      title: row.querySelector('.download-title').textContent,
+      status: row.querySelector('.download-state').textContent,
+      statusClass: row.querySelector('.download-state').className,
+      progress: [bar.max, bar.value],
+      buttons: Array.from(row.querySelectorAll('.download-actions button'))
+        .map((button) => (button.disabled ? `(${button.textContent})` : button.textContent)),
+      details: details ? [details.open, details.querySelector('summary').textContent, details.textContent.replace(details.querySelector('summary').textContent, '')] : null
+    };
+  }));
+}
+
+test('rows show status, size, progress and the actions of each state', async () => {
+  const cases = [
+    [record('a', { state: 'downloading', bytes: 2500000, totalBytes: 10000000 }),
+      { status: 'Downloading · 2.5 MB / 10.0 MB · 25%', progress: [10000000, 2500000], buttons: ['Stop'] }],
+    [record('b', { state: 'downloading', bytes: 4500, totalBytes: null }),
+      { status: 'Downloading · 4.5 KB', progress: [4500, 4500], buttons: ['Stop'] }],
+    [record('c', { state: 'downloading', bytes: 12000000, totalBytes: 10000000 }),
+      { status: 'Downloading · 12.0 MB / 10.0 MB · 100%', progress: [10000000, 10000000], buttons: ['Stop'] }],
+    [record('d', { state: 'downloading', bytes: 0, totalBytes: 999999 }),
+      { status: 'Downloading · 0 B / 1000.0 KB · 0%', progress: [999999, 0], buttons: ['Stop'] }],
+    [record('e', { state: 'downloading', bytes: 1, totalBytes: 0 }),
+      { status: 'Downloading · 0.0 KB', progress: [1, 1], buttons: ['Stop'] }],
+    [record('f', { state: 'queued' }), { status: 'Queued', progress: [1, 0], buttons: ['Stop'] }],
+    [record('g', { state: 'verifying', bytes: 500, totalBytes: 500 }), { status: 'Verifying package', progress: [500, 500], buttons: ['Stop'] }],
+    [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stopping…)'] }],
+    [record('i', { state: 'ready', version: 'v3.5.2', bytes: 300, totalBytes: null }),
+      { title: 'App i vv3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove', 'Delete file'] }],
+    [record('j', { state: 'ready', platform: 'android', bytes: 0, totalBytes: 0 }),
+      { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'Remove', 'Delete file'] }],
+    [record('k', { state: 'failed', error: 'HTTP 503 Service Unavailable', bytes: 10, totalBytes: 40 }),
+      { status: 'Download failed', buttons: ['Continue', 'Remove', 'Delete file'], details: [false, 'Technical details', 'HTTP 503 Service Unavailable'] }],
+    [record('l', { state: 'failed', error: '' }), { details: null, buttons: ['Continue', 'Remove', 'Delete file'] }],
+    [record('m', { state: 'canceled', platform: 'macos' }), { title: 'App m v1.0 · macOS', status: 'Canceled', buttons: ['Continue', 'Remove', 'Delete file'] }],
+    [record('n', { state: 'paused' }), { status: 'Queued', statusClass: 'download-state paused', buttons: ['Remove', 'Delete file'] }],
+    [record('o', { state: 'ready', name: '<img src=x onerror="window.injected=1">Tool' }),
+      { mark: '<img src=x onerror="window.injected=1">Tool', title: '<img src=x onerror="window.injected=1">Tool v1.0 · Windows' }]
+  ];
+  const shell = await openShell(harness, { clock: true });
+  try {
+    const { page } = shell;
+    await emitHostEvent(page, 'downloads:changed', cases.map(([item]) => item));
+    const rows = await readRows(page);
+    assert.equal(rows.length, cases.length);
+    cases.forEach(([item, expected], index) => {
+      const shown = rows[index];
+      for (const [field, value] of Object.entries(expected)) assert.deepEqual(shown[field], value, `${item.id}: ${field}`);
+    });
+    assert.equal(await page.evaluate(() => window.injected), undefined, 'names are text, never markup');
+    // Active: the five downloading rows, queued, verifying and stopping.
+    assert.equal(await page.textContent('#download-count'), '8');
+    assert.equal(await page.isHidden('#download-count'), false);
+
+    await emitHostEvent(page, 'downloads:changed', []);
+    assert.equal(await page.textContent('#download-list'), 'No downloads yet.');
+    assert.equal(await page.isHidden('#download-count'), true);
+  } finally {
+    await shell.close();
+  }
+});
+
+// Each action: the record it acts on, the button, the host call it makes, whether it fetches the
+// list afterwards, and the toast a refusal shows.
+const actions = [
+  { name: 'Stop', item: record('s1', { state: 'downloading', bytes: 1, totalBytes: 2 }), button: 'Stop', command: 'cancel_download', args: { id: 's1' }, fetches: true,
+    refusal: 'Download is not active.', toast: 'Download could not be started.' },
+  { name: 'Show file', item: record('s2'), button: 'Show file', command: 'reveal_download', args: { id: 's2' }, fetches: false,
+    refusal: 'The file was not found.', toast: 'Download could not be started.' },
+  { name: 'Open (Android)', item: record('s3', { platform: 'android' }), button: 'Open', command: 'launch_install', args: { id: 's3' }, fetches: false,
+    refusal: 'The package could not be opened.', toast: 'The installer could not be opened.' },
+  { name: 'Continue', item: record('s4', { state: 'failed', error: 'x' }), button: 'Continue', command: 'resume_download', args: { id: 's4' }, fetches: false,
+    refusal: 'Download cannot be resumed.', toast: 'Download could not be started.' },
+  { name: 'Remove', item: record('s5', { state: 'canceled' }), button: 'Remove', command: 'remove_download', args: { id: 's5', deleteFile: false }, fetches: true,
+    refusal: 'Download record was not found.', toast: 'Could not remove the download record. Download record was not found.' },
+  { name: 'Remove, error without text', item: record('s6', { state: 'canceled' }), button: 'Remove', command: 'remove_download', args: { id: 's6', deleteFile: false }, fetches: true,
+    refusal: { code: 5 }, toast: 'Could not remove the download record. Could not remove the download record.' },
+  { name: 'Delete file', item: record('s7'), button: 'Delete file', confirm: true, command: 'remove_download', args: { id: 's7', deleteFile: true }, fetches: true,
+    refusal: 'Access is denied. (os error 5)', toast: 'Could not delete the local file. Access is denied. (os error 5)' }
+];
+
+test('each action calls its command, then fetches or not, and shows its toast when refused', async () => {
+  const shell = await openShell(harness, { clock: true });
+  const { page } = shell;
+  await page.click('button[data-view="downloads"]');
+  const dialogs = [];
+  page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
+  try {
+    for (const action of actions) {
+      for (const outcome of ['success', 'refusal']) {
+        const label = `${action.name} (${outcome})`;
+        await setAnswer(page, 'list_downloads', { value: [action.item] });
+        await setAnswer(page, action.command, outcome === 'success' ? { value: null } : { reject: action.refusal });
+        await emitHostEvent(page, 'downloads:changed', [action.item]);
+        await page.evaluate(() => {
+          window.__fakeHost.calls.length = 0;
+          document.getElementById('toast').textContent = '';
+        });
+        dialogs.length = 0;
+        const button = page.locator('#download-list button', { hasText: action.button });
+        await button.click();
+        await settle(page);
+        const calls = await hostCalls(page);
+        assert.deepEqual(calls[0] && { command: calls[0].command, args: calls[0].args }, { command: action.command, args: action.args }, label);
+        assert.equal(dialogs.length, action.confirm ? 1 : 0, `${label}: confirmations`);
+        if (outcome === 'success') {
+          assert.deepEqual(calls.slice(1).map((call) => call.command), action.fetches ? ['list_downloads'] : [], label);
+          assert.equal(await page.textContent('#toast'), '', label);
+        } else {
+          assert.equal(calls.length, 1, `${label}: nothing fetched after a refusal`);
+          assert.equal(await page.textContent('#toast'), action.toast, label);
+        }
+      }
+    }
+  } finally {
+    await shell.close();
+  }
+});
+
+test('Stop disables its button until the host answers and enables it again on refusal', async () => {
+  const shell = await openShell(harness, { clock: true, answers: { cancel_download: { hold: true } } });
+  try {
+    const { page } = shell;
+    await page.click('button[data-view="downloads"]');
+    await emitHostEvent(page, 'downloads:changed', [record('x', { state: 'queued' })]);
+    const stop = page.locator('#download-list button', { hasText: 'Stop' });
+    await stop.click();
+    assert.equal(await stop.isDisabled(), true);
+    await releaseHeld(page, 'cancel_download', { reject: 'Download is not active.' });
+    await settle(page);
+    assert.equal(await stop.isDisabled(), false);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('dismissing a confirmation calls no command', async () => {
+  const shell = await openShell(harness, { clock: true });
+  const { page } = shell;
+  page.on('dialog', (dialog) => dialog.dismiss());
+  try {
+    await page.click('button[data-view="downloads"]');
+    await emitHostEvent(page, 'downloads:changed', [record('r')]);
+    await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
+    for (const label of ['Delete file', 'Record install']) {
+      await page.locator('#download-list button', { hasText: label }).click();
+    }
+    await settle(page);
+    assert.deepEqual(await hostCalls(page), []);
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), false);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('the poll fetches once a second while a record is active, one fetch at a time', async () => {
+  const active = [record('p', { state: 'downloading', bytes: 1, totalBytes: 10 })];
+  const shell = await openShell(harness, { clock: true, answers: { list_downloads: { value: active } } });
+  try {
+    const { page } = shell;
+    const fetches = async () => (await hostCalls(page, 'list_downloads')).length;
+    await page.waitForSelector('#download-list .download-row', { state: 'attached' });
+    const atStart = await fetches();
+
+    await setAnswer(page, 'list_downloads', { hold: true });
+    await page.clock.runFor(1000);
+    assert.equal(await fetches(), atStart + 1);
+    await page.clock.runFor(3000);
+    assert.equal(await fetches(), atStart + 1, 'no second fetch while one is outstanding');
+
+    await releaseHeld(page, 'list_downloads', { reject: 'History is busy.' });
+    await settle(page);
+    assert.equal(await page.textContent('#toast'), '', 'a failed poll shows nothing');
+    await setAnswer(page, 'list_downloads', { value: [record('p', { state: 'ready', bytes: 10, totalBytes: 10 })] });
+    await page.clock.runFor(1000);
+    await settle(page);
+    assert.equal(await fetches(), atStart + 2, 'the next tick tries again');
+    assert.equal(await page.textContent('#download-list .download-state'), 'SHA-256 verified');
+
+    await page.clock.runFor(5000);
+    assert.equal(await fetches(), atStart + 2, 'nothing active, nothing fetched');
+  } finally {
+    await shell.close();
+  }
+});
