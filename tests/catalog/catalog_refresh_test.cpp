@@ -1,0 +1,119 @@
+// refresh_catalog end to end: the headless host against a scripted HTTPS server on loopback.
+#include <gtest/gtest.h>
+
+#include "tests/support/file_helpers.hpp"
+#include "tests/support/headless_host.hpp"
+#include "tests/support/scripted_server.hpp"
+#include "tests/support/test_authority.hpp"
+
+namespace quillmere {
+namespace {
+
+using nlohmann::json;
+using testing::read_text;
+using testing::write_text;
+using testing::HeadlessHost;
+
+const char* kCatalogHost = "catalog.quillmere.test";
+const char* kCatalogBody = "[ {\"id\": \"github-ink\", \"name\": \"Ink \xe2\x9c\x8e\"} ]\n";
+
+struct RefreshTest : ::testing::Test {
+  testing::TempFolder folder;
+  testing::HeadlessFolders folders{folder / "resources", folder / "data", {}};
+  testing::ScriptedHttpsServer server{json{
+      {"/quillmere/data/catalog.json", {{"status", 200}, {"body", kCatalogBody}}},
+      {"/missing", {{"status", 404}, {"reason", "Not Found"}}},
+      {"/broken", {{"status", 503}, {"reason", "Service Unavailable"}}},
+      {"/html", {{"status", 200}, {"body", "<html>maintenance</html>"}}},
+      {"/empty", {{"status", 204}}},
+      {"/object", {{"status", 200}, {"body", "{}"}}},
+      {"/moved", {{"status", 302}, {"headers", {{"location", "/quillmere/data/catalog.json"}}}}},
+      {"/downgrade", {{"status", 302}, {"headers", {{"location", "http://catalog.quillmere.test/x"}}}}},
+      {"/slow", {{"status", 200}, {"body", "[]"}, {"delayMs", 1500}}},
+  }};
+
+  void SetUp() override { write_text(folders.resources / "catalog.json", "[]"); }
+  void configure(const json& database_url) {
+    json config{{"mode", "database"}, {"siteUrl", "https://catalog.quillmere.test/quillmere/"}};
+    if (!database_url.is_null()) config["databaseUrl"] = database_url;
+    write_text(folders.resources / "app-config.json", config.dump());
+  }
+  std::vector<std::string> trusted() const {
+    return {"--ca-file", testing::test_authority().ca_file.string(), "--connect-to", server.connect_to(kCatalogHost)};
+  }
+  std::string url(const std::string& path) const { return std::string("https://") + kCatalogHost + path; }
+};
+
+TEST_F(RefreshTest, ReplacesTheSnapshotWithTheExactBytesReceived) {
+  HeadlessHost host(folders, trusted());
+  configure("HTTPS://catalog.quillmere.test/quillmere/data/catalog.json");
+  EXPECT_EQ(host.call("refresh_catalog"), json::parse(R"({"id":1,"ok":"updated"})"));
+  EXPECT_EQ(read_text(folders.data / "catalog.json"), kCatalogBody);
+  EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json.tmp"));
+
+  configure(url("/moved"));  // the client's redirects are followed
+  std::filesystem::remove(folders.data / "catalog.json");
+  EXPECT_EQ(host.call("refresh_catalog")["ok"], "updated");
+  EXPECT_EQ(read_text(folders.data / "catalog.json"), kCatalogBody);
+
+  configure(url("/object"));  // any JSON is accepted
+  EXPECT_EQ(host.call("refresh_catalog")["ok"], "updated");
+  EXPECT_EQ(read_text(folders.data / "catalog.json"), "{}");
+}
+
+TEST_F(RefreshTest, FailuresLeaveTheSnapshotAsItWas) {
+  HeadlessHost host(folders, trusted());
+  write_text(folders.data / "catalog.json", "[\"kept\"]");
+  struct Case {
+    json database_url;
+    std::string error;
+  };
+  const Case cases[] = {
+      {nullptr, "Database URL is not configured."},
+      {"not a url", "Database URL is invalid."},
+      {"http://catalog.quillmere.test/quillmere/data/catalog.json", "Database URL must use HTTPS."},
+      {url("/missing"), "HTTP status client error (404 Not Found) for url (https://catalog.quillmere.test/missing)"},
+      {url("/broken"), "HTTP status server error (503 Service Unavailable) for url (https://catalog.quillmere.test/broken)"},
+      {url("/html"), "Catalog endpoint did not return JSON."},
+      {url("/empty"), "Catalog endpoint did not return JSON."},
+  };
+  for (const auto& c : cases) {
+    configure(c.database_url);
+    EXPECT_EQ(host.call("refresh_catalog")["err"], c.error) << c.database_url;
+  }
+  configure(url("/downgrade"));  // a redirect may not leave HTTPS
+  EXPECT_TRUE(host.call("refresh_catalog")["err"].is_string());
+  EXPECT_EQ(read_text(folders.data / "catalog.json"), "[\"kept\"]");
+
+  write_text(folders.resources / "app-config.json", R"({"mode":"html","siteUrl":"https://s/"})");
+  EXPECT_EQ(host.call("refresh_catalog")["ok"], "html-mode");
+}
+
+TEST_F(RefreshTest, AnUntrustedServerIsRefused) {
+  testing::HeadlessHost host(folders, {"--connect-to", server.connect_to(kCatalogHost)});
+  configure(url("/quillmere/data/catalog.json"));
+  auto error = host.call("refresh_catalog")["err"].get<std::string>();
+  EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json"));
+}
+
+TEST_F(RefreshTest, TasksAnswerLaterWhileInlineCommandsGoOn) {
+  testing::HeadlessHost host(folders, trusted());
+  configure(url("/slow"));
+  int slow = host.send("refresh_catalog");
+  int quick = host.send("get_platform");
+  EXPECT_EQ(host.next_answer(), json({{"id", quick}, {"ok", "windows"}}));
+  EXPECT_EQ(host.next_answer(), json({{"id", slow}, {"ok", "updated"}}));
+}
+
+TEST_F(RefreshTest, EndOfInputAbandonsARunningTask) {
+  testing::HeadlessHost host(folders, trusted());
+  configure(url("/slow"));
+  host.send("refresh_catalog");
+  host.process().close_input();
+  EXPECT_EQ(host.process().wait(std::chrono::milliseconds(800)), 0);
+  EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json"));
+}
+
+}  // namespace
+}  // namespace quillmere

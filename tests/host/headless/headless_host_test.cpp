@@ -1,0 +1,129 @@
+// The headless host driven over its pipe, as scripts and other tests use it.
+#include <gtest/gtest.h>
+
+#include "tests/support/file_helpers.hpp"
+#include "tests/support/headless_host.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace quillmere {
+namespace {
+
+using nlohmann::json;
+using testing::HeadlessHost;
+using testing::read_text;
+using testing::write_text;
+
+struct HeadlessTest : ::testing::Test {
+  testing::TempFolder folder;
+  testing::HeadlessFolders folders{folder / "resources", folder / "roaming" / "com.quillmere.desktop", folder / "tmp"};
+  void SetUp() override { std::filesystem::create_directories(folders.resources); }
+};
+
+TEST_F(HeadlessTest, FirstRunCreatesTheDataFolderWithAnEmptyHistory) {
+  HeadlessHost host(folders);
+  EXPECT_EQ(host.call("get_platform"), json::parse(R"({"id":1,"ok":"windows"})"));
+  EXPECT_EQ(read_text(folders.data / "download-history.json"), "[]");
+  EXPECT_FALSE(std::filesystem::exists(folders.data / "installed-apps.json"));
+  EXPECT_EQ(host.call("get_architecture")["ok"], "x64");
+  EXPECT_EQ(host.call("list_downloads")["ok"], json::array());
+  EXPECT_EQ(host.call("list_installs")["ok"], json::array());
+  EXPECT_EQ(host.call("get_app_config")["ok"]["mode"], "html");
+  EXPECT_EQ(host.call("get_site_url")["ok"], "quillmere://localhost/site/");
+}
+
+TEST_F(HeadlessTest, SetupFailureStopsWithTheSaveError) {
+  write_text(folder / "roaming", "a file where the roaming folder should be");
+  testing::ChildProcess process({testing::headless_path(), "--resources", folders.resources.string(), "--data",
+                                 folders.data.string()});
+  EXPECT_EQ(process.wait(), 1);
+  EXPECT_TRUE(process.read_all_stderr().starts_with("error while running Quillmere: "));
+}
+
+TEST_F(HeadlessTest, StartUpRepairsInterruptedDownloadsAndSavesThem) {
+  auto r = [](const char* id, const char* state, int bytes) {
+    return json{{"id", id}, {"productId", "p"}, {"name", "n"}, {"version", "v"}, {"platform", "windows"},
+                {"filename", "f.msi"}, {"state", state}, {"bytes", bytes}};
+  };
+  write_text(folders.data / "download-history.json",
+             json::array({r("q", "queued", 0), r("d", "downloading", 700000), r("v", "verifying", 9),
+                          r("s", "stopping", 5), r("k", "ready", 9)})
+                 .dump());
+  HeadlessHost host(folders);
+  auto list = host.call("list_downloads")["ok"];
+  ASSERT_EQ(list.size(), 5u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list[i]["state"], "failed");
+    EXPECT_EQ(list[i]["error"], "The app closed before the download finished. Continue to resume.");
+  }
+  EXPECT_EQ(list[1]["bytes"], 700000);
+  EXPECT_EQ(list[3]["state"], "canceled");
+  EXPECT_EQ(list[3]["error"], "Canceled by the user. Partial data is kept for retry.");
+  EXPECT_EQ(list[4]["state"], "ready");
+  EXPECT_EQ(json::parse(read_text(folders.data / "download-history.json")), list);
+  EXPECT_TRUE(host.events().empty());  // nothing is published at start-up
+}
+
+TEST_F(HeadlessTest, DispatcherAnswersTheBridgeErrors) {
+  HeadlessHost host(folders);
+  struct Case {
+    const char* command;
+    json args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"list_download", json::object(), "Command list_download not found"},
+      {"record_install", {{"id", "x"}},
+       "invalid args `installLocation` for command `record_install`: command record_install missing required key installLocation"},
+      {"remove_download", {{"id", "x"}, {"deleteFile", "yes"}},
+       "invalid args `deleteFile` for command `remove_download`: invalid type: string \"yes\", expected a boolean"},
+      {"cancel_download", {{"id", 7}}, "invalid args `id` for command `cancel_download`: invalid type: integer `7`, expected a string"},
+      {"cancel_download", {{"id", nullptr}}, "invalid args `id` for command `cancel_download`: invalid type: null, expected a string"},
+      {"remove_install_record", {{"productId", json::array()}},
+       "invalid args `productId` for command `remove_install_record`: invalid type: sequence, expected a string"},
+      {"record_install", {{"id", "x"}, {"installLocation", "C:\\A"}, {"uninstallerPath", true}},
+       "invalid args `uninstallerPath` for command `record_install`: invalid type: boolean `true`, expected a string"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(host.call(c.command, c.args)["err"], c.error) << c.command;
+  // A key typed "string or null" may be left out; extra keys are ignored.
+  EXPECT_EQ(host.call("remove_install_record", {{"productId", "none"}, {"extra", 1}})["ok"], false);
+  auto without_architecture = host.call("request_download_url", {{"url", "https://x/y.msi"}, {"platform", "windows"}});
+  EXPECT_EQ(without_architecture["err"].get<std::string>().find("invalid args"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, MalformedLinesAreAnsweredAndTheHostGoesOn) {
+  HeadlessHost host(folders);
+  const std::string lines[] = {
+      "not json",
+      "[1,2]",
+      "{\"id\": 1}",
+      "{\"cmd\": \"get_platform\"}",
+      "{\"id\": 1, \"cmd\": \"get_platform\", \"args\": \"\xff\xfe\"}",
+      "\xc3\x28 {\"id\":1}",
+      std::string(200000, '[') + std::string(200000, ']'),
+      "{\"id\": 1e999999, \"cmd\": 5}",
+      "",
+  };
+  for (const auto& line : lines) {
+    auto answer = host.send_raw(line);
+    EXPECT_TRUE(answer["id"].is_null()) << line.substr(0, 40);
+    EXPECT_TRUE(answer["err"].is_string());
+  }
+  EXPECT_EQ(host.send_raw(R"({"id": "s", "cmd": "get_platform", "args": []})")["err"], "\"args\" must be a JSON object.");
+  EXPECT_EQ(host.call("get_platform")["ok"], "windows");
+}
+
+TEST_F(HeadlessTest, SurvivesAHundredMegabyteLine) {
+  HeadlessHost host(folders);
+  std::string line = R"({"id": 9, "cmd": "get_platform", "args": {"padding": ")" + std::string(100'000'000, 'a') + "\"}}";
+  EXPECT_EQ(host.send_raw(line), json::parse(R"({"id":9,"ok":"windows"})"));
+}
+
+TEST_F(HeadlessTest, EndOfInputEndsTheProcess) {
+  HeadlessHost host(folders);
+  EXPECT_EQ(host.call("get_platform")["ok"], "windows");
+  host.process().close_input();
+  EXPECT_EQ(host.process().wait(std::chrono::seconds(5)), 0);
+}
+
+}  // namespace
+}  // namespace quillmere

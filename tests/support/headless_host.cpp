@@ -1,0 +1,62 @@
+#include "tests/support/headless_host.hpp"
+
+#include <stdexcept>
+
+namespace quillmere::testing {
+
+std::string headless_path() { return QUILLMERE_HEADLESS_PATH; }
+
+HeadlessHost::HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments) {
+  std::vector<std::string> command{headless_path(), "--resources", folders.resources.string(), "--data",
+                                   folders.data.string()};
+  if (!folders.temp.empty()) {
+    command.push_back("--temp");
+    command.push_back(folders.temp.string());
+  }
+  command.insert(command.end(), extra_arguments.begin(), extra_arguments.end());
+  process_ = std::make_unique<ChildProcess>(command);
+}
+
+nlohmann::json HeadlessHost::next_answer() {
+  for (;;) {
+    auto line = process_->read_line(std::chrono::seconds(30));
+    if (!line) throw std::runtime_error("the headless host gave no answer");
+    auto value = nlohmann::json::parse(*line);
+    if (value.contains("event")) {
+      events_.push_back(std::move(value));
+      continue;
+    }
+    return value;
+  }
+}
+
+int HeadlessHost::send(const std::string& command, const nlohmann::json& args) {
+  int id = next_id_++;
+  process_->write_line(nlohmann::json{{"id", id}, {"cmd", command}, {"args", args}}.dump());
+  return id;
+}
+
+nlohmann::json HeadlessHost::answer_for(int id) {
+  for (auto it = pending_.begin(); it != pending_.end(); ++it)
+    if ((*it)["id"] == id) {
+      auto answer = *it;
+      pending_.erase(it);
+      return answer;
+    }
+  for (;;) {
+    auto answer = next_answer();
+    if (answer["id"] == id) return answer;
+    pending_.push_back(std::move(answer));
+  }
+}
+
+nlohmann::json HeadlessHost::call(const std::string& command, const nlohmann::json& args) {
+  return answer_for(send(command, args));
+}
+
+nlohmann::json HeadlessHost::send_raw(const std::string& line) {
+  process_->write_line(line);
+  return next_answer();
+}
+
+}  // namespace quillmere::testing

@@ -1,0 +1,47 @@
+#pragma once
+// Drives the headless host over its pipe: one call per line, answers matched by id, event
+// lines collected on the side.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.hpp"
+
+namespace quillmere::testing {
+
+struct HeadlessFolders {
+  std::filesystem::path resources;
+  std::filesystem::path data;
+  std::filesystem::path temp;
+};
+
+class HeadlessHost {
+ public:
+  explicit HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments = {});
+
+  // Sends one call and waits for the answer line with its id ({"id":..,"ok":..} or "err").
+  nlohmann::json call(const std::string& command, const nlohmann::json& args = nlohmann::json::object());
+  // Sends a raw line and returns the next answer line (events are set aside).
+  nlohmann::json send_raw(const std::string& line);
+  // Sends a call without waiting; `answer_for` collects it later.
+  int send(const std::string& command, const nlohmann::json& args = nlohmann::json::object());
+  nlohmann::json answer_for(int id);
+  // The next answer line in output order.
+  nlohmann::json next_answer();
+
+  ChildProcess& process() { return *process_; }
+  const std::vector<nlohmann::json>& events() const { return events_; }
+
+ private:
+  std::unique_ptr<ChildProcess> process_;
+  std::vector<nlohmann::json> pending_;
+  std::vector<nlohmann::json> events_;
+  int next_id_ = 1;
+};
+
+std::string headless_path();
+
+}  // namespace quillmere::testing
