@@ -28,6 +28,8 @@ import stats from './stats.mjs';
 import etcher from './etcher.mjs';
 import motrix from './motrix.mjs';
 import siyuan from './siyuan.mjs';
+import audacity from './audacity.mjs';
+import monitorcontrol from './monitorcontrol.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -63,5 +65,7 @@ export const appNotes = [
   etcher,
   motrix,
   siyuan,
+  audacity,
+  monitorcontrol,
   ...publisherSiteNotes,
 ];
