@@ -30,6 +30,8 @@ import motrix from './motrix.mjs';
 import siyuan from './siyuan.mjs';
 import audacity from './audacity.mjs';
 import monitorcontrol from './monitorcontrol.mjs';
+import flowLauncher from './flow-launcher.mjs';
+import superProductivity from './super-productivity.mjs';
 import { publisherSiteNotes } from './publisher-sites.mjs';
 
 // When the licences and product pages were read for this edition.
@@ -67,5 +69,7 @@ export const appNotes = [
   siyuan,
   audacity,
   monitorcontrol,
+  flowLauncher,
+  superProductivity,
   ...publisherSiteNotes,
 ];
