@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
-import { buildCatalog, CATALOG_PATH } from './build-catalog.mjs';
+import { buildCatalog, buildSources, CATALOG_PATH, SOURCES_PATH } from './build-catalog.mjs';
 import { caskPackages, recordedPackage } from './package-notes.mjs';
 import { publicationProblems, shippingProblems } from './check-catalog.mjs';
 
@@ -24,8 +24,9 @@ function inferArchitecture(filename) {
   return null;
 }
 
-test('the shipped catalog is exactly what the app notes build', () => {
+test('the shipped catalog and its source list are exactly what the app notes build', () => {
   assert.deepEqual(shipped, buildCatalog(), 'resources/catalog.json is stale: run node tools/catalog-data/build-catalog.mjs');
+  assert.equal(readFileSync(SOURCES_PATH, 'utf8'), buildSources(), 'sources.md is stale');
 });
 
 test('the shipped catalog passes the publication and shipping rules', () => {
