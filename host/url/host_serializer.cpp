@@ -60,7 +60,12 @@ std::string serialize_ipv6(const IPv6Address& address) {
 // https://url.spec.whatwg.org/#concept-host-serializer
 std::string serialize_host(const Host& host) {
   if (auto* ipv4 = std::get_if<IPv4Address>(&host)) return serialize_ipv4(*ipv4);
-  if (auto* ipv6 = std::get_if<IPv6Address>(&host)) return "[" + serialize_ipv6(*ipv6) + "]";
+  if (auto* ipv6 = std::get_if<IPv6Address>(&host)) {
+    std::string output(1, '[');
+    output += serialize_ipv6(*ipv6);
+    output.push_back(']');
+    return output;
+  }
   if (auto* domain = std::get_if<Domain>(&host)) return domain->name;
   if (auto* opaque = std::get_if<OpaqueHost>(&host)) return opaque->text;
   return "";
