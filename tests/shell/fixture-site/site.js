@@ -8,6 +8,8 @@ window.addEventListener('message', (event) => {
 
 document.addEventListener('click', (event) => {
   window.pageClicks.push(event.target.id || event.target.tagName);
+  // Links the tests add stand for pages that handle their own clicks.
+  if (event.target.closest('#links a')) event.preventDefault();
   const button = event.target.closest('#download-button');
   if (button) {
     event.preventDefault();

@@ -1,0 +1,256 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startHarness, openShell, hostCalls, emitHostEvent, setAnswer, catalogFrame, frameAddress, settle
+} from './support/shell-page.mjs';
+
+let harness;
+before(async () => { harness = await startHarness(); });
+after(async () => { await harness.close(); });
+
+function download(id, fields) {
+  return { id, productId: 'tool', name: 'Tool', version: '1.0', platform: 'windows', architecture: 'x64', filename: 'tool.exe', state: 'ready', bytes: 1, totalBytes: 1, error: null, filePath: null, ...fields };
+}
+
+async function readyFrame(page) {
+  await page.waitForFunction(() => {
+    const frame = document.getElementById('catalog-frame');
+    const win = frame.getAttribute('src') && frame.contentWindow;
+    return win && win.location.href !== 'about:blank' && win.document.readyState === 'complete' && win.postToShell;
+  });
+  return catalogFrame(page);
+}
+
+// A listener added after the shell's own one: once it has seen a message, the shell has handled it.
+async function spyOnMessages(page) {
+  await page.evaluate(() => {
+    window.seenMessages = [];
+    window.addEventListener('message', (event) => window.seenMessages.push(event.data && event.data.seq));
+  });
+}
+
+async function postFrom(frame, page, message) {
+  await frame.evaluate((data) => window.top.postMessage(data, '*'), message);
+  await page.waitForFunction((seq) => window.seenMessages.includes(seq), message.seq);
+  await settle(page);
+}
+
+function clearCalls(page) {
+  return page.evaluate(() => {
+    window.__fakeHost.calls.length = 0;
+    document.getElementById('toast').textContent = '';
+  });
+}
+
+test('download states reach the frame in list order and again after every frame load', async () => {
+  const records = [
+    download('1', { state: 'failed' }),
+    download('2', { state: 'ready' }),
+    download('3', { productId: 'other', platform: 'macos', state: 'downloading' })
+  ];
+  // The poll refetches while a record is active, so the host's list holds the same records.
+  const shell = await openShell(harness, { answers: { list_downloads: [{ value: [] }, { value: records }] } });
+  try {
+    const { page } = shell;
+    let frame = await readyFrame(page);
+    const expected = records.map((item) => ({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state }));
+    await emitHostEvent(page, 'downloads:changed', records);
+    await frame.waitForFunction((count) => window.receivedMessages.length >= count, expected.length);
+    assert.deepEqual(await frame.evaluate(() => window.receivedMessages), expected);
+
+    await page.click('button[data-view="browse"]');
+    await page.waitForFunction(() => document.getElementById('catalog-frame').contentWindow.receivedMessages?.length === 3);
+    frame = await catalogFrame(page);
+    assert.deepEqual(await frame.evaluate(() => window.receivedMessages), expected);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('frame messages are checked for origin, namespace and members before they act', async () => {
+  const shell = await openShell(harness, {
+    answers: { list_downloads: { value: [download('ready-win'), download('busy-mac', { platform: 'macos', state: 'downloading' })] } }
+  });
+  const { page } = shell;
+  page.on('dialog', (dialog) => dialog.dismiss());
+  try {
+    const frame = await readyFrame(page);
+    await spyOnMessages(page);
+    const startAddress = await frameAddress(page);
+    await clearCalls(page);
+
+    const ignored = [
+      { type: 'request-download', productId: 'tool', platform: 'windows' },
+      { namespace: 'other', type: 'request-download', productId: 'tool', platform: 'windows' },
+      { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'android', architecture: 'armeabi-v7a' },
+      { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'linux' },
+      { namespace: 'quillmere', type: 'request-download', productId: 42, platform: 'windows' },
+      { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'windows', architecture: null },
+      { namespace: 'quillmere', type: 'locale-changed', locale: 'pt' },
+      { namespace: 'quillmere', type: 'platform-changed', platform: 'android' },
+      { namespace: 'quillmere', type: 'request-install', productId: 'tool', platform: 'macos' },
+      { namespace: 'quillmere', type: 'request-install', productId: 'tool', platform: 'android' },
+      { namespace: 'quillmere', type: 'open-anything', productId: 'tool' }
+    ];
+    for (const [index, message] of ignored.entries()) await postFrom(frame, page, { ...message, seq: `ignored-${index}` });
+
+    // The same request from a page of another origin nested in the catalog page.
+    await frame.evaluate((url) => {
+      const nested = document.createElement('iframe');
+      nested.src = url;
+      document.body.append(nested);
+    }, `${harness.foreignOrigin}/site/nested.html`);
+    const nested = await (await frame.waitForSelector('iframe')).contentFrame();
+    await nested.waitForFunction(() => document.readyState === 'complete');
+    await postFrom(nested, page, { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'windows', seq: 'foreign' });
+
+    // Only the poll (a download is active) talks to the host meanwhile.
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads'), [], 'nothing reached the host');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('quillmere.platform')), 'windows');
+    assert.equal(await frameAddress(page), startAddress);
+
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'windows', architecture: 'arm64', seq: 'arm' });
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'request-download', productId: 'droid', platform: 'android', seq: 'noarch' });
+    const requests = await hostCalls(page, 'request_download');
+    assert.deepEqual(requests.map((call) => [call.args, call.keys]), [
+      [{ productId: 'tool', platform: 'windows', architecture: 'arm64' }, ['productId', 'platform', 'architecture']],
+      [{ productId: 'droid', platform: 'android' }, ['productId', 'platform']]
+    ]);
+    assert.ok((await hostCalls(page, 'list_downloads')).length >= 2, 'the list is fetched after each request');
+    assert.equal(await page.textContent('#toast'), 'Download added to your queue.');
+
+    await setAnswer(page, 'request_download', { reject: 'Unsupported platform.' });
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'macos', seq: 'refused' });
+    assert.equal(await page.textContent('#toast'), 'Download could not be started.');
+
+    await clearCalls(page);
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'request-install', productId: 'tool', platform: 'windows', seq: 'install' });
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads').map((call) => [call.command, call.args]),
+      [['launch_install', { id: 'ready-win' }]]);
+
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'platform-changed', platform: 'macos', seq: 'mac' });
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('quillmere.platform')), 'macos');
+    assert.equal(await frameAddress(page), startAddress, 'a platform choice does not reload the frame');
+    await page.click('button[data-view="browse"]');
+    await page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src').includes('platform=macos'));
+
+    await readyFrame(page);
+    const frameNow = await catalogFrame(page);
+    await postFrom(frameNow, page, { namespace: 'quillmere', type: 'locale-changed', locale: 'zh', seq: 'zh' });
+    assert.deepEqual(await page.evaluate(() => [
+      document.documentElement.lang,
+      document.getElementById('settings-language-select').value,
+      document.querySelector('button[data-view="browse"] span').textContent,
+      localStorage.getItem('quillmere.locale')
+    ]), ['zh', 'zh', '浏览', 'zh']);
+    assert.equal(await frameAddress(page), `${harness.origin}/site/zh/index.html?surface=desktop&platform=macos&architecture=x64&catalog=current`);
+  } finally {
+    await shell.close();
+  }
+});
+
+const links = [
+  { href: 'https://packages.example.test/a/tool-setup.exe?sig=1', taken: true },
+  { href: '/files/Tool.ZIP#top', taken: true, url: (origin) => `${origin}/files/Tool.ZIP#top` },
+  { href: 'https://mirror.example.test/get?file=tool.zip', taken: true },
+  { href: 'https://mirror.example.test/app.dmg', taken: true },
+  { href: 'https://mirror.example.test/app.APK', taken: true },
+  { href: 'https://mirror.example.test/tool.msi', taken: false },
+  { href: 'https://mirror.example.test/readme.exe.txt', taken: false },
+  { href: 'https://mirror.example.test/zip/', taken: false },
+  { href: '#', data: 'https://mirror.example.test/phone.apk', platform: 'android', taken: true, url: () => 'https://mirror.example.test/phone.apk' }
+];
+
+test('the click interceptor turns package links in a same-origin frame into download requests', async () => {
+  const shell = await openShell(harness);
+  try {
+    const { page } = shell;
+    let frame = await readyFrame(page);
+    await frame.evaluate((items) => {
+      const list = document.getElementById('links');
+      items.forEach((item, index) => {
+        const link = document.createElement('a');
+        link.id = `link-${index}`;
+        link.href = item.href;
+        link.textContent = `Link ${index}`;
+        if (item.data) link.dataset.downloadUrl = item.data;
+        if (item.platform) link.dataset.downloadPlatform = item.platform;
+        list.append(link, ' ');
+      });
+    }, links.map(({ href, data, platform }) => ({ href, data, platform })));
+
+    for (const [index, item] of links.entries()) {
+      await clearCalls(page);
+      await frame.evaluate(() => { window.pageClicks.length = 0; });
+      await frame.click(`#link-${index}`);
+      await settle(page);
+      const requests = await hostCalls(page, 'request_download_url');
+      const pageSaw = await frame.evaluate(() => window.pageClicks.length);
+      if (item.taken) {
+        const url = item.url ? item.url(harness.origin) : item.href;
+        assert.deepEqual(requests.map((call) => call.args), [{ url, platform: item.platform || 'windows', architecture: 'x64' }], item.href);
+        assert.equal(pageSaw, 0, `${item.href}: the page never sees the click`);
+        assert.equal(await page.textContent('#toast'), 'Download added to your queue.', item.href);
+      } else {
+        assert.deepEqual(requests, [], item.href);
+        assert.equal(pageSaw, 1, `${item.href}: left to the page`);
+      }
+    }
+
+    // The site's own download button: its page handler would post a request message; it must not.
+    await clearCalls(page);
+    await frame.click('#download-label');
+    await settle(page);
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command.startsWith('request_')).map((call) => [call.command, call.args]),
+      [['request_download_url', { url: 'https://packages.example.test/tool/tool-setup.exe', platform: 'macos', architecture: 'x64' }]]);
+
+    const refusals = [
+      ['This package is already in your download list.', 'Download could not be started. This package is already in your download list.'],
+      [{ reason: 1 }, 'Download could not be started. Download URL is not recognized.']
+    ];
+    for (const [refusal, toast] of refusals) {
+      await setAnswer(page, 'request_download_url', { reject: refusal });
+      await frame.click('#download-label');
+      await settle(page);
+      assert.equal(await page.textContent('#toast'), toast);
+    }
+
+    // A reloaded page gets the interceptor once: one click, one request.
+    await setAnswer(page, 'request_download_url', { value: null });
+    await page.click('button[data-view="browse"]');
+    await page.click('button[data-view="browse"]');
+    await page.waitForFunction(() => document.getElementById('catalog-frame').contentWindow.pageClicks?.length === 0);
+    frame = await readyFrame(page);
+    await clearCalls(page);
+    await frame.click('#download-label');
+    await settle(page);
+    assert.equal((await hostCalls(page, 'request_download_url')).length, 1);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('a frame from another origin is left to its own click handling', async () => {
+  const shell = await openShell(harness, {
+    answers: {
+      get_app_config: { value: { mode: 'database', configVersion: null, edition: null } },
+      get_site_url: { value: `${harness.foreignOrigin}/site/` }
+    }
+  });
+  try {
+    const { page } = shell;
+    await page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src'));
+    const frame = await catalogFrame(page);
+    await frame.waitForFunction(() => window.postToShell);
+    await spyOnMessages(page);
+    await clearCalls(page);
+    await frame.click('#download-label');
+    // The page's handler posts its own request message, which the shell accepts from this origin.
+    await page.waitForFunction(() => window.seenMessages.length > 0);
+    await settle(page);
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command.startsWith('request_')).map((call) => call.command), ['request_download']);
+  } finally {
+    await shell.close();
+  }
+});
