@@ -1,0 +1,229 @@
+// The product page inside a stand-in shell page, as the desktop program frames it.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { startSite, launchBrowser, waitForSite, fixtureCatalog, FIXTURES } from './support/site-fixture.mjs';
+
+const SHELL_PAGE = `<!doctype html><html lang="en"><title>Shell</title>
+<iframe id="catalog-frame" title="Catalog" style="width:1200px;height:760px"></iframe>
+<iframe id="other" title="Other" srcdoc="<p>other</p>"></iframe>
+<script>
+  window.received = [];
+  const frame = document.getElementById('catalog-frame');
+  addEventListener('message', (event) => { if (event.source === frame.contentWindow) received.push(event.data); });
+  window.sendState = (productId, platform, state) =>
+    frame.contentWindow.postMessage({ namespace: 'quillmere', type: 'download-state', productId, platform, state }, '*');
+</script></html>`;
+
+let site;
+let browser;
+let page;
+
+function catalogWithHostileReadme() {
+  const catalog = fixtureCatalog();
+  const hostile = structuredClone(catalog.find((e) => e.id === 'github-sheet-runner'));
+  Object.assign(hostile, { id: 'github-hostile', slug: 'github-hostile', name: 'Hostile' });
+  hostile.logo.src = '/assets/apps/github-hostile/wordmark.svg';
+  hostile.source.readme = readFileSync(path.join(FIXTURES, 'hostile-readme.md'), 'utf8');
+  return [...catalog, hostile];
+}
+
+before(async () => {
+  site = await startSite({ catalog: catalogWithHostileReadme(), pages: { '/shell.html': SHELL_PAGE } });
+  browser = await launchBrowser();
+  page = await browser.newPage();
+  // Package links never leave the machine: record and answer them here.
+  await page.route(/^https:\/\/downloads\.fixture-packages\.org\//, (route) => {
+    route.fulfill({ status: 204, body: '' });
+  });
+  await page.goto(`${site.origin}/shell.html`);
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+const frame = () => page.frame({ url: (u) => u.pathname.startsWith('/site/') });
+
+async function openInFrame(route) {
+  await page.evaluate(() => {
+    window.received = [];
+  });
+  await page.evaluate((src) => new Promise((resolve) => {
+    const element = document.getElementById('catalog-frame');
+    element.addEventListener('load', resolve, { once: true });
+    element.src = src;
+  }), `${site.origin}/site/${route}`);
+  await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument.documentElement.dataset.siteReady === 'true');
+  return frame();
+}
+
+async function control(target) {
+  return target.evaluate(() => {
+    const root = document.querySelector('div.download-control');
+    const button = root.querySelector('button.primary-button');
+    return {
+      platform: root.dataset.selectedPlatform,
+      url: button.dataset.downloadUrl,
+      buttonPlatform: button.dataset.downloadPlatform,
+      label: button.textContent.trim(),
+      disabled: button.disabled,
+      selectDisabled: root.querySelector('select').disabled,
+      icon: button.querySelector('.button-icon')?.dataset.icon ?? 'download',
+      feedback: root.querySelector('span.download-feedback[role="status"]').textContent,
+    };
+  });
+}
+
+const URL_BASE = 'https://downloads.fixture-packages.org/';
+
+test('the product page offers the package that fits the framed machine', async () => {
+  const cases = [
+    ['github-inkwell', 'windows', 'arm64', { platform: 'windows', url: `${URL_BASE}Inkwell-3.5.2-arm64.zip`, label: 'Download for Windows', disabled: false }],
+    ['github-inkwell', 'windows', 'x64', { platform: 'windows', url: `${URL_BASE}Inkwell-3.5.2-x64.zip`, label: 'Download for Windows', disabled: false }],
+    ['github-inkwell', 'macos', 'arm64', { platform: 'macos', url: `${URL_BASE}Inkwell-3.5.2.dmg`, label: 'Download for macOS', disabled: false }],
+    ['github-plain-tool', 'windows', 'arm64', { platform: 'windows', url: `${URL_BASE}plain-tool-setup.zip`, label: 'Download for Windows', disabled: false }],
+    ['github-wide-player', 'windows', 'arm64', { platform: 'windows', url: '', label: 'Not available for this device', disabled: true }],
+    ['github-sheet-runner', 'windows', 'arm64', { platform: 'windows', url: `${URL_BASE}sheet-runner-0.9-win64-setup.exe`, label: 'Download for Windows', disabled: false }],
+    ['quillmere-ledger', 'macos', null, { platform: 'windows', url: '', label: 'Preview only', disabled: true }],
+    ['github-pocket-notes', 'windows', 'x64', { platform: 'android', url: `${URL_BASE}pocket-notes-2.0.apk`, label: 'Download for Android', disabled: false, selectDisabled: true }],
+    ['quillmere-ledger', 'windows', 'x64', { platform: 'windows', url: '', label: 'Not available for this device', disabled: true }],
+  ];
+  for (const [slug, platform, architecture, expected] of cases) {
+    const query = `surface=desktop&platform=${platform}${architecture ? `&architecture=${architecture}` : ''}`;
+    const target = await openInFrame(`apps/${slug}/?${query}`);
+    const shown = await control(target);
+    const subset = Object.fromEntries(Object.keys(expected).map((k) => [k, shown[k]]));
+    assert.deepEqual(subset, expected, `${slug} ${query}`);
+    assert.equal(shown.buttonPlatform, expected.platform);
+    assert.equal(await target.evaluate(() => sessionStorage.getItem('quillmere.surface')), 'desktop');
+  }
+});
+
+test('the platform select reports desktop platforms to the shell and keeps Android to itself', async () => {
+  const target = await openInFrame('apps/github-wide-player/?surface=desktop&platform=windows&architecture=x64');
+  await target.selectOption('select.platform-select', 'android');
+  assert.equal((await control(target)).url, `${URL_BASE}wide-player-5.1.apk`);
+  assert.equal(new URL(target.url()).searchParams.get('platform'), 'windows');
+
+  const inkwell = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
+  await inkwell.selectOption('select.platform-select', 'macos');
+  await page.waitForFunction(() => window.received.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.received), [{ namespace: 'quillmere', type: 'platform-changed', platform: 'macos' }]);
+  assert.equal(await inkwell.evaluate(() => sessionStorage.getItem('quillmere.platform')), 'macos');
+  assert.equal(new URL(inkwell.url()).searchParams.get('platform'), 'macos');
+  assert.deepEqual(await control(inkwell).then((c) => [c.platform, c.url]), ['macos', `${URL_BASE}Inkwell-3.5.2.dmg`]);
+});
+
+test('a ready package turns the button into Install, which asks the shell to install', async () => {
+  const target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=arm64');
+  await page.evaluate(() => window.sendState('github-inkwell', 'macos', 'ready'));
+  await page.evaluate(() => window.sendState('github-sheet-runner', 'windows', 'ready'));
+  await page.frame({ name: 'other' })?.evaluate(() => {});
+  await page.frames().find((f) => f.url() === 'about:srcdoc').evaluate(() => {
+    window.parent.document.getElementById('catalog-frame').contentWindow.postMessage(
+      { namespace: 'quillmere', type: 'download-state', productId: 'github-inkwell', platform: 'windows', state: 'ready' }, '*');
+  });
+  await page.evaluate(() => window.sendState('github-inkwell', 'windows', 'downloading'));
+  await target.waitForFunction(() => document.querySelector('.download-control').dataset.ready === undefined);
+  assert.equal((await control(target)).label, 'Download for Windows', 'other products, other platforms and other windows change nothing');
+
+  await page.evaluate(() => {
+    window.sendState('github-inkwell', 'windows', 'verifying');
+    window.sendState('github-inkwell', 'windows', 'ready');
+  });
+  await target.waitForFunction(() => document.querySelector('.download-control button').textContent.includes('Install'));
+  assert.deepEqual(await control(target).then((c) => [c.label, c.icon, c.disabled]), ['Install', 'package-check', false]);
+  await target.click('button.primary-button');
+  await page.waitForFunction(() => window.received.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.received), [{ namespace: 'quillmere', type: 'request-install', productId: 'github-inkwell', platform: 'windows' }]);
+
+  await page.evaluate(() => window.sendState('github-inkwell', 'windows', 'failed'));
+  await target.waitForFunction(() => !document.querySelector('.download-control button').textContent.includes('Install'));
+});
+
+test('a click that is not an install opens the package address', async () => {
+  const target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=arm64');
+  const request = page.waitForRequest((r) => r.url().startsWith(URL_BASE));
+  await target.click('button.primary-button');
+  assert.equal((await request).url(), `${URL_BASE}Inkwell-3.5.2-arm64.zip`);
+  assert.deepEqual(await page.evaluate(() => window.received), [], 'the site never sends request-download');
+});
+
+test('the desktop surface survives a link inside the frame', async () => {
+  await page.evaluate(() => sessionStorage.clear());
+  let target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=arm64');
+  await page.evaluate(() => sessionStorage.setItem('quillmere.platform', 'windows'));
+  await target.click('.product-heading .eyebrow a');
+  await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.location.pathname === '/site/software/'
+    && document.getElementById('catalog-frame').contentDocument.documentElement?.dataset.siteReady === 'true');
+  target = frame();
+  assert.equal(new URL(target.url()).search, '');
+  assert.equal(await target.inputValue('select[data-filter="platform"]'), 'windows', 'the stored platform preselects the filter');
+  await target.click('.app-card[data-product-id="github-sheet-runner"] a');
+  await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.location.pathname === '/site/apps/github-sheet-runner/'
+    && document.getElementById('catalog-frame').contentDocument.documentElement?.dataset.siteReady === 'true');
+  target = frame();
+  await page.evaluate(() => window.sendState('github-sheet-runner', 'windows', 'ready'));
+  await target.waitForFunction(() => document.querySelector('.download-control button').textContent.includes('Install'));
+});
+
+test('outside a frame, Install cannot reach a shell and a missing package says so', async () => {
+  const top = await browser.newPage();
+  try {
+    await top.goto(`${site.origin}/site/apps/github-inkwell/?surface=desktop&platform=macos`);
+    await waitForSite(top);
+    await top.evaluate(() => window.postMessage({ namespace: 'quillmere', type: 'download-state', productId: 'github-inkwell', platform: 'macos', state: 'ready' }, '*'));
+    await top.waitForFunction(() => document.querySelector('.download-control button').textContent.includes('Install'));
+    await top.click('button.primary-button');
+    assert.equal((await control(top)).feedback, 'No package is published for this platform.');
+
+    await top.evaluate(() => sessionStorage.clear());
+    await top.goto(`${site.origin}/site/apps/ostrel-sketch-board/`);
+    await waitForSite(top);
+    assert.deepEqual(await control(top).then((c) => [c.platform, c.url, c.disabled]), ['windows', '', false]);
+    await top.click('button.primary-button');
+    assert.equal((await control(top)).feedback, 'No package is published for this platform.');
+    assert.equal(await top.evaluate(() => sessionStorage.getItem('quillmere.surface')), null, 'an ordinary visit is not the desktop surface');
+  } finally {
+    await top.close();
+  }
+});
+
+test('a README cannot run script, and invalid listings stop the page script', async () => {
+  const top = await browser.newPage();
+  const errors = [];
+  top.on('pageerror', (error) => errors.push(error.message));
+  let dialogs = 0;
+  top.on('dialog', (dialog) => {
+    dialogs += 1;
+    dialog.dismiss();
+  });
+  try {
+    await top.goto(`${site.origin}/site/apps/github-hostile/`);
+    await waitForSite(top);
+    await top.hover('.readme table');
+    await top.click('.readme summary');
+    assert.deepEqual(await top.evaluate(() => [window.__pwned, document.querySelectorAll('.readme script, .readme iframe, .readme form, .readme [style]').length]), [undefined, 0]);
+    assert.equal(dialogs, 0);
+    assert.deepEqual(errors, []);
+
+    await top.route('**/site/data/catalog.json', async (route) => {
+      const listings = fixtureCatalog();
+      listings[0].platforms = ['windows', 'windows'];
+      listings[1].nickname = 'x';
+      await route.fulfill({ contentType: 'application/json', body: JSON.stringify(listings) });
+    });
+    await top.goto(`${site.origin}/site/apps/github-inkwell/`);
+    await top.waitForFunction(() => document.readyState === 'complete');
+    await top.waitForTimeout(0);
+    await new Promise((resolve) => (errors.length ? resolve() : top.once('pageerror', resolve)));
+    assert.equal(errors[0], 'Catalog schema validation failed:\n/0/platforms: platforms contains duplicates\n/1/nickname: is not an allowed field');
+    assert.equal(await top.evaluate(() => document.documentElement.dataset.siteReady), undefined);
+    assert.match(await top.textContent('h1'), /Inkwell/, 'the pre-rendered page still shows');
+  } finally {
+    await top.close();
+  }
+});
