@@ -1,5 +1,6 @@
 #include "catalog/snapshot_store.hpp"
 
+#include "catalog/catalog_reader.hpp"
 #include "host/config/app_config.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
@@ -30,10 +31,7 @@ Result<Json> load_catalog(const AppHandle& app) {
     text = read_utf8_file(*installed);
     if (!text) return fail(text.error());
   }
-  std::string error;
-  auto document = parse_json(*text, &error);
-  if (!document) return fail(error);
-  return std::move(*document);
+  return parse_catalog_document(*text);
 }
 
 }  // namespace quillmere

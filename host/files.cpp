@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "host/text/utf8.hpp"
@@ -20,7 +19,16 @@ Result<std::string> read_file(const fs::path& path) {
   if (!in) return fail(errno ? last_error_text() : "The file could not be opened.");
   std::error_code error;
   if (fs::is_directory(path, error)) return fail(std::generic_category().message(EISDIR));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  auto size = fs::file_size(path, error);
+  if (!error) {
+    bytes.resize(size);
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
+  // Files that report no size (or grew meanwhile) are read to their end.
+  char chunk[65536];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
   if (in.bad()) return fail(errno ? last_error_text() : "The file could not be read.");
   return bytes;
 }
