@@ -37,7 +37,7 @@ function header(ctx, locale, current, counterpart) {
         <li>${link('desktop-app/', t.nav.desktopApp, 'desktop-app')}</li>
       </ul>
     </nav>
-    <a class="language-switch" href="${switchHref}" lang="${other === 'zh' ? 'zh-CN' : 'en'}" hreflang="${other === 'zh' ? 'zh-CN' : 'en'}" aria-label="${t.switchLanguageLabel}">${t.switchLanguage}</a>
+    <a class="language-switch" href="${switchHref}" lang="${other === 'zh' ? 'zh-CN' : 'en'}" hreflang="${other === 'zh' ? 'zh-CN' : 'en'}" title="${t.switchLanguageLabel}">${t.switchLanguage}</a>
   </div>
 </header>`;
 }

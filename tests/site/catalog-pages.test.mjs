@@ -1,0 +1,131 @@
+// The home and directory grids, the carousel, the Chinese pages and accessibility.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startSite, launchBrowser, waitForSite, seriousAxeViolations } from './support/site-fixture.mjs';
+
+let site;
+let browser;
+let page;
+
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+  page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+async function open(route) {
+  await page.goto(`${site.origin}/site/${route}`);
+  await waitForSite(page);
+}
+
+const visibleCards = (selector = '[data-catalog-grid]') =>
+  page.$$eval(`${selector} .app-card:not([hidden])`, (cards) => cards.map((c) => c.dataset.productId));
+
+test('the English directory filters by category, platform and search, and clears an empty result', async () => {
+  await page.evaluate(() => sessionStorage.clear()).catch(() => {});
+  await open('software/');
+  assert.equal((await visibleCards()).length, 7);
+
+  await page.click('button[data-category="Design"]');
+  assert.deepEqual(await visibleCards(), ['github-inkwell', 'ostrel-sketch-board']);
+  assert.equal(await page.getAttribute('button[data-category="Design"]', 'aria-pressed'), 'true');
+
+  await page.selectOption('select[data-filter="platform"]', 'macos');
+  assert.deepEqual(await visibleCards(), ['github-inkwell', 'ostrel-sketch-board']);
+  await page.click('button[data-category="All apps"]');
+  assert.deepEqual(await visibleCards(), ['github-inkwell', 'github-pocket-notes', 'github-wide-player', 'ostrel-sketch-board', 'quillmere-ledger'],
+    'macOS shows the listings with an Android package too');
+
+  await page.fill('input[data-filter="search"]', '  INKWELL ');
+  assert.deepEqual(await visibleCards(), ['github-inkwell']);
+  assert.equal(await page.textContent('[data-grid-count]'), '1 app');
+
+  await page.fill('input[data-filter="search"]', 'nothing like this');
+  assert.deepEqual(await visibleCards(), []);
+  assert.equal(await page.isVisible('text=No apps match those filters.'), true);
+  await page.click('button[data-clear-filters]');
+  assert.equal((await visibleCards()).length, 7);
+  assert.deepEqual([await page.inputValue('select[data-filter="platform"]'), await page.inputValue('input[data-filter="search"]')], ['all', '']);
+  assert.equal(await page.isHidden('[data-grid-empty]'), true);
+});
+
+test('on the desktop surface the home grid follows the machine’s platform and architecture', async () => {
+  await open('index.html?surface=desktop&platform=windows&architecture=arm64');
+  assert.equal(await page.inputValue('select[data-filter="platform"]'), 'windows');
+  assert.deepEqual(await visibleCards(), ['github-inkwell', 'github-pocket-notes', 'github-wide-player'],
+    'only builds stating arm64, and every listing with an Android package');
+  assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.platform')]), ['desktop', 'windows']);
+  await page.selectOption('select[data-filter="platform"]', 'all');
+  assert.equal((await visibleCards()).length, 7);
+  await page.evaluate(() => sessionStorage.clear());
+});
+
+test('the carousel moves through its items and wraps at both ends', async () => {
+  await open('index.html');
+  const shown = () => page.evaluate(() => {
+    const root = document.querySelector('.hero-carousel');
+    return {
+      name: root.querySelector('[data-hero-name]').textContent,
+      counter: root.querySelector('[data-hero-counter]').textContent,
+      version: root.querySelector('[data-hero-version]').textContent,
+      link: root.querySelector('[data-hero-link]').getAttribute('href'),
+      image: root.querySelector('[data-hero-image]').src,
+      active: [...root.querySelectorAll('[data-hero-dot]')].findIndex((d) => d.getAttribute('aria-current') === 'true'),
+    };
+  });
+  assert.deepEqual(await shown(), { name: 'Inkwell', counter: '01', version: 'v3.5.2', link: `${site.origin}/site/apps/github-inkwell/`,
+    image: `${site.origin}/site/assets/apps/github-inkwell/cover.png`, active: 0 });
+  await page.click('[data-hero-prev]');
+  assert.deepEqual(await shown().then((s) => [s.name, s.counter, s.active, s.link]), ['Sketch Board', '06', 5, `${site.origin}/site/apps/ostrel-sketch-board/`]);
+  assert.equal((await shown()).image, `${site.origin}/site/assets/apps/ostrel-sketch-board/cover.png`);
+  await page.click('[data-hero-next]');
+  await page.click('[data-hero-next]');
+  assert.deepEqual(await shown().then((s) => [s.name, s.counter, s.version]), ['Pocket Notes', '02', 'v2.0']);
+  await page.click('[data-hero-dot="4"]');
+  assert.deepEqual(await shown().then((s) => [s.name, s.active]), ['Sheet Runner', 4]);
+
+  // Bound once; an empty or broken list is left untouched.
+  const rebound = await page.evaluate(() => {
+    const broken = document.createElement('div');
+    broken.className = 'hero-carousel';
+    broken.setAttribute('data-hero-items', '{not json');
+    const empty = broken.cloneNode();
+    empty.setAttribute('data-hero-items', '[]');
+    document.body.append(broken, empty);
+    window.quillmereHeroCarousel.bindAll();
+    document.querySelector('[data-hero-next]').click();
+    return [broken.dataset.heroBound, empty.dataset.heroBound, document.querySelector('[data-hero-counter]').textContent];
+  });
+  assert.deepEqual(rebound, [undefined, undefined, '06']);
+});
+
+test('the Chinese pages show translations, Chinese labels and a search-only grid', async () => {
+  await open('zh/index.html?surface=desktop&platform=windows&architecture=arm64');
+  assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN');
+  assert.equal(await page.$('[data-localized-grid] select'), null);
+  assert.equal((await visibleCards('[data-localized-grid]')).length, 7, 'no platform or architecture filter');
+  assert.equal(await page.evaluate(() => sessionStorage.getItem('quillmere.surface')), null, 'no surface detection');
+  await page.fill('[data-localized-grid] input[data-filter="search"]', '速写');
+  assert.deepEqual(await visibleCards('[data-localized-grid]'), ['ostrel-sketch-board']);
+  await page.fill('[data-localized-grid] input[data-filter="search"]', '笔记');
+  assert.deepEqual(await visibleCards('[data-localized-grid]'), ['github-pocket-notes'], 'the translated category');
+
+  await open('zh/apps/github-inkwell/');
+  assert.deepEqual(await page.$eval('.download-control', (c) => [c.querySelector('button').textContent.trim(), c.querySelector('label span').textContent]),
+    ['下载 Windows 版', '选择平台']);
+  await open('zh/apps/quillmere-ledger/');
+  assert.equal(await page.textContent('h1'), '羽溪账本');
+  assert.equal(await page.textContent('.download-control button'), '仅预览');
+});
+
+test('home, directory and product pages have no serious accessibility violations in either language', async () => {
+  for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', 'zh/software/', 'zh/apps/ostrel-sketch-board/']) {
+    await open(route);
+    assert.deepEqual(await seriousAxeViolations(page), [], route);
+  }
+});
