@@ -14,6 +14,12 @@ bool is_special_scheme(std::string_view scheme) {
   return scheme == "file" || default_port_for_scheme(scheme).has_value();
 }
 
+void Url::append_port(std::string& output) const {
+  if (!port_) return;
+  output.push_back(':');
+  output += std::to_string(*port_);
+}
+
 bool Url::is_special() const { return is_special_scheme(scheme_); }
 
 std::optional<uint16_t> Url::port_or_default() const {
@@ -41,11 +47,14 @@ std::string Url::serialize(bool exclude_fragment) const {
     output += "//";
     if (has_credentials()) {
       output += username_;
-      if (!password_.empty()) output += ":" + password_;
+      if (!password_.empty()) {
+        output.push_back(':');
+        output += password_;
+      }
       output += "@";
     }
     output += serialize_host(*host_);
-    if (port_) output += ":" + std::to_string(*port_);
+    append_port(output);
   }
   // 3. Without a host, a path whose first segment is empty gets "/." so that it does not
   //    read as an authority when parsed again.
@@ -53,9 +62,15 @@ std::string Url::serialize(bool exclude_fragment) const {
   // 4. Append the result of URL path serializing url to output.
   output += pathname();
   // 5. If url's query is non-null, append "?" and url's query.
-  if (query_) output += "?" + *query_;
+  if (query_) {
+    output.push_back('?');
+    output += *query_;
+  }
   // 6. If exclude fragment is false and url's fragment is non-null, append "#" and it.
-  if (!exclude_fragment && fragment_) output += "#" + *fragment_;
+  if (!exclude_fragment && fragment_) {
+    output.push_back('#');
+    output += *fragment_;
+  }
   return output;
 }
 
@@ -73,7 +88,7 @@ std::string Url::origin() const {
   if (scheme_ == "ftp" || scheme_ == "http" || scheme_ == "https" || scheme_ == "ws" ||
       scheme_ == "wss") {
     std::string output = scheme_ + "://" + serialize_host(*host_);
-    if (port_) output += ":" + std::to_string(*port_);
+    append_port(output);
     return output;
   }
   // "file" and every other scheme: an opaque origin.
@@ -84,8 +99,9 @@ std::string Url::protocol() const { return scheme_ + ":"; }
 
 std::string Url::host() const {
   if (!host_) return "";
-  if (!port_) return serialize_host(*host_);
-  return serialize_host(*host_) + ":" + std::to_string(*port_);
+  std::string output = serialize_host(*host_);
+  append_port(output);
+  return output;
 }
 
 std::string Url::hostname() const { return host_ ? serialize_host(*host_) : ""; }
@@ -94,12 +110,14 @@ std::string Url::port() const { return port_ ? std::to_string(*port_) : ""; }
 
 std::string Url::search() const {
   if (!query_ || query_->empty()) return "";
-  return "?" + *query_;
+  std::string output(1, '?');
+  return output += *query_;
 }
 
 std::string Url::hash() const {
   if (!fragment_ || fragment_->empty()) return "";
-  return "#" + *fragment_;
+  std::string output(1, '#');
+  return output += *fragment_;
 }
 
 }  // namespace quillmere

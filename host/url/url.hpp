@@ -41,6 +41,8 @@ class Url {
  private:
   friend class UrlParser;
 
+  void append_port(std::string& output) const;  // ":" and the port, when there is one
+
   std::string scheme_;
   std::string username_;
   std::string password_;
