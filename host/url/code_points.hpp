@@ -34,7 +34,7 @@ constexpr bool is_noncharacter(char32_t c) {
   return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
 }
 
-// https://url.spec.whatwg.org/#url-code-points
+// URL Standard #url-code-points
 constexpr bool is_url_code_point(char32_t c) {
   if (is_ascii_alphanumeric(c)) return true;
   switch (c) {

@@ -1,5 +1,5 @@
 #pragma once
-// https://url.spec.whatwg.org/#forbidden-host-code-point
+// URL Standard #forbidden-host-code-point
 
 #include "host/url/code_points.hpp"
 

@@ -31,7 +31,7 @@ struct IPv4Number {
   bool validation_error;
 };
 
-// https://url.spec.whatwg.org/#ipv4-number-parser
+// URL Standard #ipv4-number-parser
 std::optional<IPv4Number> parse_ipv4_number(std::string_view input) {
   // 1. If input is the empty string, then return failure.
   if (input.empty()) return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<IPv4Number> parse_ipv4_number(std::string_view input) {
   return IPv4Number{output, validation_error};
 }
 
-// https://url.spec.whatwg.org/#ends-in-a-number-checker
+// URL Standard #ends-in-a-number-checker
 bool ends_in_a_number(std::string_view input) {
   // 1. Let parts be the result of strictly splitting input on U+002E (.).
   auto parts = split_on_dots(input);
@@ -93,7 +93,7 @@ bool ends_in_a_number(std::string_view input) {
   return parse_ipv4_number(last).has_value();
 }
 
-// https://url.spec.whatwg.org/#concept-ipv4-parser
+// URL Standard #concept-ipv4-parser
 std::optional<IPv4Address> parse_ipv4(std::string_view input) {
   // 1. Let parts be the result of strictly splitting input on U+002E (.).
   auto parts = split_on_dots(input);
@@ -125,7 +125,7 @@ std::optional<IPv4Address> parse_ipv4(std::string_view input) {
   return IPv4Address{static_cast<uint32_t>(ipv4)};
 }
 
-// https://url.spec.whatwg.org/#concept-ipv6-parser
+// URL Standard #concept-ipv6-parser
 std::optional<IPv6Address> parse_ipv6(std::string_view input) {
   // 1. Let address be a new IPv6 address whose IPv6 pieces are all 0.
   IPv6Address address;
@@ -252,7 +252,7 @@ std::optional<IPv6Address> parse_ipv6(std::string_view input) {
   return address;
 }
 
-// https://url.spec.whatwg.org/#concept-opaque-host-parser
+// URL Standard #concept-opaque-host-parser
 std::optional<OpaqueHost> parse_opaque_host(std::string_view input) {
   // 1. If input contains a forbidden host code point, validation error, return failure.
   for (char c : input) {
@@ -268,7 +268,7 @@ std::optional<OpaqueHost> parse_opaque_host(std::string_view input) {
 
 }  // namespace
 
-// https://url.spec.whatwg.org/#concept-host-parser
+// URL Standard #concept-host-parser
 std::optional<Host> parse_host(std::string_view input, bool is_opaque) {
   // 1. If input starts with U+005B ([), then:
   if (!input.empty() && input.front() == '[') {

@@ -7,7 +7,7 @@ namespace quillmere {
 
 namespace {
 
-// https://url.spec.whatwg.org/#concept-ipv4-serializer
+// URL Standard #concept-ipv4-serializer
 std::string serialize_ipv4(IPv4Address address) {
   uint32_t n = address.value;
   std::string output;
@@ -18,7 +18,7 @@ std::string serialize_ipv4(IPv4Address address) {
   return output;
 }
 
-// https://url.spec.whatwg.org/#concept-ipv6-serializer
+// URL Standard #concept-ipv6-serializer
 std::string serialize_ipv6(const IPv6Address& address) {
   const auto& pieces = address.pieces;
   // 2. Let compress be the index of the first longest run of two or more 0 pieces, if any.
@@ -57,7 +57,7 @@ std::string serialize_ipv6(const IPv6Address& address) {
 
 }  // namespace
 
-// https://url.spec.whatwg.org/#concept-host-serializer
+// URL Standard #concept-host-serializer
 std::string serialize_host(const Host& host) {
   if (auto* ipv4 = std::get_if<IPv4Address>(&host)) return serialize_ipv4(*ipv4);
   if (auto* ipv6 = std::get_if<IPv6Address>(&host)) {

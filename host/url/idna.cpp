@@ -140,6 +140,13 @@ bool is_valid_label(std::u32string_view label, const Uts46Options& options, bool
   for (char32_t c : label) {
     if (!is_valid_status(idna_mapping(c).status, options)) return false;
   }
+  // UseSTD3ASCIIRules (strict mode only): ASCII limited to letters, digits and hyphens. Older
+  // mapping tables carried this as the disallowed_STD3 statuses instead.
+  if (options.use_std3_ascii_rules) {
+    for (char32_t c : label) {
+      if (is_ascii(c) && !is_ascii_lower_alpha(c) && !is_ascii_digit(c) && c != '-') return false;
+    }
+  }
   // 7. CheckJoiners.
   if (!satisfies_joiner_rules(label)) return false;
   // 8. CheckBidi.
@@ -242,7 +249,7 @@ std::optional<std::string> uts46_to_ascii(std::u32string_view domain, const Uts4
 
 }  // namespace
 
-// https://url.spec.whatwg.org/#concept-domain-to-ascii
+// URL Standard #concept-domain-to-ascii
 std::optional<std::string> domain_to_ascii(std::string_view domain, bool be_strict) {
   std::optional<std::string> result;
   if (!be_strict && is_ascii_string(domain)) {

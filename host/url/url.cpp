@@ -2,7 +2,7 @@
 
 namespace quillmere {
 
-// https://url.spec.whatwg.org/#special-scheme
+// URL Standard #special-scheme
 std::optional<uint16_t> default_port_for_scheme(std::string_view scheme) {
   if (scheme == "ftp") return 21;
   if (scheme == "http" || scheme == "ws") return 80;
@@ -27,7 +27,7 @@ std::optional<uint16_t> Url::port_or_default() const {
   return default_port_for_scheme(scheme_);
 }
 
-// https://url.spec.whatwg.org/#url-path-serializer
+// URL Standard #url-path-serializer
 std::string Url::pathname() const {
   if (has_opaque_path_) return opaque_path_;
   std::string output;
@@ -38,7 +38,7 @@ std::string Url::pathname() const {
   return output;
 }
 
-// https://url.spec.whatwg.org/#concept-url-serializer
+// URL Standard #concept-url-serializer
 std::string Url::serialize(bool exclude_fragment) const {
   // 1. Let output be url's scheme and U+003A (:) concatenated.
   std::string output = scheme_ + ":";
@@ -76,7 +76,7 @@ std::string Url::serialize(bool exclude_fragment) const {
 
 std::string Url::href() const { return serialize(); }
 
-// https://url.spec.whatwg.org/#concept-url-origin and its ASCII serialization.
+// URL Standard #concept-url-origin and its ASCII serialization.
 std::string Url::origin() const {
   if (scheme_ == "blob") {
     // The origin of the URL inside the path, for http and https only.

@@ -64,7 +64,7 @@ std::optional<Url> parse_url(std::string_view input, const Url* base = nullptr);
 // the URL Standard sets).
 std::optional<std::string> domain_to_ascii(std::string_view domain, bool be_strict = false);
 
-// https://url.spec.whatwg.org/#default-port; none for "file" and non-special schemes.
+// URL Standard #default-port; none for "file" and non-special schemes.
 std::optional<uint16_t> default_port_for_scheme(std::string_view scheme);
 bool is_special_scheme(std::string_view scheme);
 

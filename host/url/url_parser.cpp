@@ -1,5 +1,5 @@
-// The basic URL parser of the WHATWG URL Standard (https://url.spec.whatwg.org/#concept-basic-url-parser),
-// one case per state, steps in the standard's order. The host offers no URL setters, so the
+// The basic URL parser of the WHATWG URL Standard (#concept-basic-url-parser), one case per
+// state, steps in the standard's order. The host offers no URL setters, so the
 // steps that only apply with a state override are left out.
 
 #include <cstdint>
@@ -37,7 +37,7 @@ enum class State {
   fragment,
 };
 
-// https://url.spec.whatwg.org/#windows-drive-letter
+// URL Standard #windows-drive-letter
 bool is_windows_drive_letter(std::string_view text) {
   return text.size() == 2 && is_ascii_alpha(static_cast<unsigned char>(text[0])) &&
          (text[1] == ':' || text[1] == '|');
@@ -47,7 +47,7 @@ bool is_normalized_windows_drive_letter(std::string_view text) {
   return is_windows_drive_letter(text) && text[1] == ':';
 }
 
-// https://url.spec.whatwg.org/#start-with-a-windows-drive-letter
+// URL Standard #start-with-a-windows-drive-letter
 bool starts_with_windows_drive_letter(std::u32string_view text) {
   if (text.size() < 2) return false;
   if (!is_ascii_alpha(text[0]) || (text[1] != ':' && text[1] != '|')) return false;
@@ -60,12 +60,12 @@ bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
   return text.size() == lower.size() && ascii_lowercase(text) == lower;
 }
 
-// https://url.spec.whatwg.org/#single-dot-path-segment
+// URL Standard #single-dot-path-segment
 bool is_single_dot_path_segment(std::string_view segment) {
   return segment == "." || equals_ignoring_ascii_case(segment, "%2e");
 }
 
-// https://url.spec.whatwg.org/#double-dot-path-segment
+// URL Standard #double-dot-path-segment
 bool is_double_dot_path_segment(std::string_view segment) {
   return segment == ".." || equals_ignoring_ascii_case(segment, ".%2e") ||
          equals_ignoring_ascii_case(segment, "%2e.") || equals_ignoring_ascii_case(segment, "%2e%2e");
@@ -116,7 +116,7 @@ class UrlParser {
   std::ptrdiff_t pointer_ = 0;
 };
 
-// https://url.spec.whatwg.org/#shorten-a-urls-path
+// URL Standard #shorten-a-urls-path
 void UrlParser::shorten_path() {
   auto& path = url_.path_;
   if (url_.scheme_ == "file" && path.size() == 1 && is_normalized_windows_drive_letter(path[0])) return;
@@ -127,7 +127,7 @@ std::optional<Url> UrlParser::run() {
   for (;; ++pointer_) {
     const char32_t c = code_point_at(pointer_);
     switch (state_) {
-      // https://url.spec.whatwg.org/#scheme-start-state
+      // URL Standard #scheme-start-state
       case State::scheme_start:
         // 1. If c is an ASCII alpha, append c, lowercased, to buffer, and set state to scheme state.
         if (is_ascii_alpha(c)) {
@@ -141,7 +141,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#scheme-state
+      // URL Standard #scheme-state
       case State::scheme:
         // 1. If c is an ASCII alphanumeric, U+002B (+), U+002D (-), or U+002E (.), append c,
         //    lowercased, to buffer.
@@ -189,7 +189,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#no-scheme-state
+      // URL Standard #no-scheme-state
       case State::no_scheme:
         // 1. If base is null, or base has an opaque path and c is not U+0023 (#), missing-scheme-
         //    non-relative-URL validation error, return failure.
@@ -218,7 +218,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#special-relative-or-authority-state
+      // URL Standard #special-relative-or-authority-state
       case State::special_relative_or_authority:
         // 1. If c is U+002F (/) and remaining starts with U+002F (/), then set state to special
         //    authority ignore slashes state and increase pointer by 1.
@@ -234,7 +234,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#path-or-authority-state
+      // URL Standard #path-or-authority-state
       case State::path_or_authority:
         // 1. If c is U+002F (/), then set state to authority state.
         if (c == '/') {
@@ -247,7 +247,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#relative-state
+      // URL Standard #relative-state
       case State::relative:
         // 1. Assert: base's scheme is not "file".
         // 2. Set url's scheme to base's scheme.
@@ -293,7 +293,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#relative-slash-state
+      // URL Standard #relative-slash-state
       case State::relative_slash:
         // 1. If url is special and c is U+002F (/) or U+005C (\): set state to special
         //    authority ignore slashes state.
@@ -316,7 +316,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#special-authority-slashes-state
+      // URL Standard #special-authority-slashes-state
       case State::special_authority_slashes:
         // 1. If c is U+002F (/) and remaining starts with U+002F (/), then set state to special
         //    authority ignore slashes state and increase pointer by 1.
@@ -332,7 +332,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#special-authority-ignore-slashes-state
+      // URL Standard #special-authority-ignore-slashes-state
       case State::special_authority_ignore_slashes:
         // 1. If c is neither U+002F (/) nor U+005C (\), then set state to authority state and
         //    decrease pointer by 1.
@@ -343,7 +343,7 @@ std::optional<Url> UrlParser::run() {
         // 2. Otherwise, special-scheme-missing-following-solidus validation error.
         break;
 
-      // https://url.spec.whatwg.org/#authority-state
+      // URL Standard #authority-state
       case State::authority:
         // 1. If c is U+0040 (@), then:
         if (c == '@') {
@@ -382,7 +382,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#host-state
+      // URL Standard #host-state
       case State::host:
         // 2. If c is U+003A (:) and insideBrackets is false, then:
         if (c == ':' && !inside_brackets_) {
@@ -421,7 +421,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#port-state
+      // URL Standard #port-state
       case State::port:
         // 1. If c is an ASCII digit, append c to buffer.
         if (is_ascii_digit(c)) {
@@ -459,7 +459,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#file-state
+      // URL Standard #file-state
       case State::file:
         // 1. Set url's scheme to "file".
         url_.scheme_ = "file";
@@ -514,7 +514,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#file-slash-state
+      // URL Standard #file-slash-state
       case State::file_slash:
         // 1. If c is U+002F (/) or U+005C (\), then set state to file host state.
         if (c == '/' || c == '\\') {
@@ -540,7 +540,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#file-host-state
+      // URL Standard #file-host-state
       case State::file_host:
         // 1. If c is the EOF code point, U+002F (/), U+005C (\), U+003F (?), or U+0023 (#),
         //    then decrease pointer by 1 and then:
@@ -580,7 +580,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#path-start-state
+      // URL Standard #path-start-state
       case State::path_start:
         // 1. If url is special: set state to path state; if c is neither U+002F (/) nor
         //    U+005C (\), then decrease pointer by 1.
@@ -608,7 +608,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#path-state
+      // URL Standard #path-state
       case State::path: {
         const bool is_slash = c == '/' || (url_is_special() && c == '\\');
         // 1. If c is the EOF code point or U+002F (/), or url is special and c is U+005C (\),
@@ -660,7 +660,7 @@ std::optional<Url> UrlParser::run() {
         break;
       }
 
-      // https://url.spec.whatwg.org/#cannot-be-a-base-url-path-state
+      // URL Standard #cannot-be-a-base-url-path-state
       case State::opaque_path:
         // 1. If c is U+003F (?), then set url's query to the empty string and state to query state.
         if (c == '?') {
@@ -685,7 +685,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#query-state
+      // URL Standard #query-state
       case State::query:
         // 2. If c is U+0023 (#) or the EOF code point, then:
         if (c == '#' || c == end_of_file) {
@@ -710,7 +710,7 @@ std::optional<Url> UrlParser::run() {
         }
         break;
 
-      // https://url.spec.whatwg.org/#fragment-state
+      // URL Standard #fragment-state
       case State::fragment:
         // 1. If c is not the EOF code point: UTF-8 percent-encode c using the fragment
         //    percent-encode set and append the result to url's fragment.

@@ -42,3 +42,29 @@ TEST(Url, ReportsPortsSchemesAndCredentials) {
 }
 
 }  // namespace
+
+namespace {
+
+// Strict mode adds the STD3 ASCII rules and the DNS length limits to what the parser uses.
+TEST(UrlDomainToAscii, StrictModeAppliesStd3RulesAndDnsLengths) {
+  const std::string long_label(64, 'a');
+  struct Case {
+    std::string domain;
+    std::optional<std::string> lenient;
+    std::optional<std::string> strict;
+  };
+  const Case cases[] = {
+      {"EXAMPLE.com", "example.com", "example.com"},
+      {"B\xC3\xBC" "cher.de", "xn--bcher-kva.de", "xn--bcher-kva.de"},
+      {"a_b.example", "a_b.example", std::nullopt},
+      {long_label + ".example", long_label + ".example", std::nullopt},
+      {"a..b", "a..b", std::nullopt},
+      {"\xE2\x91\xB4.example", "(1).example", std::nullopt},  // U+2474 maps to "(1)"
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(quillmere::domain_to_ascii(c.domain), c.lenient) << c.domain;
+    EXPECT_EQ(quillmere::domain_to_ascii(c.domain, true), c.strict) << c.domain;
+  }
+}
+
+}  // namespace
