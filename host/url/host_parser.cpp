@@ -283,6 +283,7 @@ std::optional<Host> parse_host(std::string_view input, bool is_opaque) {
   if (is_opaque) {
     auto host = parse_opaque_host(input);
     if (!host) return std::nullopt;
+    if (host->text.empty()) return Host{EmptyHost{}};  // "" is the empty host, not an opaque one
     return Host{std::move(*host)};
   }
   // 3. Assert: input is not the empty string.

@@ -253,7 +253,8 @@ std::optional<std::string> uts46_to_ascii(std::u32string_view domain, const Uts4
 std::optional<std::string> domain_to_ascii(std::string_view domain, bool be_strict) {
   std::optional<std::string> result;
   if (!be_strict && is_ascii_string(domain)) {
-    // An ASCII name needs no IDNA processing beyond lower-casing.
+    // ASCII names, "xn--" labels included, are only lower-cased: the web-platform-tests
+    // expect "xn--a" and "xn--1ug.example" back unchanged rather than rejected.
     result = ascii_lowercase(domain);
   } else {
     result = uts46_to_ascii(decode_utf8(domain),
