@@ -139,3 +139,18 @@ test('the generator refuses to write into the repository or over a folder it did
   assert.equal(badPrefix.status, 1);
   assert.match(badPrefix.stderr, /path prefix/);
 });
+
+test('the shipped catalog passes the publication check and generates every page and image it names', { skip: !existsSync(path.join(here, '../../resources/catalog.json')) && 'no shipped catalog yet' }, () => {
+  const shipped = path.join(here, '../../resources/catalog.json');
+  const check = spawnSync(path.join(here, '../../tools/catalog-check'), [shipped], { encoding: 'utf8' });
+  assert.equal(check.stderr, '');
+  assert.equal(check.status, 0);
+  const out = path.join(work, 'shipped');
+  const run = generate(['--catalog', shipped, '--out', out]);
+  assert.equal(run.status, 0, run.stderr);
+  assert.equal(run.stderr, '', 'every image the catalog names is drawn by the generator');
+  for (const entry of JSON.parse(readFileSync(shipped, 'utf8'))) {
+    assert.ok(existsSync(path.join(out, `apps/${entry.slug}/index.html`)), entry.slug);
+    assert.ok(existsSync(path.join(out, `zh/apps/${entry.slug}/index.html`)), entry.slug);
+  }
+});

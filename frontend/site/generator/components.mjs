@@ -18,10 +18,10 @@ export function coverPath(product) {
   return shot ?? `/assets/apps/${product.slug}/cover.png`;
 }
 
-export function logoMarkup(ctx, product, className) {
+export function logoMarkup(ctx, product, className, { lazy = false } = {}) {
   const logo = getProductLogo(product);
   if (!logo.src) return html`<span class="${className} text-mark color-${product.color}" aria-hidden="true">${product.mark || product.name}</span>`;
-  return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
+  return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48"${raw(lazy ? ' loading="lazy" decoding="async"' : '')}>`;
 }
 
 export function appCard(ctx, locale, product) {
@@ -32,12 +32,12 @@ export function appCard(ctx, locale, product) {
   <a class="app-card-link" href="${pageUrl(ctx.prefix, locale, `apps/${product.slug}/`)}">
     <div class="app-card-art color-${product.color}${filled ? ' art-filled' : ''}">
       ${filled
-        ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy">`
-        : html`<img src="${assetUrl(ctx.prefix, coverPath(product))}" alt="" loading="lazy" width="960" height="540">`}
+        ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy" decoding="async">`
+        : html`<img src="${assetUrl(ctx.prefix, coverPath(product))}" alt="" loading="lazy" decoding="async" width="960" height="540">`}
     </div>
     <div class="app-card-body">
       <div class="app-card-title">
-        ${filled ? '' : logoMarkup(ctx, product, 'app-icon')}
+        ${filled ? '' : logoMarkup(ctx, product, 'app-icon', { lazy: true })}
         <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
       </div>
       <p class="app-card-line">${product.line}</p>

@@ -40,6 +40,20 @@ async function prepareOutput(out) {
   return null;
 }
 
+// The page script's module graph, so every page can preload it at once instead of
+// discovering it one import level at a time.
+async function moduleGraph(entry) {
+  const seen = new Set();
+  const visit = async (file) => {
+    if (seen.has(file)) return;
+    seen.add(file);
+    const text = await readFile(file, 'utf8');
+    for (const m of text.matchAll(/^\s*(?:import|export)\s[^;]*?from\s+'(\.{1,2}\/[^']+)'/gm)) await visit(path.resolve(path.dirname(file), m[1]));
+  };
+  await visit(entry);
+  return [...seen].map((file) => path.relative(SITE_SOURCE, file).replace(/^client\//, 'js/client/').replace(/^lib\//, 'js/lib/'));
+}
+
 async function put(out, relative, content) {
   const target = path.join(out, relative);
   await mkdir(path.dirname(target), { recursive: true });
@@ -64,7 +78,8 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
   const problem = await prepareOutput(out);
   if (problem) return { error: problem };
   const products = productsForEdition(edition, doc);
-  const ctx = { prefix: normalized.value, edition, products };
+  const modules = await moduleGraph(path.join(SITE_SOURCE, 'client/site.js'));
+  const ctx = { prefix: normalized.value, edition, products, modules };
   const files = [...localePages(ctx, 'en'), ...localePages(ctx, 'zh').map((p) => ({ ...p, path: `zh/${p.path}` }))];
   for (const file of files) await put(out, file.path, file.html);
   await put(out, 'open-source-notices.html', noticesPage(products));

@@ -63,24 +63,35 @@ class Canvas {
     this.height = height;
     this.pixels = Buffer.alloc(width * height * 3);
   }
-  set(x, y, rgb) {
-    const i = (y * this.width + x) * 3;
-    this.pixels[i] = rgb[0];
-    this.pixels[i + 1] = rgb[1];
-    this.pixels[i + 2] = rgb[2];
-  }
-  gradient(top, bottom) {
-    for (let y = 0; y < this.height; y++) {
-      for (let x = 0; x < this.width; x++) this.set(x, y, mix(top, bottom, (y / this.height) * 0.7 + (x / this.width) * 0.3));
+  span(y, x0, x1, rgb) {
+    const from = (y * this.width + Math.max(0, x0)) * 3;
+    const to = (y * this.width + Math.min(this.width, x1)) * 3;
+    for (let i = from; i < to; i += 3) {
+      this.pixels[i] = rgb[0];
+      this.pixels[i + 1] = rgb[1];
+      this.pixels[i + 2] = rgb[2];
     }
   }
+  gradient(top, bottom) {
+    const { width, height, pixels } = this;
+    const d = [bottom[0] - top[0], bottom[1] - top[1], bottom[2] - top[2]];
+    let i = 0;
+    for (let y = 0; y < height; y++) {
+      const ty = (y / height) * 0.7;
+      for (let x = 0; x < width; x++) {
+        const t = ty + (x / width) * 0.3;
+        pixels[i++] = top[0] + d[0] * t;
+        pixels[i++] = top[1] + d[1] * t;
+        pixels[i++] = top[2] + d[2] * t;
+      }
+    }
+  }
+  // Row by row: each row of a rounded rectangle is one span, inset near the corners.
   roundRect(x0, y0, w, h, r, rgb) {
     for (let y = Math.max(0, y0); y < Math.min(this.height, y0 + h); y++) {
-      for (let x = Math.max(0, x0); x < Math.min(this.width, x0 + w); x++) {
-        const dx = Math.max(x0 + r - x, 0, x - (x0 + w - 1 - r));
-        const dy = Math.max(y0 + r - y, 0, y - (y0 + h - 1 - r));
-        if (dx * dx + dy * dy <= r * r) this.set(x, y, rgb);
-      }
+      const dy = Math.max(y0 + r - y - 0.5, 0, y + 0.5 - (y0 + h - r));
+      const inset = dy > 0 ? Math.round(r - Math.sqrt(Math.max(0, r * r - dy * dy))) : 0;
+      this.span(y, x0 + inset, x0 + w - inset, rgb);
     }
   }
   circle(cx, cy, r, rgb) {

@@ -19,7 +19,7 @@ export function assetUrl(prefix, src) {
 function header(ctx, locale, current, counterpart) {
   const t = STRINGS[locale];
   const openSource = ctx.edition === 'open-source';
-  const collections = openSource ? ['github'] : locale === 'zh' ? ['ostrel', 'quillmere'] : ['github', 'ostrel', 'quillmere'];
+  const collections = openSource ? ['github'] : ['github', 'ostrel', 'quillmere'];
   const link = (path, text, key) => html`<a href="${pageUrl(ctx.prefix, locale, path)}"${raw(current === key ? ' aria-current="page"' : '')}>${text}</a>`;
   const other = locale === 'zh' ? 'en' : 'zh';
   const switchHref = counterpart === null ? pageUrl(ctx.prefix, other, '') : pageUrl(ctx.prefix, other, counterpart);
@@ -30,7 +30,11 @@ function header(ctx, locale, current, counterpart) {
       <ul>
         <li>${link('software/', t.nav.software, 'software')}</li>
         <li><details class="menu"><summary>${t.nav.collections}</summary><ul>
-          ${collections.map((kind) => html`<li><a href="${pageUrl(ctx.prefix, locale, `software/${kind}/`)}">${t.collections[kind].name}</a></li>`)}
+          ${collections.map((kind) => {
+            // The repository collection has no Chinese page: Chinese visitors reach the English one.
+            const collectionLocale = kind === 'github' ? 'en' : locale;
+            return html`<li><a href="${pageUrl(ctx.prefix, collectionLocale, `software/${kind}/`)}">${t.collections[kind].name}</a></li>`;
+          })}
         </ul></details></li>
         <li>${link('software/publishers/', t.nav.publishers, 'publishers')}</li>
         ${openSource ? '' : html`<li>${link('membership/', t.nav.membership, 'membership')}</li>`}
@@ -69,7 +73,9 @@ ${html`<html lang="${t.lang}" data-prefix="${ctx.prefix}" data-locale="${locale}
 ${description ? html`<meta name="description" content="${description}">` : ''}
 <link rel="icon" href="${siteUrl(ctx.prefix, 'icon.svg')}" type="image/svg+xml">
 <link rel="stylesheet" href="${siteUrl(ctx.prefix, 'assets/site.css')}">
-<script type="module" src="${siteUrl(ctx.prefix, 'js/client/site.js')}"></script>
+<link rel="preload" href="${siteUrl(ctx.prefix, 'data/catalog.json')}" as="fetch" crossorigin>
+${(ctx.modules ?? []).map((m) => html`<link rel="modulepreload" href="${siteUrl(ctx.prefix, m)}">
+`)}<script type="module" src="${siteUrl(ctx.prefix, 'js/client/site.js')}"></script>
 ${carousel ? html`<script defer src="${siteUrl(ctx.prefix, 'hero-carousel.js')}"></script>` : ''}
 </head>
 <body>

@@ -129,7 +129,7 @@ function productPage(ctx, loc, product) {
   const links = [
     source.kind === 'github' && safeHref(source.repositoryUrl) ? [t.product.repository, safeHref(source.repositoryUrl)] : null,
     safeHref(product.publisherUrl) ? [t.product.publisherSite, safeHref(product.publisherUrl)] : null,
-    source.kind !== 'github' && safeHref(source.pageUrl) ? [t.product.publisherSite, safeHref(source.pageUrl)] : null,
+    source.kind !== 'github' && safeHref(source.pageUrl) ? [t.product.productPage, safeHref(source.pageUrl)] : null,
     safeHref(product.supportUrl, { allowMail: true }) ? [t.product.support, safeHref(product.supportUrl, { allowMail: true })] : null,
   ].filter(Boolean).filter((l, i, all) => all.findIndex((o) => o[1] === l[1]) === i);
   const notice = product.listingReview?.status !== 'approved' ? t.product.demo : product.membership === 'included' ? t.product.memberOnly : null;
@@ -169,7 +169,7 @@ function productPage(ctx, loc, product) {
       ${factRow(t.product.category, categoryLabel(loc, product.category))}
       ${factRow(t.product.platforms, platformsText(product))}
       ${factRow(t.product.license, source.kind === 'github' ? `${source.licenseName} (${source.license})` : null)}
-      ${factRow(t.product.stars, source.kind === 'github' && Number.isInteger(source.stars) ? source.stars.toLocaleString('en-US') : null)}
+      ${factRow(t.product.stars, source.kind === 'github' && Number.isInteger(source.stars) && source.stars > 0 ? source.stars.toLocaleString('en-US') : null)}
     </dl>
     ${details.length ? html`<h2>${t.product.requirements}</h2><dl>${details.map(([p, d]) => factRow(platformLabel(p), `${d.minimumVersion} · ${(d.architectures ?? []).join(', ')}`))}</dl>` : ''}
     ${links.length ? html`<h2>${t.product.links}</h2><ul class="link-list">${links.map(([label, href]) => html`<li><a href="${href}" rel="noopener noreferrer">${label}</a></li>`)}</ul>` : ''}

@@ -1,0 +1,46 @@
+#!/usr/bin/env node
+// Home and product page load in Chromium from loopback: navigation start to the load
+// event, median of 10, each in a fresh browser context (cold cache). Target: ≤ 300 ms.
+// node bench/site-load.mjs [--catalog resources/catalog.json] [--product SLUG]
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { generateSite } from '../frontend/site/generator/generate-site.mjs';
+import { startStaticServer } from '../tests/site/support/static-server.mjs';
+import { launchBrowser } from '../tests/site/support/site-fixture.mjs';
+
+const repository = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const { values } = parseArgs({ options: { catalog: { type: 'string', default: path.join(repository, 'resources/catalog.json') }, product: { type: 'string' } } });
+
+const work = mkdtempSync(path.join(tmpdir(), 'site-load-'));
+const out = path.join(work, 'site');
+const result = await generateSite({ catalog: values.catalog, out, prefix: '/site', edition: 'all' });
+if (result.error) throw new Error(result.error);
+const { default: listings } = await import(path.join(out, 'data/catalog.json'), { with: { type: 'json' } });
+const product = values.product ?? listings[0].slug;
+const server = await startStaticServer({ mounts: { '/site': out } });
+const browser = await launchBrowser();
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+async function measure(route) {
+  const times = [];
+  for (let i = 0; i < 10; i++) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${server.origin}/site/${route}`, { waitUntil: 'load' });
+    times.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+    await context.close();
+  }
+  return median(times);
+}
+
+console.log(`command: node bench/site-load.mjs${values.product ? ` --product ${values.product}` : ''}`);
+for (const [label, route] of [['home page', 'index.html'], [`product page (${product})`, `apps/${product}/`]]) {
+  const ms = await measure(route);
+  console.log(`${label}: ${ms.toFixed(0)} ms to the load event (median of 10, target ≤ 300 ms)`);
+}
+await browser.close();
+await server.close();
+rmSync(work, { recursive: true, force: true });
