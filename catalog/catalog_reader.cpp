@@ -104,7 +104,7 @@ class CatalogSax : public nlohmann::json_sax<Json> {
     // A top-level document that is not an array is kept whole.
     if (stack_.empty() && !empty.is_array()) place = Place::Everything;
     *target = std::move(empty);
-    stack_.push_back({target, place});
+    stack_.push_back(Frame{target, place, {}, true, Place::Everything});
     return true;
   }
 
