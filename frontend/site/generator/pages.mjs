@@ -111,13 +111,9 @@ function packageTable(product, t) {
   }
   if (rows.length === 0) return '';
   return html`<section class="panel"><h2>${t.product.packages}</h2>
-<div class="table-wrap"><table class="package-table"><thead><tr><th scope="col">${t.product.platforms}</th><th scope="col">${locale(t) === 'zh' ? '文件' : 'File'}</th><th scope="col">${t.product.architectures}</th><th scope="col">${t.product.size}</th></tr></thead>
+<div class="table-wrap"><table class="package-table"><thead><tr><th scope="col">${t.product.platform}</th><th scope="col">${t.product.file}</th><th scope="col">${t.product.architecture}</th><th scope="col">${t.product.size}</th></tr></thead>
 <tbody>${rows.map(({ platform, pkg }) => html`<tr><td>${platformLabel(platform)}</td><td class="mono">${pkg.filename ?? pkg.format.toUpperCase()}</td><td>${pkg.architecture ?? '—'}</td><td>${formatBytes(pkg.sizeBytes) ?? t.product.unknown}</td></tr>`)}</tbody></table></div>
 <p class="note">${t.product.verified}</p></section>`;
-}
-
-function locale(t) {
-  return t.lang.startsWith('zh') ? 'zh' : 'en';
 }
 
 function productPage(ctx, loc, product) {
