@@ -5,6 +5,7 @@
 
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/json/record_list_file.hpp"
 #include "host/platform/replace_file.hpp"
 
 namespace quillmere {
@@ -13,28 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 std::mutex save_lock;  // one writer of the temporary file at a time
 
-Result<fs::path> history_path(const AppHandle& app) {
-  auto folder = app_data_folder(app);
-  if (!folder) return folder;
-  return *folder / kDownloadHistoryFile;
-}
+Result<fs::path> history_path(const AppHandle& app) { return app_data_file(app, kDownloadHistoryFile); }
 }  // namespace
 
 std::vector<DownloadRecord> load_download_history(const AppHandle& app) {
-  auto path = history_path(app);
-  if (!path) return {};
-  auto text = read_utf8_file(*path);
-  if (!text) return {};
-  auto document = parse_json(*text);
-  if (!document || !document->is_array()) return {};
-  std::vector<DownloadRecord> records;
-  records.reserve(document->size());
-  for (const auto& item : *document) {
-    auto record = download_record_from_json(item);
-    if (!record) return {};
-    records.push_back(std::move(*record));
-  }
-  return records;
+  return read_record_list(history_path(app), download_record_from_json);
 }
 
 Status save_download_history(const AppHandle& app, const std::vector<DownloadRecord>& records) {

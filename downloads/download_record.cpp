@@ -1,5 +1,7 @@
 #include "downloads/download_record.hpp"
 
+#include "host/json/record_list_file.hpp"
+
 namespace quillmere {
 
 namespace {
@@ -49,9 +51,7 @@ OrderedJson download_record_to_json(const DownloadRecord& r) {
 }
 
 OrderedJson download_list_to_json(const std::vector<DownloadRecord>& records) {
-  OrderedJson list = OrderedJson::array();
-  for (const auto& record : records) list.push_back(download_record_to_json(record));
-  return list;
+  return record_list_to_json(records, download_record_to_json);
 }
 
 std::optional<DownloadRecord> download_record_from_json(const Json& value) {

@@ -5,33 +5,17 @@
 
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/json/record_list_file.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
 
 namespace {
-Result<fs::path> install_log_path(const AppHandle& app) {
-  auto folder = app_data_folder(app);
-  if (!folder) return folder;
-  return *folder / kInstallLogFile;
-}
+Result<fs::path> install_log_path(const AppHandle& app) { return app_data_file(app, kInstallLogFile); }
 }  // namespace
 
 std::vector<InstallRecord> load_install_log(const AppHandle& app) {
-  auto path = install_log_path(app);
-  if (!path) return {};
-  auto text = read_utf8_file(*path);
-  if (!text) return {};
-  auto document = parse_json(*text);
-  if (!document || !document->is_array()) return {};
-  std::vector<InstallRecord> records;
-  records.reserve(document->size());
-  for (const auto& item : *document) {
-    auto record = install_record_from_json(item);
-    if (!record) return {};
-    records.push_back(std::move(*record));
-  }
-  return records;
+  return read_record_list(install_log_path(app), install_record_from_json);
 }
 
 Status save_install_log(const AppHandle& app, const std::vector<InstallRecord>& records) {

@@ -1,5 +1,7 @@
 #include "install/install_record.hpp"
 
+#include "host/json/record_list_file.hpp"
+
 namespace quillmere {
 
 OrderedJson install_record_to_json(const InstallRecord& r) {
@@ -17,9 +19,7 @@ OrderedJson install_record_to_json(const InstallRecord& r) {
 }
 
 OrderedJson install_list_to_json(const std::vector<InstallRecord>& records) {
-  OrderedJson list = OrderedJson::array();
-  for (const auto& record : records) list.push_back(install_record_to_json(record));
-  return list;
+  return record_list_to_json(records, install_record_to_json);
 }
 
 std::optional<InstallRecord> install_record_from_json(const Json& value) {
