@@ -37,7 +37,7 @@ test('every route is generated in English and Chinese, with the path prefix on e
   ];
   const chinese = english.filter((p) => p !== 'software/github/index.html').map((p) => `zh/${p}`);
   const others = ['404/index.html', '404.html', 'open-source-notices.html', 'sitemap.xml', 'robots.txt', 'hero-carousel.js', 'icon.svg',
-    'assets/site.css', 'data/catalog.json', 'js/client/site.js', 'js/lib/catalog-schema.js', 'assets/apps/github-inkwell/wordmark.svg', 'assets/apps/ostrel-sketch-board/cover.png'];
+    'assets/site.css', 'data/catalog.json', 'js/site.js', 'assets/apps/github-inkwell/wordmark.svg', 'assets/apps/ostrel-sketch-board/cover.png'];
   for (const file of [...english, ...chinese, ...others]) assert.ok(existsSync(path.join(out, file)), file);
   assert.ok(!existsSync(path.join(out, 'zh/software/github/index.html')));
 

@@ -4,7 +4,7 @@ import { assertValidCatalog } from '../lib/catalog-schema.js';
 import { DownloadButton } from './download-control.js';
 import { CatalogGrid, LocalizedGrid } from './catalog-grid.js';
 
-const CATALOG_DATA = new URL('../../data/catalog.json', import.meta.url);
+const CATALOG_DATA = new URL('../data/catalog.json', import.meta.url);
 
 async function loadListings() {
   const response = await fetch(CATALOG_DATA);

@@ -7,6 +7,7 @@ import { localePages } from './pages.mjs';
 import { noticesPage } from './notices.mjs';
 import { sitemapXml, robotsTxt } from './sitemap.mjs';
 import { wordmarkSvg, coverPng, siteIconSvg } from './images.mjs';
+import { bundleModules } from './bundle.mjs';
 
 const SITE_SOURCE = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const REPOSITORY = path.dirname(path.dirname(SITE_SOURCE));
@@ -40,20 +41,6 @@ async function prepareOutput(out) {
   return null;
 }
 
-// The page script's module graph, so every page can preload it at once instead of
-// discovering it one import level at a time.
-async function moduleGraph(entry) {
-  const seen = new Set();
-  const visit = async (file) => {
-    if (seen.has(file)) return;
-    seen.add(file);
-    const text = await readFile(file, 'utf8');
-    for (const m of text.matchAll(/^\s*(?:import|export)\s[^;]*?from\s+'(\.{1,2}\/[^']+)'/gm)) await visit(path.resolve(path.dirname(file), m[1]));
-  };
-  await visit(entry);
-  return [...seen].map((file) => path.relative(SITE_SOURCE, file).replace(/^client\//, 'js/client/').replace(/^lib\//, 'js/lib/'));
-}
-
 async function put(out, relative, content) {
   const target = path.join(out, relative);
   await mkdir(path.dirname(target), { recursive: true });
@@ -78,8 +65,7 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
   const problem = await prepareOutput(out);
   if (problem) return { error: problem };
   const products = productsForEdition(edition, doc);
-  const modules = await moduleGraph(path.join(SITE_SOURCE, 'client/site.js'));
-  const ctx = { prefix: normalized.value, edition, products, modules };
+  const ctx = { prefix: normalized.value, edition, products };
   const files = [...localePages(ctx, 'en'), ...localePages(ctx, 'zh').map((p) => ({ ...p, path: `zh/${p.path}` }))];
   for (const file of files) await put(out, file.path, file.html);
   await put(out, 'open-source-notices.html', noticesPage(products));
@@ -94,8 +80,7 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
     await put(out, `${folder}/cover.png`.slice(1), coverPng(product));
     written.add(`${folder}/wordmark.svg`).add(`${folder}/cover.png`);
   }
-  await cp(path.join(SITE_SOURCE, 'lib'), path.join(out, 'js/lib'), { recursive: true });
-  await cp(path.join(SITE_SOURCE, 'client'), path.join(out, 'js/client'), { recursive: true });
+  await put(out, 'js/site.js', await bundleModules(path.join(SITE_SOURCE, 'client/site.js')));
   await cp(path.join(SITE_SOURCE, 'styles/site.css'), path.join(out, 'assets/site.css'));
   await cp(path.join(SITE_SOURCE, 'hero-carousel.js'), path.join(out, 'hero-carousel.js'));
   return { pages: files.length + 1, products: products.length, missingImages: missingImages(products, written) };

@@ -74,8 +74,7 @@ ${description ? html`<meta name="description" content="${description}">` : ''}
 <link rel="icon" href="${siteUrl(ctx.prefix, 'icon.svg')}" type="image/svg+xml">
 <link rel="stylesheet" href="${siteUrl(ctx.prefix, 'assets/site.css')}">
 <link rel="preload" href="${siteUrl(ctx.prefix, 'data/catalog.json')}" as="fetch" crossorigin>
-${(ctx.modules ?? []).map((m) => html`<link rel="modulepreload" href="${siteUrl(ctx.prefix, m)}">
-`)}<script type="module" src="${siteUrl(ctx.prefix, 'js/client/site.js')}"></script>
+<script type="module" src="${siteUrl(ctx.prefix, 'js/site.js')}"></script>
 ${carousel ? html`<script defer src="${siteUrl(ctx.prefix, 'hero-carousel.js')}"></script>` : ''}
 </head>
 <body>
