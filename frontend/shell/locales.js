@@ -446,9 +446,16 @@
     return typeof code === 'string' && Object.prototype.hasOwnProperty.call(tables, code);
   }
 
+  // Kept in memory because every rendered text asks for it; other documents of this origin
+  // (the catalog frame) announce their changes through the storage event.
+  let storedLocale = readStored();
+  window.addEventListener('storage', (event) => {
+    if (event.key === STORAGE_KEY || event.key === null) storedLocale = readStored();
+  });
+
   const runtime = {
     get locale() {
-      return readStored() || 'en';
+      return storedLocale || 'en';
     },
     set(locale) {
       if (!hasTable(locale)) return;
@@ -457,6 +464,7 @@
       } catch (_) {
         // Storage may be unavailable; the document still follows the choice for this session.
       }
+      storedLocale = locale;
       document.documentElement.lang = locale;
       document.dispatchEvent(new CustomEvent('quillmere:locale-changed', { detail: locale }));
     },
@@ -492,7 +500,7 @@
   window.detectSystemLocale = detectSystemLocale;
   window.quillmereLocaleRuntime = runtime;
 
-  if (!readStored()) runtime.set(detectSystemLocale());
+  if (!storedLocale) runtime.set(detectSystemLocale());
   document.documentElement.lang = runtime.locale;
 
   const markInstalledTexts = {

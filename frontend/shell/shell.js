@@ -343,11 +343,16 @@
     }
   }
 
+  function progressLimits(item) {
+    const max = Number(item.totalBytes) || Number(item.bytes) || 1;
+    return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
+  }
+
   function progressBar(item) {
     const bar = element('progress', 'download-progress');
-    const max = Number(item.totalBytes) || Number(item.bytes) || 1;
+    const { max, value } = progressLimits(item);
     bar.max = max;
-    bar.value = item.state === 'ready' ? max : Number(item.bytes) || 0;
+    bar.value = value;
     bar.setAttribute('aria-label', String(item.name ?? ''));
     return bar;
   }
@@ -359,11 +364,14 @@
     return button;
   }
 
-  function downloadActions(item) {
+  // Handlers read entry.item, so a reused row acts on the record it shows now.
+  function downloadActions(entry) {
+    const item = entry.item;
     const actions = element('div', 'download-actions');
     const state = item.state;
     if (STOPPABLE_STATES.includes(state)) {
-      actions.append(actionButton('stop', 'small-primary', (button) => stopDownload(item, button)));
+      entry.stop = actionButton('stop', 'small-primary', (button) => stopDownload(entry.item, button));
+      actions.append(entry.stop);
     } else if (state === 'stopping') {
       const stopping = actionButton('stopping', 'text-button');
       stopping.disabled = true;
@@ -371,21 +379,27 @@
     }
     if (state === 'ready') {
       const android = item.platform === 'android';
-      actions.append(actionButton('showFile', 'small-primary', () => showFile(item)));
-      actions.append(actionButton(android ? 'open' : 'install', 'small-primary', () => installPackage(item)));
-      if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(item)));
+      actions.append(actionButton('showFile', 'small-primary', () => showFile(entry.item)));
+      actions.append(actionButton(android ? 'open' : 'install', 'small-primary', () => installPackage(entry.item)));
+      if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
     }
     if (state === 'failed' || state === 'canceled') {
-      actions.append(actionButton('continue', 'small-primary', () => continueDownload(item)));
+      actions.append(actionButton('continue', 'small-primary', () => continueDownload(entry.item)));
     }
     if (!isActive(item)) {
-      actions.append(actionButton('removeFromList', 'text-button', () => removeDownloadRecord(item)));
-      actions.append(actionButton('deleteFile', 'text-button danger-button', () => deleteDownload(item)));
+      actions.append(actionButton('removeFromList', 'text-button', () => removeDownloadRecord(entry.item)));
+      actions.append(actionButton('deleteFile', 'text-button danger-button', () => deleteDownload(entry.item)));
     }
     return actions;
   }
 
-  function downloadRow(item) {
+  // Everything a row shows apart from its progress; rows whose signature is unchanged are reused.
+  function rowSignature(item, locale) {
+    return JSON.stringify([locale, item.state, item.name, item.version, item.platform, item.state === 'failed' ? item.error || '' : '']);
+  }
+
+  function buildDownloadRow(item, signature) {
+    const entry = { item, signature, stop: null };
     const name = String(item.name ?? '');
     const row = element('article', 'download-row');
     row.setAttribute('aria-label', name);
@@ -395,17 +409,30 @@
     mark.setAttribute('aria-label', name);
 
     const info = element('div', 'download-info');
-    const status = element('div', 'download-state', stateText(item));
-    if (typeof item.state === 'string' && /^[\w-]+$/.test(item.state)) status.classList.add(item.state);
-    info.append(titleLine(item), status, progressBar(item));
+    entry.status = element('div', 'download-state', stateText(item));
+    if (typeof item.state === 'string' && /^[\w-]+$/.test(item.state)) entry.status.classList.add(item.state);
+    entry.bar = progressBar(item);
+    info.append(titleLine(item), entry.status, entry.bar);
     if (item.state === 'failed' && item.error) {
       const details = element('details', 'download-error');
       details.append(element('summary', '', text('technicalDetails')), element('div', 'download-error-text', String(item.error)));
       info.append(details);
     }
 
-    row.append(mark, info, downloadActions(item));
-    return row;
+    row.append(mark, info, downloadActions(entry));
+    entry.row = row;
+    return entry;
+  }
+
+  function refreshDownloadRow(entry, item) {
+    entry.item = item;
+    const status = stateText(item);
+    if (entry.status.textContent !== status) entry.status.textContent = status;
+    const { max, value } = progressLimits(item);
+    if (entry.bar.max !== max) entry.bar.max = max;
+    if (entry.bar.value !== value) entry.bar.value = value;
+    // A new rendering gives a pressed Stop button back, as a rebuilt row would.
+    if (entry.stop) entry.stop.disabled = false;
   }
 
   function emptyState(key) {
@@ -414,6 +441,12 @@
     return empty;
   }
 
+  let downloadRows = new Map();
+  let pendingRows = 0;
+  const ROWS_BUILT_PER_TASK = 100;
+
+  // Many events a second carry the whole list; rebuilding only the rows that changed keeps each
+  // rendering short, and leaves open technical details open while other downloads progress.
   function renderDownloads(items) {
     const records = Array.isArray(items) ? items : [];
     lastDownloads = records;
@@ -421,13 +454,55 @@
     const active = records.filter(isActive).length;
     downloadCount.textContent = String(active);
     downloadCount.hidden = active === 0;
+    renderDownloadRows(records);
+  }
+
+  // Builds at most ROWS_BUILT_PER_TASK new rows now and the rest in later tasks, so that a long
+  // list never blocks the page for long; a newer list takes over the pending work.
+  function renderDownloadRows(records) {
+    clearTimeout(pendingRows);
     if (records.length === 0) {
+      downloadRows = new Map();
       downloadList.replaceChildren(emptyState('noDownloads'));
       return;
     }
-    const rows = document.createDocumentFragment();
-    for (const item of records) rows.append(downloadRow(item));
-    downloadList.replaceChildren(rows);
+    const locale = locales.locale;
+    const next = new Map();
+    const rows = [];
+    let built = 0;
+    let complete = true;
+    for (const item of records) {
+      const key = String(item.id);
+      const signature = rowSignature(item, locale);
+      let entry = next.has(key) ? null : downloadRows.get(key);
+      if (entry && entry.signature === signature) {
+        refreshDownloadRow(entry, item);
+      } else {
+        if (built === ROWS_BUILT_PER_TASK) {
+          complete = false;
+          break;
+        }
+        entry = buildDownloadRow(item, signature);
+        built += 1;
+      }
+      if (!next.has(key)) next.set(key, entry);
+      rows.push(entry.row);
+    }
+    if (!complete) {
+      for (const [key, entry] of downloadRows) if (!next.has(key)) next.set(key, entry);
+      pendingRows = setTimeout(() => renderDownloadRows(lastDownloads), 0);
+    }
+    downloadRows = next;
+    placeRows(downloadList, rows);
+  }
+
+  function placeRows(list, rows) {
+    const children = list.children;
+    let same = 0;
+    while (same < rows.length && same < children.length && children[same] === rows[same]) same += 1;
+    if (same === children.length) list.append(...rows.slice(same));
+    else if (same === rows.length) while (list.children.length > rows.length) list.lastElementChild.remove();
+    else list.replaceChildren(...rows);
   }
 
   // Fetch after an action: a failed fetch leaves the list as it is and says nothing.

@@ -201,3 +201,32 @@ test('the poll fetches once a second while a record is active, one fetch at a ti
     await shell.close();
   }
 });
+
+test('long lists render completely and in order, and unchanged rows keep their open details', async () => {
+  const many = Array.from({ length: 250 }, (_, index) => record(`m${index}`, { state: 'downloading', bytes: index, totalBytes: 1000 }));
+  many[3] = record('m3', { state: 'failed', error: 'Connection reset by peer.' });
+  const shell = await openShell(harness, { answers: { list_downloads: { hold: true } } });
+  try {
+    const { page } = shell;
+    await page.click('button[data-view="downloads"]');
+    const names = () => page.$$eval('#download-list .download-row .download-title b', (nodes) => nodes.map((node) => node.textContent));
+    await emitHostEvent(page, 'downloads:changed', many);
+    await page.waitForFunction(() => document.querySelectorAll('#download-list .download-row').length === 250);
+    assert.deepEqual(await names(), many.map((item) => item.name));
+    await page.click('details.download-error summary');
+
+    const reordered = [...many].reverse().map((item) => (item.id === 'm10' ? { ...item, state: 'ready' } : { ...item, bytes: item.bytes + 1 }));
+    await emitHostEvent(page, 'downloads:changed', reordered);
+    await page.waitForFunction(() => document.querySelectorAll('#download-list .download-row').length === 250);
+    assert.deepEqual(await names(), reordered.map((item) => item.name));
+    assert.equal(await page.evaluate(() => document.querySelector('details.download-error').open), true);
+    const row = (name) => page.locator('#download-list .download-row', { has: page.locator('b', { hasText: new RegExp(`^${name}$`) }) });
+    assert.equal(await row('App m10').locator('.download-state').textContent(), 'SHA-256 verified');
+    assert.equal(await row('App m20').locator('.download-state').textContent(), 'Downloading · 0.0 KB / 1.0 KB · 2%');
+
+    await emitHostEvent(page, 'downloads:changed', many.slice(0, 2));
+    assert.deepEqual(await names(), ['App m0', 'App m1']);
+  } finally {
+    await shell.close();
+  }
+});
