@@ -97,6 +97,23 @@ test('a failed platform answer leaves the frame empty while both lists still loa
   }
 });
 
+test('without the host API there is no bridge, yet the page renders and navigates', async () => {
+  const shell = await openShell(harness, { withoutHost: true });
+  const errors = [];
+  shell.page.on('pageerror', (error) => errors.push(error.message));
+  try {
+    const { page } = shell;
+    await page.reload();
+    assert.equal(await page.evaluate(() => typeof window.quillmere), 'undefined');
+    await page.click('button[data-view="settings"]');
+    assert.equal(await page.textContent('#breadcrumb'), 'Settings');
+    assert.equal(await frameAddress(page), null);
+    assert.deepEqual(errors, []);
+  } finally {
+    await shell.close();
+  }
+});
+
 test('before the host answers the badge is hidden and both lists show their empty texts', async () => {
   const shell = await openShell(harness, { answers: { list_downloads: { hold: true }, list_installs: { hold: true } } });
   try {

@@ -88,7 +88,8 @@ export function localAnswers(origin, extra = {}) {
 }
 
 // Opens the shell. Options: answers (merged over the local-mode defaults), locale (stored before
-// load), languages (the browser's preferred languages), clock (install a controlled clock), viewport.
+// load), languages (the browser's preferred languages), clock (install a controlled clock), viewport,
+// withoutHost (no injected host API at all).
 export async function openShell(harness, options = {}) {
   const context = await harness.browser.newContext({
     viewport: options.viewport || { width: 1280, height: 820 },
@@ -101,7 +102,7 @@ export async function openShell(harness, options = {}) {
     await page.clock.pauseAt(new Date('2026-12-01T09:10:00Z'));
   }
   const answers = localAnswers(harness.origin, options.answers);
-  await page.addInitScript(installFakeHost, answers);
+  if (!options.withoutHost) await page.addInitScript(installFakeHost, answers);
   if (options.languages) {
     await page.addInitScript((languages) => {
       Object.defineProperty(Navigator.prototype, 'languages', { get: () => languages });
