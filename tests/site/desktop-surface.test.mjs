@@ -121,13 +121,19 @@ test('a ready package turns the button into Install, which asks the shell to ins
   const target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=arm64');
   await page.evaluate(() => window.sendState('github-inkwell', 'macos', 'ready'));
   await page.evaluate(() => window.sendState('github-sheet-runner', 'windows', 'ready'));
-  await page.frame({ name: 'other' })?.evaluate(() => {});
   await page.frames().find((f) => f.url() === 'about:srcdoc').evaluate(() => {
     window.parent.document.getElementById('catalog-frame').contentWindow.postMessage(
       { namespace: 'quillmere', type: 'download-state', productId: 'github-inkwell', platform: 'windows', state: 'ready' }, '*');
   });
-  await page.evaluate(() => window.sendState('github-inkwell', 'windows', 'downloading'));
-  await target.waitForFunction(() => document.querySelector('.download-control').dataset.ready === undefined);
+  // Messages already posted are handled before one the frame posts to itself now.
+  await target.evaluate(() => new Promise((resolve) => {
+    addEventListener('message', function flushed(event) {
+      if (event.data !== 'flush') return;
+      removeEventListener('message', flushed);
+      resolve();
+    });
+    postMessage('flush', '*');
+  }));
   assert.equal((await control(target)).label, 'Download for Windows', 'other products, other platforms and other windows change nothing');
 
   await page.evaluate(() => {
@@ -218,7 +224,6 @@ test('a README cannot run script, and invalid listings stop the page script', as
     });
     await top.goto(`${site.origin}/site/apps/github-inkwell/`);
     await top.waitForFunction(() => document.readyState === 'complete');
-    await top.waitForTimeout(0);
     await new Promise((resolve) => (errors.length ? resolve() : top.once('pageerror', resolve)));
     assert.equal(errors[0], 'Catalog schema validation failed:\n/0/platforms: platforms contains duplicates\n/1/nickname: is not an allowed field');
     assert.equal(await top.evaluate(() => document.documentElement.dataset.siteReady), undefined);
