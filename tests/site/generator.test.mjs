@@ -7,6 +7,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { renderReadme } from '../../frontend/site/generator/readme.mjs';
+import { bundleModules } from '../../frontend/site/generator/bundle.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const GENERATE = path.join(here, '../../frontend/site/generate.mjs');
@@ -118,6 +119,21 @@ test('a hostile README keeps its text and loses everything that could act', () =
   assert.match(out, /src="\/site\/assets\/apps\/github-hostile\/shot\.png"/);
   assert.match(out, /<details open><summary>More<\/summary>Hidden part<\/details>/);
   assert.match(out, /<td>b<\/td>/);
+});
+
+test('the joined page script keeps each module in its own scope and refuses syntax it cannot join', async () => {
+  const dir = path.join(work, 'modules');
+  mkdirSync(dir);
+  writeFileSync(path.join(dir, 'a.js'), "const LIMIT = 1;\nexport const twice = (n) => n * 2 + LIMIT - 1;\nexport function label() { return 'a'; }\n");
+  writeFileSync(path.join(dir, 'b.js'), "import { twice, label as name } from './a.js';\nconst LIMIT = 2;\nexport { twice };\nexport const value = twice(LIMIT) + name();\n");
+  writeFileSync(path.join(dir, 'entry.js'), "import { value, twice } from './b.js';\nglobalThis.result = [value, twice(5)];\n");
+  const bundle = await bundleModules(path.join(dir, 'entry.js'));
+  assert.equal(bundle.match(/import|export/g), null);
+  new Function(bundle)();
+  assert.deepEqual(globalThis.result, ['4a', 10]);
+  writeFileSync(path.join(dir, 'default.js'), "export default 1;\n");
+  writeFileSync(path.join(dir, 'uses-default.js'), "import { x } from './default.js';\n");
+  await assert.rejects(bundleModules(path.join(dir, 'uses-default.js')), /unsupported module syntax: export default 1;/);
 });
 
 test('the generator refuses to write into the repository or over a folder it did not make', () => {
