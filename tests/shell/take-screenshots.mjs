@@ -12,7 +12,7 @@ await mkdir(folder, { recursive: true });
 const harness = await startHarness();
 try {
   for (const [width, height] of sizes) {
-    for (const locale of ['en', 'de']) {
+    for (const locale of width === 1280 ? ['en', 'de', 'zh'] : ['en', 'de']) {
       const shell = await openShell(harness, {
         viewport: { width, height },
         locale,
