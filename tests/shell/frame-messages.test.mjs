@@ -46,9 +46,9 @@ test('download states reach the frame in list order and again after every frame 
   const records = [
     download('1', { state: 'failed' }),
     download('2', { state: 'ready' }),
-    download('3', { productId: 'other', platform: 'macos', state: 'downloading' })
+    download('3', { productId: 'other', platform: 'macos', state: 'canceled' })
   ];
-  // The poll refetches while a record is active, so the host's list holds the same records.
+  // Nothing is active, so no poll adds messages while the test counts them.
   const shell = await openShell(harness, { answers: { list_downloads: [{ value: [] }, { value: records }] } });
   try {
     const { page } = shell;
