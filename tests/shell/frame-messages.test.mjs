@@ -16,7 +16,8 @@ async function readyFrame(page) {
   await page.waitForFunction(() => {
     const frame = document.getElementById('catalog-frame');
     const win = frame.getAttribute('src') && frame.contentWindow;
-    return win && win.location.href !== 'about:blank' && win.document.readyState === 'complete' && win.postToShell;
+    // The marker is set by the shell's own load handler, so its load-time publishing is over.
+    return win && win.location.href !== 'about:blank' && win.postToShell && win.document.__quillmereDownloadInterceptor;
   });
   return catalogFrame(page);
 }
