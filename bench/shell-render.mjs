@@ -1,6 +1,7 @@
 // Longest main-thread task while the Downloads view renders 500 records and then re-renders them
 // on 20 "downloads:changed" events per second, in Debian's Chromium.
 // Usage: node bench/shell-render.mjs [runs=5] [seconds=5]
+import os from 'node:os';
 import { startHarness, openShell } from '../tests/shell/support/shell-page.mjs';
 
 const runs = Number(process.argv[2] || 5);
@@ -64,6 +65,7 @@ function measure({ records, eventsPerSecond, seconds }) {
         requestAnimationFrame(() => setTimeout(() => {
           observer.disconnect();
           resolve({
+            // Only the first batch of rows is built in this task; the rest follow in short tasks.
             firstRender,
             updateMax: Math.max(...updates.slice(1)),
             updateMedian: updates.slice(1).sort((a, b) => a - b)[Math.floor((updates.length - 1) / 2)],
@@ -96,6 +98,7 @@ try {
 
 const fixed = (value) => value.toFixed(1);
 console.log(`command: node bench/shell-render.mjs ${runs} ${seconds}`);
+console.log(`machine: ${os.cpus().length} cores, load average ${os.loadavg().map((value) => value.toFixed(1)).join(' ')} (other work on the machine inflates the figures)`);
 console.log(`${RECORDS} records, ${EVENTS_PER_SECOND} change events per second for ${seconds} s, Downloads view shown, ${runs} runs`);
 console.log('run  rows  first render ms  update median ms  update max ms  long tasks  longest task ms');
 results.forEach((result, index) => {
