@@ -65,7 +65,7 @@ test('the open-source edition with another prefix lists only repository listings
   assert.doesNotMatch(home, /membership\//);
   assert.doesNotMatch(home, /ostrel-sketch-board/);
   assert.match(home, /href="\/quillmere\/apps\/github-inkwell\/"/);
-  assert.match(home, /src="\/quillmere\/assets\/apps\/github-inkwell\/wordmark\.svg"/);
+  assert.match(home, /src="\/quillmere\/assets\/apps\/github-inkwell\/cover\.png"/);
   const data = JSON.parse(read(out, 'data/catalog.json'));
   assert.deepEqual(data.map((e) => e.id), fixture.filter((e) => e.source.kind === 'github').map((e) => e.id));
 });

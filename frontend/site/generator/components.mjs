@@ -18,10 +18,15 @@ export function coverPath(product) {
   return shot ?? `/assets/apps/${product.slug}/cover.png`;
 }
 
-export function logoMarkup(ctx, product, className, { lazy = false } = {}) {
+// `inlineWordmark` draws a generated wordmark with CSS: the same mark on the same colours
+// as the SVG file, without one more request per card.
+export function logoMarkup(ctx, product, className, { inlineWordmark = false } = {}) {
   const logo = getProductLogo(product);
-  if (!logo.src) return html`<span class="${className} text-mark color-${product.color}" aria-hidden="true">${product.mark || product.name}</span>`;
-  return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48"${raw(lazy ? ' loading="lazy" decoding="async"' : '')}>`;
+  if (!logo.src || (inlineWordmark && logo.kind === 'generated-wordmark')) {
+    const text = logo.src ? product.mark : product.mark || product.name;
+    return html`<span class="${className} text-mark color-${product.color}${[...String(text)].length > 2 ? ' text-mark-long' : ''}" aria-hidden="true">${text}</span>`;
+  }
+  return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
 }
 
 export function appCard(ctx, locale, product) {
@@ -37,7 +42,7 @@ export function appCard(ctx, locale, product) {
     </div>
     <div class="app-card-body">
       <div class="app-card-title">
-        ${filled ? '' : logoMarkup(ctx, product, 'app-icon', { lazy: true })}
+        ${filled ? '' : logoMarkup(ctx, product, 'app-icon', { inlineWordmark: true })}
         <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
       </div>
       <p class="app-card-line">${product.line}</p>
