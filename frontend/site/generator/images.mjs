@@ -33,10 +33,11 @@ export function wordmarkSvg(product) {
 `;
 }
 
-export function siteIconSvg() {
+// `gradientId` keeps two inline copies on one page from sharing a gradient id.
+export function siteIconSvg(gradientId = 'q') {
   return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">
-<defs><linearGradient id="q" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#3b6df2"/><stop offset="1" stop-color="#6a3fd4"/></linearGradient></defs>
-<rect width="64" height="64" rx="15" fill="url(#q)"/>
+<defs><linearGradient id="${gradientId}" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#3b6df2"/><stop offset="1" stop-color="#6a3fd4"/></linearGradient></defs>
+<rect width="64" height="64" rx="15" fill="url(#${gradientId})"/>
 <path d="M44 47c-3 3-7 4-12 4-10 0-18-8-18-19s8-19 18-19 18 8 18 19c0 4-1 8-3 11l5 5-4 4z M32 20c-6 0-11 5-11 12s5 12 11 12c2 0 4-1 6-2l-5-5 4-4 5 5c1-2 1-4 1-6 0-7-5-12-11-12z" fill="#fff"/>
 </svg>
 `;

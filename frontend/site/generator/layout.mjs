@@ -1,6 +1,12 @@
 // The frame every page shares: head, header with menus, footer.
 import { html, raw } from './html.mjs';
 import { STRINGS } from './strings.mjs';
+import { siteIconSvg } from './images.mjs';
+
+// The site icon inline in header and footer: no request for it on any page.
+function inlineIcon(size) {
+  return raw(siteIconSvg(`brand-${size}`).replace('<svg ', `<svg width="${size}" height="${size}" aria-hidden="true" focusable="false" `).trim());
+}
 
 export function siteUrl(prefix, path = '') {
   return `${prefix}/${path}`;
@@ -25,7 +31,7 @@ function header(ctx, locale, current, counterpart) {
   const switchHref = counterpart === null ? pageUrl(ctx.prefix, other, '') : pageUrl(ctx.prefix, other, counterpart);
   return html`<header class="site-header">
   <div class="header-inner">
-    <a class="brand" href="${pageUrl(ctx.prefix, locale, '')}"><img src="${siteUrl(ctx.prefix, 'icon.svg')}" alt="" width="28" height="28"><span>${t.siteName}</span></a>
+    <a class="brand" href="${pageUrl(ctx.prefix, locale, '')}">${inlineIcon(28)}<span>${t.siteName}</span></a>
     <nav class="main-nav" aria-label="${locale === 'zh' ? '主导航' : 'Main'}">
       <ul>
         <li>${link('software/', t.nav.software, 'software')}</li>
@@ -50,7 +56,7 @@ function footer(ctx, locale) {
   const t = STRINGS[locale];
   return html`<footer class="site-footer">
   <div class="footer-inner">
-    <p class="footer-brand"><img src="${siteUrl(ctx.prefix, 'icon.svg')}" alt="" width="20" height="20"> ${t.siteName} — ${t.footer.tagline}</p>
+    <p class="footer-brand">${inlineIcon(20)} ${t.siteName} — ${t.footer.tagline}</p>
     <ul class="footer-links">
       <li><a href="${pageUrl(ctx.prefix, locale, 'legal/privacy/')}">${t.footer.privacy}</a></li>
       <li><a href="${pageUrl(ctx.prefix, locale, 'legal/terms/')}">${t.footer.terms}</a></li>

@@ -133,7 +133,7 @@ function productPage(ctx, loc, product) {
   const body = html`<article class="product" data-product-id="${product.id}">
 <header class="product-hero color-${product.color}">
   <div class="product-hero-inner">
-    ${logoMarkup(ctx, product, 'product-logo')}
+    ${logoMarkup(ctx, product, 'product-logo', { inlineWordmark: true })}
     <div class="product-heading">
       <p class="eyebrow"><a href="${pageUrl(ctx.prefix, loc, 'software/')}">${t.nav.software}</a> · ${categoryLabel(loc, product.category)}</p>
       <h1>${tr.name}</h1>
