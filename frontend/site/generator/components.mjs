@@ -29,6 +29,17 @@ export function logoMarkup(ctx, product, className, { inlineWordmark = false } =
   return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
 }
 
+// The card's art: the same abstract app window the cover images show, drawn with CSS so a
+// grid of cards costs no image requests. The layout varies with the listing.
+function cardArt(product) {
+  const seed = [...String(product.slug)].reduce((h, ch) => (h * 31 + ch.codePointAt(0)) >>> 0, 7);
+  const tiles = 2 + (seed % 3);
+  return html`<div class="art-window art-tiles-${tiles}" aria-hidden="true">
+        <span class="art-bar"></span><span class="art-side"></span><span class="art-hero"></span>
+        <span class="art-grid">${Array.from({ length: tiles }, () => html`<span></span>`)}</span>
+      </div>`;
+}
+
 export function appCard(ctx, locale, product) {
   const name = productTranslation(product, locale).name;
   const logo = getProductLogo(product);
@@ -36,9 +47,7 @@ export function appCard(ctx, locale, product) {
   return html`<li class="app-card" data-product-id="${product.id}">
   <a class="app-card-link" href="${pageUrl(ctx.prefix, locale, `apps/${product.slug}/`)}">
     <div class="app-card-art color-${product.color}${filled ? ' art-filled' : ''}">
-      ${filled
-        ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy" decoding="async">`
-        : html`<img src="${assetUrl(ctx.prefix, coverPath(product))}" alt="" loading="lazy" decoding="async" width="960" height="540">`}
+      ${filled ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy" decoding="async">` : cardArt(product)}
     </div>
     <div class="app-card-body">
       <div class="app-card-title">
