@@ -3,7 +3,7 @@
 // event, median of 10, each in a fresh browser context (cold cache). Target: ≤ 300 ms.
 // node bench/site-load.mjs [--catalog resources/catalog.json] [--product SLUG]
 import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import os, { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -20,7 +20,8 @@ const result = await generateSite({ catalog: values.catalog, out, prefix: '/site
 if (result.error) throw new Error(result.error);
 const { default: listings } = await import(path.join(out, 'data/catalog.json'), { with: { type: 'json' } });
 const product = values.product ?? listings[0].slug;
-const server = await startStaticServer({ mounts: { '/site': out } });
+// A one-line page on the same server: what any page costs on this machine right now.
+const server = await startStaticServer({ mounts: { '/site': out }, pages: { '/baseline.html': '<!doctype html><title>baseline</title><p>baseline' } });
 const browser = await launchBrowser();
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
@@ -29,7 +30,7 @@ async function measure(route) {
   for (let i = 0; i < 10; i++) {
     const context = await browser.newContext();
     const page = await context.newPage();
-    await page.goto(`${server.origin}/site/${route}`, { waitUntil: 'load' });
+    await page.goto(`${server.origin}${route}`, { waitUntil: 'load' });
     times.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     await context.close();
   }
@@ -37,10 +38,11 @@ async function measure(route) {
 }
 
 console.log(`command: node bench/site-load.mjs${values.product ? ` --product ${values.product}` : ''}`);
-for (const [label, route] of [['home page', 'index.html'], [`product page (${product})`, `apps/${product}/`]]) {
+for (const [label, route] of [['home page', '/site/index.html'], [`product page (${product})`, `/site/apps/${product}/`]]) {
   const ms = await measure(route);
   console.log(`${label}: ${ms.toFixed(0)} ms to the load event (median of 10, target ≤ 300 ms)`);
 }
+console.log(`baseline, a one-line page: ${(await measure('/baseline.html')).toFixed(0)} ms; load average ${os.loadavg().map((n) => n.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 await browser.close();
 await server.close();
 rmSync(work, { recursive: true, force: true });
