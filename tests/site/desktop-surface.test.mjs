@@ -107,6 +107,15 @@ test('the platform select reports desktop platforms to the shell and keeps Andro
   await target.selectOption('select.platform-select', 'android');
   assert.equal((await control(target)).url, `${URL_BASE}wide-player-5.1.apk`);
   assert.equal(new URL(target.url()).searchParams.get('platform'), 'windows');
+  await page.evaluate(() => new Promise((resolve) => {
+    addEventListener('message', function flushed(event) {
+      if (event.data !== 'flush') return;
+      removeEventListener('message', flushed);
+      resolve();
+    });
+    postMessage('flush', '*');
+  }));
+  assert.deepEqual(await page.evaluate(() => window.received), [], 'Android is not reported to the shell');
 
   const inkwell = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
   await inkwell.selectOption('select.platform-select', 'macos');
