@@ -11,7 +11,8 @@ import { bundleModules } from './bundle.mjs';
 
 const SITE_SOURCE = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const REPOSITORY = path.dirname(path.dirname(SITE_SOURCE));
-const OUTPUT_MARKER = '.quillmere-site';
+// What every generated site holds at its root; a folder with these is ours to replace.
+const OUTPUT_SIGNATURE = ['index.html', 'sitemap.xml', 'robots.txt', 'data', 'js'];
 export const DEFAULT_PUBLIC_URL = 'https://quillmere.app';
 
 export function normalizePrefix(prefix) {
@@ -33,11 +34,10 @@ async function prepareOutput(out) {
   }
   if (await exists(resolved)) {
     const entries = await readdir(resolved);
-    if (entries.length > 0 && !entries.includes(OUTPUT_MARKER)) return `The output folder ${resolved} is not empty and holds no generated site.`;
+    if (entries.length > 0 && !OUTPUT_SIGNATURE.every((name) => entries.includes(name))) return `The output folder ${resolved} is not empty and holds no generated site.`;
     await rm(resolved, { recursive: true, force: true });
   }
   await mkdir(resolved, { recursive: true });
-  await writeFile(path.join(resolved, OUTPUT_MARKER), '');
   return null;
 }
 
