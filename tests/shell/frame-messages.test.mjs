@@ -227,6 +227,22 @@ test('the click interceptor turns package links in a same-origin frame into down
     await frame.click('#download-label');
     await settle(page);
     assert.equal((await hostCalls(page, 'request_download_url')).length, 1);
+
+    // The site's platform choice applies to links without a platform of their own.
+    await spyOnMessages(page);
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'platform-changed', platform: 'macos', seq: 'mac' });
+    await frame.evaluate(() => {
+      const link = document.createElement('a');
+      link.id = 'mac-link';
+      link.href = 'https://mirror.example.test/tool.dmg';
+      link.textContent = 'Mac package';
+      document.body.append(link);
+    });
+    await clearCalls(page);
+    await frame.click('#mac-link');
+    await settle(page);
+    assert.deepEqual((await hostCalls(page, 'request_download_url')).map((call) => call.args),
+      [{ url: 'https://mirror.example.test/tool.dmg', platform: 'macos', architecture: 'x64' }]);
   } finally {
     await shell.close();
   }
