@@ -36,8 +36,6 @@
   const languageSelect = document.getElementById('settings-language-select');
   const toast = document.getElementById('toast');
 
-  // ---- shared helpers ----
-
   function text(key) {
     return locales.text(key);
   }
@@ -85,8 +83,6 @@
 
   function ignoreFailure() {}
 
-  // ---- toast ----
-
   function showToast(message, detail = '') {
     const extra = detail == null ? '' : String(detail);
     toast.textContent = extra ? `${message} ${extra}` : message;
@@ -95,8 +91,6 @@
     clearTimeout(toastTimer);
     toastTimer = setTimeout(() => toast.classList.remove('visible'), TOAST_MS);
   }
-
-  // ---- views and locale ----
 
   function breadcrumbKey() {
     return currentView === 'browse' ? 'browseSoftware' : currentView;
@@ -142,8 +136,6 @@
     locales.set(locale);
     renderLocale();
   }
-
-  // ---- catalog frame ----
 
   function composeFrameAddress() {
     const config = appConfig || {};
@@ -309,8 +301,6 @@
       showToast(text('requestFailed'), errorText(error, 'Download URL is not recognized.'));
     });
   }
-
-  // ---- Downloads view ----
 
   function isActive(item) {
     return ACTIVE_STATES.includes(item.state);
@@ -579,8 +569,6 @@
     showToast(text('installRecorded'));
   }
 
-  // ---- install location dialog ----
-
   const installDialog = document.getElementById('install-dialog');
   const installForm = document.getElementById('install-dialog-form');
   const installProduct = document.getElementById('install-dialog-product');
@@ -655,8 +643,6 @@
     if (installRequest && !installRequest.busy) finishInstallRequest(false);
   });
 
-  // ---- Installed view ----
-
   function recordedTime(value) {
     const raw = String(value ?? '');
     const date = /^\d+$/.test(raw) ? new Date(Number(raw) * 1000) : new Date(raw);
@@ -727,8 +713,6 @@
     }
     await refreshInstalls();
   }
-
-  // ---- start-up ----
 
   function attachHandlers() {
     for (const button of navButtons) {
