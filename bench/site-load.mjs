@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Home and product page load in Chromium from loopback: navigation start to the load
-// event, median of 10, each in a fresh browser context (cold cache). Target: ≤ 300 ms.
+// event, median of 10, cold (fresh context each) and warm (one page, cache off). Target: ≤ 300 ms.
 // node bench/site-load.mjs [--catalog resources/catalog.json] [--product SLUG]
 import { mkdtempSync, rmSync } from 'node:fs';
 import os, { tmpdir } from 'node:os';
@@ -25,7 +25,8 @@ const server = await startStaticServer({ mounts: { '/site': out }, pages: { '/ba
 const browser = await launchBrowser();
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-async function measure(route) {
+// Cold: a fresh browser context (new renderer, empty cache) for each of the 10 loads.
+async function measureCold(route) {
   const times = [];
   for (let i = 0; i < 10; i++) {
     const context = await browser.newContext();
@@ -37,12 +38,32 @@ async function measure(route) {
   return median(times);
 }
 
+// Warm: one long-lived page, as in the program's web view, with the HTTP cache off.
+async function measureWarm(route) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await page.goto(`${server.origin}/baseline.html`);
+  const times = [];
+  for (let i = 0; i < 10; i++) {
+    await page.goto(`${server.origin}${route}`, { waitUntil: 'load' });
+    times.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+    await page.goto('about:blank');
+  }
+  await context.close();
+  return median(times);
+}
+
+async function measure(route) {
+  return `${(await measureCold(route)).toFixed(0)} ms cold, ${(await measureWarm(route)).toFixed(0)} ms warm`;
+}
+
 console.log(`command: node bench/site-load.mjs${values.product ? ` --product ${values.product}` : ''}`);
 for (const [label, route] of [['home page', '/site/index.html'], [`product page (${product})`, `/site/apps/${product}/`]]) {
-  const ms = await measure(route);
-  console.log(`${label}: ${ms.toFixed(0)} ms to the load event (median of 10, target ≤ 300 ms)`);
+  console.log(`${label}: ${await measure(route)} to the load event (medians of 10, target ≤ 300 ms)`);
 }
-console.log(`baseline, a one-line page: ${(await measure('/baseline.html')).toFixed(0)} ms; load average ${os.loadavg().map((n) => n.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
+console.log(`baseline, a one-line page: ${await measure('/baseline.html')}; load average ${os.loadavg().map((n) => n.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 await browser.close();
 await server.close();
 rmSync(work, { recursive: true, force: true });
