@@ -4,6 +4,7 @@
 #include "host/config/app_config.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/text/utf8.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -24,13 +25,16 @@ Result<Json> load_catalog(const AppHandle& app) {
   AppConfig config = load_app_config(app);
   auto first = config.is_database_mode() ? catalog_snapshot_path(app) : installed_catalog_path(app);
   if (!first) return fail(first.error());
-  auto text = read_utf8_file(*first);
-  if (!text) {
-    auto installed = installed_catalog_path(app);
-    if (!installed) return fail(installed.error());
-    text = read_utf8_file(*installed);
-    if (!text) return fail(text.error());
+  // The JSON reader rejects malformed UTF-8 itself, so the separate UTF-8 pass runs only when
+  // parsing fails: a file that is not UTF-8 counts as unreadable, and the installed one serves.
+  if (auto text = read_file(*first)) {
+    auto catalog = parse_catalog_document(*text);
+    if (catalog || is_valid_utf8(*text)) return catalog;
   }
+  auto installed = installed_catalog_path(app);
+  if (!installed) return fail(installed.error());
+  auto text = read_utf8_file(*installed);
+  if (!text) return fail(text.error());
   return parse_catalog_document(*text);
 }
 
