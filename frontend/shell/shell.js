@@ -433,7 +433,7 @@
 
   let downloadRows = new Map();
   let pendingRows = 0;
-  const ROWS_BUILT_PER_TASK = 100;
+  const ROWS_BUILT_PER_TASK = 50;
 
   // Many events a second carry the whole list; rebuilding only the rows that changed keeps each
   // rendering short, and leaves open technical details open while other downloads progress.
