@@ -66,10 +66,16 @@
     return PLATFORM_LABELS[value] || 'Windows';
   }
 
+  // Catalog versions are often written with their own leading "v"; "vv3.5.2" would be wrong.
+  function versionLabel(version) {
+    const text = String(version ?? '');
+    return /^[vV]/.test(text) ? text : `v${text}`;
+  }
+
   function titleLine(record) {
     const title = element('div', 'download-title');
     title.append(element('b', '', String(record.name ?? '')), ' ',
-      element('small', '', `v${record.version ?? ''} · ${platformLabel(record.platform)}`));
+      element('small', '', `${versionLabel(record.version)} · ${platformLabel(record.platform)}`));
     return title;
   }
 
@@ -596,7 +602,7 @@
     if (installRequest) return Promise.resolve(false);
     return new Promise((resolve) => {
       installRequest = { item, resolve, busy: false };
-      installProduct.textContent = `${String(item.name ?? '')} · v${item.version ?? ''} · ${platformLabel(item.platform)}`;
+      installProduct.textContent = `${String(item.name ?? '')} · ${versionLabel(item.version)} · ${platformLabel(item.platform)}`;
       locationInput.value = '';
       uninstallerInput.value = '';
       setInstallError('');

@@ -44,7 +44,7 @@ test('rows show status, size, progress and the actions of each state', async () 
     [record('g', { state: 'verifying', bytes: 500, totalBytes: 500 }), { status: 'Verifying package', progress: [500, 500], buttons: ['Stop'] }],
     [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stopping…)'] }],
     [record('i', { state: 'ready', version: 'v3.5.2', bytes: 300, totalBytes: null }),
-      { title: 'App i vv3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove', 'Delete file'] }],
+      { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove', 'Delete file'] }],
     [record('j', { state: 'ready', platform: 'android', bytes: 0, totalBytes: 0 }),
       { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'Remove', 'Delete file'] }],
     [record('k', { state: 'failed', error: 'HTTP 503 Service Unavailable', bytes: 10, totalBytes: 40 }),
