@@ -28,28 +28,28 @@ std::string describe_json_value(const Json& value) {
   }
 }
 
-Result<CommandArgs> read_command_args(std::string_view command, std::span<const ArgSpec> specs, const Json& args) {
+Result<CommandArgs> read_command_args(std::string_view command, std::span<const ArgSpec> listed, const Json& args) {
   CommandArgs out;
   static const Json kEmpty = Json::object();
   const Json& object = args.is_object() ? args : kEmpty;
-  for (const auto& spec : specs) {
+  for (const auto& arg : listed) {
     auto invalid = [&](const std::string& reason) {
-      return fail("invalid args `" + std::string(spec.key) + "` for command `" + std::string(command) + "`: " + reason);
+      return fail("invalid args `" + std::string(arg.key) + "` for command `" + std::string(command) + "`: " + reason);
     };
-    auto it = object.find(spec.key);
+    auto it = object.find(arg.key);
     bool absent = it == object.end();
-    if (spec.type == ArgType::OptionalString && (absent || it->is_null())) {
-      out.values_.emplace(spec.key, std::monostate{});
+    if (arg.type == ArgType::OptionalString && (absent || it->is_null())) {
+      out.values_.emplace(arg.key, std::monostate{});
       continue;
     }
     if (absent)
-      return invalid("command " + std::string(command) + " missing required key " + std::string(spec.key));
-    if (spec.type == ArgType::Boolean) {
+      return invalid("command " + std::string(command) + " missing required key " + std::string(arg.key));
+    if (arg.type == ArgType::Boolean) {
       if (!it->is_boolean()) return invalid("invalid type: " + describe_json_value(*it) + ", expected a boolean");
-      out.values_.emplace(spec.key, it->get<bool>());
+      out.values_.emplace(arg.key, it->get<bool>());
     } else {
       if (!it->is_string()) return invalid("invalid type: " + describe_json_value(*it) + ", expected a string");
-      out.values_.emplace(spec.key, it->get<std::string>());
+      out.values_.emplace(arg.key, it->get<std::string>());
     }
   }
   return out;

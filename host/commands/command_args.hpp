@@ -32,7 +32,7 @@ class CommandArgs {
 };
 
 // Reads every listed key in order. Keys not listed are ignored; a non-object counts as empty.
-Result<CommandArgs> read_command_args(std::string_view command, std::span<const ArgSpec> specs, const Json& args);
+Result<CommandArgs> read_command_args(std::string_view command, std::span<const ArgSpec> listed, const Json& args);
 
 // How a JSON value is named in a type error: string "yes", boolean `true`, sequence, map...
 std::string describe_json_value(const Json& value);
