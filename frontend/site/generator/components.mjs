@@ -65,10 +65,26 @@ export function cardList(ctx, locale, products) {
   return html`<ul class="app-grid">${products.map((p) => appCard(ctx, locale, p))}</ul>`;
 }
 
+// The count templates the page script fills in as filters change.
+function countTemplates(t) {
+  return html`data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}"`;
+}
+
+// What both grids show below their controls: the count, the cards and the empty state.
+function gridResults(ctx, locale, products) {
+  const t = STRINGS[locale];
+  return html`<p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
+  ${cardList(ctx, locale, products)}
+  <div class="grid-empty" data-grid-empty hidden>
+    <p>${t.empty}</p>
+    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
+  </div>`;
+}
+
 // The English grid with its four filters; the page script applies them.
 export function catalogGrid(ctx, products, headingId) {
   const t = STRINGS.en;
-  return html`<section class="catalog-grid" data-catalog-grid aria-labelledby="${headingId}" data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}">
+  return html`<section class="catalog-grid" data-catalog-grid aria-labelledby="${headingId}" ${countTemplates(t)}>
   <div class="grid-controls">
     <div class="category-tabs" role="group" aria-label="${t.filters.category}">
       ${['All apps', ...CATEGORIES].map((c, i) => html`<button type="button" class="tab" data-category="${c}" aria-pressed="${i === 0 ? 'true' : 'false'}">${t.categories[c]}</button>`)}
@@ -83,31 +99,21 @@ export function catalogGrid(ctx, products, headingId) {
         <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
     </div>
   </div>
-  <p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
-  ${cardList(ctx, 'en', products)}
-  <div class="grid-empty" data-grid-empty hidden>
-    <p>${t.empty}</p>
-    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
-  </div>
+  ${gridResults(ctx, 'en', products)}
 </section>`;
 }
 
 // The Chinese grid: search only.
 export function localizedGrid(ctx, products, headingId) {
   const t = STRINGS.zh;
-  return html`<section class="catalog-grid" data-localized-grid aria-labelledby="${headingId}" data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}" data-category-labels="${JSON.stringify(t.categories)}">
+  return html`<section class="catalog-grid" data-localized-grid aria-labelledby="${headingId}" ${countTemplates(t)} data-category-labels="${JSON.stringify(t.categories)}">
   <div class="grid-controls">
     <div class="grid-fields">
       <label class="field field-search"><span>${t.filters.search}</span>
         <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
     </div>
   </div>
-  <p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
-  ${cardList(ctx, 'zh', products)}
-  <div class="grid-empty" data-grid-empty hidden>
-    <p>${t.empty}</p>
-    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
-  </div>
+  ${gridResults(ctx, 'zh', products)}
 </section>`;
 }
 
