@@ -12,4 +12,9 @@ std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state
   return state.downloads;
 }
 
+std::vector<DownloadRecord> copy_downloads(AppState& state) {
+  std::lock_guard guard(state.downloads_lock);
+  return state.downloads;
+}
+
 }  // namespace quillmere
