@@ -79,6 +79,32 @@ test('the shell opens on Browse with the embedded site, each view opens and the 
   }
 });
 
+test('package downloads in the web view are cancelled and each refusal reaches the shell as an event', async () => {
+  const { driver } = await harness.open();
+  try {
+    await waitForScript(driver, 'return !!window.__QUILLMERE_IPC__');
+    const seen = await driver.executeAsyncScript(`const done = arguments[0];
+      const seen = [];
+      window.__QUILLMERE_IPC__.listen('downloads:intercept-error', (payload) => seen.push(payload));
+      (async () => {
+        for (const href of ['/tools/portable.zip', '/tools/Setup.EXE']) {
+          const link = Object.assign(document.createElement('a'), { href, download: '' });
+          document.body.append(link);
+          link.click();
+          await new Promise((r) => setTimeout(r, 400));
+        }
+        setTimeout(() => done(seen), 500);
+      })();`);
+    assert.equal(seen.length, 2);
+    const expected = seen[0] === NOT_YET_AVAILABLE ? NOT_YET_AVAILABLE : 'This download URL is not an approved catalog package.';
+    assert.deepEqual(seen, [expected, expected]);
+    assert.match(await driver.executeScript("return document.getElementById('toast').textContent"), new RegExp(expected.replace(/\./g, '\\.')));
+    assert.deepEqual(await invoke(driver, 'list_downloads', {}), { ok: [] });
+  } finally {
+    await driver.quit();
+  }
+});
+
 // The calls a page can try; none of them may reach the host from anywhere but the shell page.
 const TRY_TO_CALL = `
   const done = arguments[arguments.length - 1];
