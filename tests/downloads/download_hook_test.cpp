@@ -26,7 +26,7 @@ TEST(DownloadHook, PackageExtensionComesFromThePathOnly) {
       {"https://example.org/app.apk", "apk", true},
       {"https://example.org/download?file=setup.exe", "/download", false},  // the query names no extension
       {"https://example.org/v1.2/download", "2/download", false},
-      {"https://example.org/a%2Eexe", "2eexe", false},  // the path as serialized, escapes kept
+      {"https://example.org/a%2Eexe", "/a%2eexe", false},  // an escaped dot is no dot: the whole path
       {"not a url", "", false},
   };
   for (const auto& c : cases) {
