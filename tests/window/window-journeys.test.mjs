@@ -115,7 +115,16 @@ const TRY_TO_CALL = `
   try { seen.parent = typeof window.parent.__QUILLMERE_IPC__; } catch (error) { seen.parent = error.name; }
   setTimeout(() => { seen.answered = answered; done(seen); }, 700);`;
 
-test('no frame of the shell and no foreign page reaches a command', async () => {
+async function waitForHandle(driver, known) {
+  for (let i = 0; i < 100; i++) {
+    const other = (await driver.getAllWindowHandles()).find((handle) => handle !== known);
+    if (other) return other;
+    await sleep(100);
+  }
+  throw new Error('no second window opened');
+}
+
+test('no frame of the shell, no window it opens and no foreign page reaches a command', async () => {
   const { driver } = await harness.open();
   try {
     await enterCatalogFrame(driver);
@@ -124,8 +133,22 @@ test('no frame of the shell and no foreign page reaches a command', async () => 
     // above it is of the same origin, which is why only our own code may run there.
     assert.deepEqual({ ...frame, parent: undefined }, { ipc: 'undefined', handler: 'undefined', answered: false, parent: undefined });
 
-    // The main window navigated away from the asset-host origin has no bridge either.
+    // A window the shell page opens, even on our own origin, is a plain window without the bridge.
     await driver.switchTo().defaultContent();
+    const main = await driver.getWindowHandle();
+    await driver.executeScript(`const link = Object.assign(document.createElement('a'),
+      { id: 'open-plain', href: '/index.html?opened', target: '_blank', textContent: 'open' });
+      link.style = 'position: fixed; top: 0; left: 0; z-index: 99; background: #fff; padding: 20px';
+      document.body.append(link);`);
+    await driver.findElement(By.id('open-plain')).click();
+    const opened = await waitForHandle(driver, main);
+    await driver.switchTo().window(opened);
+    await waitForScript(driver, "return location.search === '?opened' && document.readyState === 'complete'");
+    const plain = await driver.executeAsyncScript(TRY_TO_CALL);
+    assert.deepEqual([plain.ipc, plain.handler, plain.answered], ['undefined', 'undefined', false]);
+    await driver.switchTo().window(main);
+
+    // The main window navigated away from the asset-host origin has no bridge either.
     await driver.get('data:text/html,<title>foreign</title><p>foreign page</p>');
     const foreign = await driver.executeAsyncScript(TRY_TO_CALL);
     assert.equal(foreign.ipc, 'undefined');

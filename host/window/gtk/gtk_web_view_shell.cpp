@@ -47,7 +47,7 @@ class GtkWebViewShell final : public WebViewShell {
   static gboolean poll_frame_loaded(gpointer self);
   void save_screenshot();
 
-  WebKitWebView* new_plain_view(WebKitWebView* related);
+  void open_plain_window(const std::string& uri);
   static void answer_call(JSCContext* js, WebKitScriptMessageReply* reply, const std::string& answer_json);
 
   ShellOptions options_;
@@ -251,27 +251,30 @@ gboolean GtkWebViewShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision*
   return TRUE;
 }
 
-// A window a page opens is a plain one: same web context, no bridge.
-WebKitWebView* GtkWebViewShell::new_plain_view(WebKitWebView* related) {
+// A window a page opens is a plain one of its own: same web context, its own content manager, so
+// no bridge. It is not a related view (a related view shares the opener's user scripts), so the
+// opener gets no handle on it and the create signal answers no view.
+void GtkWebViewShell::open_plain_window(const std::string& uri) {
   GObjectPtr<WebKitUserContentManager> plain(webkit_user_content_manager_new());
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager",
-                                            plain.get(), "settings", webkit_web_view_get_settings(related), nullptr));
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager",
+                                            plain.get(), "is-controlled-by-automation",
+                                            options_.allow_automation ? TRUE : FALSE, nullptr));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view, "create", G_CALLBACK(on_create), this);
-  g_signal_connect(view, "ready-to-show", G_CALLBACK(+[](WebKitWebView* shown, gpointer) {
-                     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-                     gtk_window_set_default_size(GTK_WINDOW(window), 1024, 720);
-                     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shown));
-                     g_signal_connect_swapped(shown, "close", G_CALLBACK(gtk_widget_destroy), window);
-                     g_object_bind_property(shown, "title", window, "title", G_BINDING_SYNC_CREATE);
-                     gtk_widget_show_all(window);
-                   }),
-                   nullptr);
-  return view;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 1024, 720);
+  if (!options_.icon_file.empty()) gtk_window_set_icon_from_file(GTK_WINDOW(window), options_.icon_file.c_str(), nullptr);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  g_object_bind_property(view, "title", window, "title", G_BINDING_DEFAULT);
+  gtk_widget_show_all(window);
+  if (!uri.empty()) webkit_web_view_load_uri(view, uri.c_str());
 }
 
-GtkWidget* GtkWebViewShell::on_create(WebKitWebView* view, WebKitNavigationAction*, gpointer self_pointer) {
-  return GTK_WIDGET(static_cast<GtkWebViewShell*>(self_pointer)->new_plain_view(view));
+GtkWidget* GtkWebViewShell::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self_pointer) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  static_cast<GtkWebViewShell*>(self_pointer)->open_plain_window(uri && g_strcmp0(uri, "about:blank") != 0 ? uri : "");
+  return nullptr;
 }
 
 void GtkWebViewShell::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self_pointer) {
