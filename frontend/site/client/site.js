@@ -3,6 +3,11 @@
 import { assertValidCatalog } from '../lib/catalog-schema.js';
 import { DownloadButton } from './download-control.js';
 import { CatalogGrid, LocalizedGrid } from './catalog-grid.js';
+import { listenForDownloadStates } from './frame-messages.js';
+
+// Before anything is awaited: the shell posts the download states on the frame's load
+// event, which does not wait for the listings below.
+listenForDownloadStates();
 
 const CATALOG_DATA = new URL('../data/catalog.json', import.meta.url);
 
