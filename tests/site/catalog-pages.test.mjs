@@ -129,3 +129,28 @@ test('home, directory and product pages have no serious accessibility violations
     assert.deepEqual(await seriousAxeViolations(page), [], route);
   }
 });
+
+test('the notices page never scrolls sideways in a narrow window, and every page names an icon that loads', async () => {
+  const narrow = await browser.newPage();
+  const failed = [];
+  narrow.on('response', (response) => { if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`); });
+  try {
+    for (const width of [760, 540]) {
+      await narrow.setViewportSize({ width, height: 700 });
+      await narrow.goto(`${site.origin}/site/open-source-notices.html`);
+      assert.equal(await narrow.evaluate(() => document.documentElement.scrollWidth - window.innerWidth), 0, `${width} px`);
+    }
+    for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', '404.html', 'open-source-notices.html']) {
+      await narrow.goto(`${site.origin}/site/${route}`);
+      const icons = await narrow.$$eval('link[rel~="icon"]', (links) => links.map((l) => l.href));
+      assert.ok(icons.length > 0, route);
+      for (const href of icons) {
+        const status = await narrow.evaluate((u) => fetch(u).then((r) => r.status), href);
+        assert.equal(status, 200, `${route}: ${href.slice(0, 80)}`);
+      }
+    }
+    assert.deepEqual(failed, []);
+  } finally {
+    await narrow.close();
+  }
+});
