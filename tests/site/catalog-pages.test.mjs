@@ -154,3 +154,37 @@ test('the notices page never scrolls sideways in a narrow window, and every page
     await narrow.close();
   }
 });
+
+test('the product page lists every package with its facts and a digest that copies', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  const product = await context.newPage();
+  try {
+    await product.goto(`${site.origin}/site/apps/github-inkwell/`);
+    await waitForSite(product);
+    const rows = await product.$$eval('.package-item', (items) => items.map((item) => [
+      item.querySelector('.package-file').textContent,
+      ...[...item.querySelectorAll('.package-facts dd')].map((dd) => dd.textContent),
+      item.querySelector('.digest-value').textContent,
+    ]));
+    const a = 'a'.repeat(64);
+    assert.deepEqual(rows, [
+      ['Inkwell-3.5.2-x64.zip', 'Windows', 'x64', 'ZIP', '1.0 MB', a],
+      ['Inkwell-3.5.2-x64.msi', 'Windows', 'x64', 'MSI', '1.0 MB', a],
+      ['Inkwell-3.5.2-arm64.zip', 'Windows', 'ARM64', 'ZIP', '1.0 MB', a],
+      ['Inkwell-3.5.2-arm64.msi', 'Windows', 'ARM64', 'MSI', '73.4 MB', 'c1'.repeat(32)],
+      ['Inkwell-3.5.2.dmg', 'macOS', 'Not stated', 'DMG', 'Not stated', 'abcdef0123456789'.repeat(4)],
+    ]);
+    assert.equal(await product.getAttribute('.link-list a:text("Release notes")', 'href'), 'https://github.com/fixture/inkwell/releases/tag/v3.5.2');
+
+    const copy = product.locator('.package-item', { hasText: 'Inkwell-3.5.2.dmg' }).locator('button.copy-button');
+    await copy.click();
+    assert.equal(await product.evaluate(() => navigator.clipboard.readText()), 'abcdef0123456789'.repeat(4));
+    assert.equal(await copy.textContent(), 'Copied');
+
+    await product.goto(`${site.origin}/site/apps/github-pocket-notes/`);
+    assert.equal(await product.locator('.link-list a:text("Release notes")').count(), 0, 'no release address, no link');
+  } finally {
+    await context.close();
+  }
+});

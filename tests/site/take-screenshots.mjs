@@ -62,7 +62,7 @@ try {
       frame = await frameReady(page, `/site/${prefix}apps/${product}/`);
       await shot('product');
       if (locale === 'en') {
-        await frame.evaluate(() => window.scrollTo(0, document.querySelector('.package-list, .readme')?.offsetTop ?? 600));
+        await frame.evaluate(() => window.scrollTo(0, (document.querySelector('.package-list')?.getBoundingClientRect().top ?? 600) + window.scrollY - 120));
         await shot('product-details');
       }
       console.log(`${width}x${height} ${locale}: ${count} applications visible on the home page without scrolling`);
