@@ -188,3 +188,18 @@ test('the product page lists every package with its facts and a digest that copi
     await context.close();
   }
 });
+
+test('inside the program the header offers no browser-only pages, and versions carry one "v"', async () => {
+  const navigation = () => page.$$eval('.main-nav > ul > li', (items) => items.filter((li) => li.offsetParent !== null).map((li) => li.querySelector('a, summary').textContent.trim()));
+  await page.evaluate(() => sessionStorage.clear()).catch(() => {});
+  await open('apps/github-pocket-notes/');
+  assert.deepEqual(await navigation(), ['Software', 'Collections', 'Publishers', 'Membership', 'Desktop app']);
+  assert.equal(await page.textContent('.fact:has(dt:text("Version")) dd'), 'v2.0');
+  await open('zh/apps/github-inkwell/?surface=desktop');
+  assert.deepEqual(await navigation(), ['软件', '合集', '发布者']);
+  await open('software/publishers/', 'a page opened by a link keeps the desktop surface');
+  assert.deepEqual(await navigation(), ['Software', 'Collections', 'Publishers']);
+  await open('apps/github-inkwell/');
+  assert.equal(await page.textContent('.fact:has(dt:text("Version")) dd'), 'v3.5.2');
+  await page.evaluate(() => sessionStorage.clear());
+});

@@ -5,6 +5,11 @@ import { STRINGS } from './strings.mjs';
 // The program's mark as the shell draws it: no request for it on any page.
 const BRAND_MARK = raw('<span class="brand-mark" aria-hidden="true">Q</span>');
 
+// Marks the page as shown inside the desktop program before its first paint, so links that
+// only make sense in a browser never flash into the header there. The page script decides
+// everything else about the desktop surface.
+const SURFACE_MARK = raw(`<script>try{if(new URLSearchParams(location.search).get('surface')==='desktop'||sessionStorage.getItem('quillmere.surface')==='desktop')document.documentElement.dataset.surface='desktop'}catch(e){}</script>`);
+
 // The icon links every page carries, the notices page included.
 export function iconLinks(prefix) {
   return html`<link rel="icon" href="${siteUrl(prefix, 'icon.svg')}" type="image/svg+xml">
@@ -47,8 +52,8 @@ function header(ctx, locale, current, counterpart) {
           })}
         </ul></details></li>
         <li>${link('software/publishers/', t.nav.publishers, 'publishers')}</li>
-        ${openSource ? '' : html`<li>${link('membership/', t.nav.membership, 'membership')}</li>`}
-        <li>${link('desktop-app/', t.nav.desktopApp, 'desktop-app')}</li>
+        ${openSource ? '' : html`<li data-browser-only>${link('membership/', t.nav.membership, 'membership')}</li>`}
+        <li data-browser-only>${link('desktop-app/', t.nav.desktopApp, 'desktop-app')}</li>
       </ul>
     </nav>
     <a class="language-switch" href="${switchHref}" lang="${other === 'zh' ? 'zh-CN' : 'en'}" hreflang="${other === 'zh' ? 'zh-CN' : 'en'}" title="${t.switchLanguageLabel}">${t.switchLanguage}</a>
@@ -80,6 +85,7 @@ ${html`<html lang="${t.lang}" data-prefix="${ctx.prefix}" data-locale="${locale}
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${title} · ${t.siteName}</title>
+${SURFACE_MARK}
 ${description ? html`<meta name="description" content="${description}">` : ''}
 ${iconLinks(ctx.prefix)}
 <link rel="stylesheet" href="${siteUrl(ctx.prefix, 'assets/site.css')}">

@@ -3,7 +3,7 @@ import { html, raw, safeHref } from './html.mjs';
 import { page, pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS } from './strings.mjs';
 import { renderReadme } from './readme.mjs';
-import { productTranslation, platformLabel, collectionOf } from '../lib/catalog.js';
+import { productTranslation, platformLabel, collectionOf, versionLabel } from '../lib/catalog.js';
 import { catalogGrid, localizedGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText } from './components.mjs';
 import { fixedPages } from './fixed-pages.mjs';
 import { packageList } from './package-list.mjs';
@@ -137,7 +137,7 @@ function productPage(ctx, loc, product) {
   </div>
   <aside class="product-facts panel" aria-label="${t.product.about}">
     <dl>
-      ${factRow(t.product.version, release.version)}
+      ${factRow(t.product.version, versionLabel(release.version))}
       ${factRow(t.product.released, release.releaseDate)}
       ${factRow(t.product.category, categoryLabel(loc, product.category))}
       ${factRow(t.product.platforms, platformsText(product))}
