@@ -185,13 +185,26 @@
     return address === 'about:blank' ? '' : address;
   }
 
-  function publishDownloadStates(items) {
+  // What the frame's current document was last told, by record id. A frame load starts afresh.
+  let postedStates = new Map();
+
+  function productKey(item) {
+    return `${item.productId}\u0000${item.platform}`;
+  }
+
+  // Posts the states of the records that pass `wanted`, in list order, and remembers every
+  // record's state as told.
+  function postDownloadStates(items, wanted) {
+    const told = new Map();
+    for (const item of items) told.set(String(item.id), { product: productKey(item), state: item.state });
+    postedStates = told;
     const target = frame.contentWindow;
     const address = frameAddress();
     if (!target || !address) return;
     const origin = originOf(address);
     if (!origin) return;
     for (const item of items) {
+      if (!wanted(item)) continue;
       const message = {
         namespace: 'quillmere',
         type: 'download-state',
@@ -205,6 +218,30 @@
         return;
       }
     }
+  }
+
+  // Every state, for a page that has just loaded.
+  function publishDownloadStates(items) {
+    postDownloadStates(items, () => true);
+  }
+
+  // Only what changed since the last post: the page keeps the last state it hears per product and
+  // platform, so a change re-sends that product's records in list order and the last one still wins.
+  function publishChangedStates(items) {
+    const changed = new Set();
+    const present = new Set();
+    for (const item of items) {
+      const id = String(item.id);
+      present.add(id);
+      const told = postedStates.get(id);
+      if (!told || told.state !== item.state || told.product !== productKey(item)) {
+        changed.add(productKey(item));
+        if (told) changed.add(told.product);
+      }
+    }
+    for (const [id, told] of postedStates) if (!present.has(id)) changed.add(told.product);
+    if (changed.size === 0) return;
+    postDownloadStates(items, (item) => changed.has(productKey(item)));
   }
 
   function handleFrameMessage(event) {
@@ -446,7 +483,7 @@
   function renderDownloads(items) {
     const records = Array.isArray(items) ? items : [];
     lastDownloads = records;
-    publishDownloadStates(records);
+    publishChangedStates(records);
     const active = records.filter(isActive).length;
     downloadCount.textContent = String(active);
     downloadCount.hidden = active === 0;

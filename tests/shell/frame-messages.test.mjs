@@ -59,10 +59,35 @@ test('download states reach the frame in list order and again after every frame 
     await frame.waitForFunction((count) => window.receivedMessages.length >= count, expected.length);
     assert.deepEqual(await frame.evaluate(() => window.receivedMessages), expected);
 
+    await frame.evaluate(() => { window.previousPage = true; });
     await page.click('button[data-view="browse"]');
-    await page.waitForFunction(() => document.getElementById('catalog-frame').contentWindow.receivedMessages?.length === 3);
+    await page.waitForFunction(() => {
+      const win = document.getElementById('catalog-frame').contentWindow;
+      return !win.previousPage && win.receivedMessages?.length === 3;
+    });
     frame = await catalogFrame(page);
     assert.deepEqual(await frame.evaluate(() => window.receivedMessages), expected);
+
+    // Later renderings post only what changed. The page keeps the last state per product and
+    // platform, so a change re-sends every record of that product, in list order.
+    const state = (item) => ({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state });
+    const steps = [
+      { list: records, posted: [] },
+      { list: [records[0], records[1], { ...records[2], state: 'downloading' }], posted: [2] },
+      { list: [{ ...records[0], state: 'downloading' }, records[1], { ...records[2], state: 'downloading' }], posted: [0, 1] },
+      { list: [{ ...records[0], state: 'downloading' }, { ...records[2], state: 'downloading' }], posted: [0] }
+    ];
+    for (const [index, step] of steps.entries()) {
+      // The poll runs while a record is active; it must find the same list.
+      await frame.evaluate(() => { window.receivedMessages.length = 0; });
+      await setAnswer(page, 'list_downloads', { value: step.list });
+      await emitHostEvent(page, 'downloads:changed', step.list);
+      // A marker posted after the rendering arrives after anything the rendering posted.
+      await page.evaluate(() => document.getElementById('catalog-frame').contentWindow.postMessage('marker', '*'));
+      await frame.waitForFunction(() => window.receivedMessages.includes('marker'));
+      assert.deepEqual(await frame.evaluate(() => window.receivedMessages.filter((message) => message !== 'marker')),
+        step.posted.map((position) => state(step.list[position])), `step ${index}`);
+    }
   } finally {
     await shell.close();
   }
