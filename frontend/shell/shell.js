@@ -318,9 +318,20 @@
     doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
   }
 
+  // A product page's button turns into Install once its package is ready here. Taken as a link it
+  // would ask for the same package again, which the host refuses; the page's own handler sends
+  // the install request instead.
+  function isReadyInstallButton(target) {
+    const button = target.closest('div.download-control button.primary-button');
+    if (!button) return false;
+    const marked = button.closest('[data-download-state]');
+    return Boolean(marked && marked.dataset.downloadState === 'ready' && marked.closest('div.download-control'));
+  }
+
   function interceptPackageClick(doc, event) {
     const target = event.target;
     if (!target || target.nodeType !== 1 || target.ownerDocument !== doc) return;
+    if (isReadyInstallButton(target)) return;
     const source = target.closest('a[href], area[href], [data-download-url]');
     if (!source) return;
     const linkHref = typeof source.href === 'string' ? source.href : '';
