@@ -387,16 +387,27 @@
     }
   }
 
+  // A download of unknown size has nothing to measure against: its bar runs without a value
+  // rather than standing full as if it had finished.
   function progressLimits(item) {
+    if (item.state === 'downloading' && !Number(item.totalBytes)) return { max: 1, value: null };
     const max = Number(item.totalBytes) || Number(item.bytes) || 1;
     return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
   }
 
+  function showProgress(bar, item) {
+    const { max, value } = progressLimits(item);
+    if (bar.max !== max) bar.max = max;
+    if (value === null) {
+      if (bar.hasAttribute('value')) bar.removeAttribute('value');
+    } else if (!bar.hasAttribute('value') || bar.value !== value) {
+      bar.value = value;
+    }
+  }
+
   function progressBar(item) {
     const bar = element('progress', 'download-progress');
-    const { max, value } = progressLimits(item);
-    bar.max = max;
-    bar.value = value;
+    showProgress(bar, item);
     bar.setAttribute('aria-label', String(item.name ?? ''));
     return bar;
   }
@@ -472,9 +483,7 @@
     entry.item = item;
     const status = stateText(item);
     if (entry.status.textContent !== status) entry.status.textContent = status;
-    const { max, value } = progressLimits(item);
-    if (entry.bar.max !== max) entry.bar.max = max;
-    if (entry.bar.value !== value) entry.bar.value = value;
+    showProgress(entry.bar, item);
     // A new rendering gives a pressed Stop button back, as a rebuilt row would.
     if (entry.stop) entry.stop.disabled = false;
   }
