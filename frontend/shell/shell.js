@@ -185,13 +185,26 @@
     return address === 'about:blank' ? '' : address;
   }
 
-  function publishDownloadStates(items) {
+  // What the frame's current document was last told, by record id. A frame load starts afresh.
+  let postedStates = new Map();
+
+  function productKey(item) {
+    return `${item.productId}\u0000${item.platform}`;
+  }
+
+  // Posts the states of the records that pass `wanted`, in list order, and remembers every
+  // record's state as told.
+  function postDownloadStates(items, wanted) {
+    const told = new Map();
+    for (const item of items) told.set(String(item.id), { product: productKey(item), state: item.state });
+    postedStates = told;
     const target = frame.contentWindow;
     const address = frameAddress();
     if (!target || !address) return;
     const origin = originOf(address);
     if (!origin) return;
     for (const item of items) {
+      if (!wanted(item)) continue;
       const message = {
         namespace: 'quillmere',
         type: 'download-state',
@@ -205,6 +218,30 @@
         return;
       }
     }
+  }
+
+  // Every state, for a page that has just loaded.
+  function publishDownloadStates(items) {
+    postDownloadStates(items, () => true);
+  }
+
+  // Only what changed since the last post: the page keeps the last state it hears per product and
+  // platform, so a change re-sends that product's records in list order and the last one still wins.
+  function publishChangedStates(items) {
+    const changed = new Set();
+    const present = new Set();
+    for (const item of items) {
+      const id = String(item.id);
+      present.add(id);
+      const told = postedStates.get(id);
+      if (!told || told.state !== item.state || told.product !== productKey(item)) {
+        changed.add(productKey(item));
+        if (told) changed.add(told.product);
+      }
+    }
+    for (const [id, told] of postedStates) if (!present.has(id)) changed.add(told.product);
+    if (changed.size === 0) return;
+    postDownloadStates(items, (item) => changed.has(productKey(item)));
   }
 
   function handleFrameMessage(event) {
@@ -281,9 +318,20 @@
     doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
   }
 
+  // A product page's button turns into Install once its package is ready here. Taken as a link it
+  // would ask for the same package again, which the host refuses; the page's own handler sends
+  // the install request instead.
+  function isReadyInstallButton(target) {
+    const button = target.closest('div.download-control button.primary-button');
+    if (!button) return false;
+    const marked = button.closest('[data-download-state]');
+    return Boolean(marked && marked.dataset.downloadState === 'ready' && marked.closest('div.download-control'));
+  }
+
   function interceptPackageClick(doc, event) {
     const target = event.target;
     if (!target || target.nodeType !== 1 || target.ownerDocument !== doc) return;
+    if (isReadyInstallButton(target)) return;
     const source = target.closest('a[href], area[href], [data-download-url]');
     if (!source) return;
     const linkHref = typeof source.href === 'string' ? source.href : '';
@@ -339,16 +387,27 @@
     }
   }
 
+  // A download of unknown size has nothing to measure against: its bar runs without a value
+  // rather than standing full as if it had finished.
   function progressLimits(item) {
+    if (item.state === 'downloading' && !Number(item.totalBytes)) return { max: 1, value: null };
     const max = Number(item.totalBytes) || Number(item.bytes) || 1;
     return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
   }
 
+  function showProgress(bar, item) {
+    const { max, value } = progressLimits(item);
+    if (bar.max !== max) bar.max = max;
+    if (value === null) {
+      if (bar.hasAttribute('value')) bar.removeAttribute('value');
+    } else if (!bar.hasAttribute('value') || bar.value !== value) {
+      bar.value = value;
+    }
+  }
+
   function progressBar(item) {
     const bar = element('progress', 'download-progress');
-    const { max, value } = progressLimits(item);
-    bar.max = max;
-    bar.value = value;
+    showProgress(bar, item);
     bar.setAttribute('aria-label', String(item.name ?? ''));
     return bar;
   }
@@ -424,9 +483,7 @@
     entry.item = item;
     const status = stateText(item);
     if (entry.status.textContent !== status) entry.status.textContent = status;
-    const { max, value } = progressLimits(item);
-    if (entry.bar.max !== max) entry.bar.max = max;
-    if (entry.bar.value !== value) entry.bar.value = value;
+    showProgress(entry.bar, item);
     // A new rendering gives a pressed Stop button back, as a rebuilt row would.
     if (entry.stop) entry.stop.disabled = false;
   }
@@ -446,7 +503,7 @@
   function renderDownloads(items) {
     const records = Array.isArray(items) ? items : [];
     lastDownloads = records;
-    publishDownloadStates(records);
+    publishChangedStates(records);
     const active = records.filter(isActive).length;
     downloadCount.textContent = String(active);
     downloadCount.hidden = active === 0;

@@ -20,7 +20,7 @@ function readRows(page) {
       title: row.querySelector('.download-title').textContent,
       status: row.querySelector('.download-state').textContent,
       statusClass: row.querySelector('.download-state').className,
-      progress: [bar.max, bar.value],
+      progress: bar.position === -1 ? 'indeterminate' : [bar.max, bar.value],
       buttons: Array.from(row.querySelectorAll('.download-actions button'))
         .map((button) => (button.disabled ? `(${button.textContent})` : button.textContent)),
       details: details ? [details.open, details.querySelector('summary').textContent, details.textContent.replace(details.querySelector('summary').textContent, '')] : null
@@ -33,13 +33,13 @@ test('rows show status, size, progress and the actions of each state', async () 
     [record('a', { state: 'downloading', bytes: 2500000, totalBytes: 10000000 }),
       { status: 'Downloading · 2.5 MB / 10.0 MB · 25%', progress: [10000000, 2500000], buttons: ['Stop'] }],
     [record('b', { state: 'downloading', bytes: 4500, totalBytes: null }),
-      { status: 'Downloading · 4.5 KB', progress: [4500, 4500], buttons: ['Stop'] }],
+      { status: 'Downloading · 4.5 KB', progress: 'indeterminate', buttons: ['Stop'] }],
     [record('c', { state: 'downloading', bytes: 12000000, totalBytes: 10000000 }),
       { status: 'Downloading · 12.0 MB / 10.0 MB · 100%', progress: [10000000, 10000000], buttons: ['Stop'] }],
     [record('d', { state: 'downloading', bytes: 0, totalBytes: 999999 }),
       { status: 'Downloading · 0 B / 1000.0 KB · 0%', progress: [999999, 0], buttons: ['Stop'] }],
     [record('e', { state: 'downloading', bytes: 1, totalBytes: 0 }),
-      { status: 'Downloading · 0.0 KB', progress: [1, 1], buttons: ['Stop'] }],
+      { status: 'Downloading · 0.0 KB', progress: 'indeterminate', buttons: ['Stop'] }],
     [record('f', { state: 'queued' }), { status: 'Queued', progress: [1, 0], buttons: ['Stop'] }],
     [record('g', { state: 'verifying', bytes: 500, totalBytes: 500 }), { status: 'Verifying package', progress: [500, 500], buttons: ['Stop'] }],
     [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stopping…)'] }],
@@ -66,6 +66,13 @@ test('rows show status, size, progress and the actions of each state', async () 
       for (const [field, value] of Object.entries(expected)) assert.deepEqual(shown[field], value, `${item.id}: ${field}`);
     });
     assert.equal(await page.evaluate(() => window.injected), undefined, 'names are text, never markup');
+
+    // The bar of a download of unknown size gets its measure once the total is known.
+    const sized = cases.map(([item]) => (item.id === 'b' ? { ...item, bytes: 6000, totalBytes: 8000 } : item));
+    await emitHostEvent(page, 'downloads:changed', sized);
+    assert.deepEqual((await readRows(page))[1].progress, [8000, 6000]);
+    await emitHostEvent(page, 'downloads:changed', cases.map(([item]) => item));
+    assert.equal((await readRows(page))[1].progress, 'indeterminate');
     // Active: the five downloading rows, queued, verifying and stopping.
     assert.equal(await page.textContent('#download-count'), '8');
     assert.equal(await page.isHidden('#download-count'), false);
