@@ -106,7 +106,7 @@ const REVIEW_REFERENCE = { ostrel: 'ostrel-source-collection', quillmere: 'offic
 
 function publisherSiteEntry(note) {
   const id = `${note.kind}-${note.slug}`;
-  const readme = composeReadme('en', note, {});
+  const readme = composeReadme('en', note, {}, { pageUrl: note.pageUrl });
   return {
     id,
     slug: id,
@@ -128,7 +128,7 @@ function publisherSiteEntry(note) {
     membership: 'excluded',
     translations: {
       en: { name: note.name, readme },
-      zh: { name: note.zh.name, readme: composeReadme('zh', note.zh, {}) },
+      zh: { name: note.zh.name, readme: composeReadme('zh', note.zh, {}, { pageUrl: note.pageUrl }) },
     },
   };
 }
