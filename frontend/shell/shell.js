@@ -425,16 +425,17 @@
     const actions = element('div', 'download-actions');
     const state = item.state;
     if (STOPPABLE_STATES.includes(state)) {
-      entry.stop = actionButton('stop', 'small-primary', (button) => stopDownload(entry.item, button));
+      entry.stop = actionButton('stop', 'small-primary outline-button', (button) => stopDownload(entry.item, button));
       actions.append(entry.stop);
     } else if (state === 'stopping') {
-      const stopping = actionButton('stopping', 'text-button');
+      // The status line already says "Stopping…"; the button stays where Stop was, disabled.
+      const stopping = actionButton('stop', 'small-primary outline-button');
       stopping.disabled = true;
       actions.append(stopping);
     }
     if (state === 'ready') {
       const android = item.platform === 'android';
-      actions.append(actionButton('showFile', 'small-primary', () => showFile(entry.item)));
+      actions.append(actionButton('showFile', 'small-primary outline-button', () => showFile(entry.item)));
       actions.append(actionButton(android ? 'open' : 'install', 'small-primary', () => installPackage(entry.item)));
       if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
     }
@@ -453,15 +454,45 @@
     return JSON.stringify([locale, item.state, item.name, item.version, item.platform, item.state === 'failed' ? item.error || '' : '']);
   }
 
+  const TILE_COLOURS = 8;
+  // Lower-case to upper-case inside a word ("MonitorControl") is where a tile may wrap it.
+  const WORD_JOINT = /(?<=\p{Ll})(?=\p{Lu})/u;
+  // Scripts written without spaces wrap between any two characters, so only runs of others count.
+  const UNBREAKABLE_RUN = /[^\s\u2E80-\u9FFF\uAC00-\uD7AF\uF900-\uFAFF\uFF00-\uFFEF]+/gu;
+
+  function tileColour(key) {
+    let hash = 0;
+    for (const char of String(key)) hash = (hash * 31 + char.codePointAt(0)) >>> 0;
+    return hash % TILE_COLOURS;
+  }
+
+  // The product's name in a small coloured tile. Words wrap only between words or at a joint inside
+  // a compound, never mid-word; the longest piece sets the type size so that it fits the tile.
+  function nameTile(item, name) {
+    const mark = element('span', `download-mark tile-${tileColour(item.productId ?? name)}`);
+    mark.setAttribute('role', 'img');
+    mark.setAttribute('aria-label', name);
+    const label = element('span', 'download-mark-text');
+    const pieces = name.split(WORD_JOINT);
+    pieces.forEach((piece, index) => {
+      if (index) label.append(document.createElement('wbr'));
+      label.append(piece);
+    });
+    // A long name also has to fit in the tile's lines, not only its longest word.
+    const longest = Math.max(1, ...pieces.flatMap((piece) => (piece.match(UNBREAKABLE_RUN) || []).map((run) => run.length)));
+    const letters = Math.max(longest, Math.ceil(name.length / 2.4));
+    mark.style.setProperty('--tile-letters', String(Math.min(letters, 16)));
+    mark.append(label);
+    return mark;
+  }
+
   function buildDownloadRow(item, signature) {
     const entry = { item, signature, stop: null };
     const name = String(item.name ?? '');
     const row = element('article', 'download-row');
     row.setAttribute('aria-label', name);
 
-    const mark = element('span', 'download-mark', name);
-    mark.setAttribute('role', 'img');
-    mark.setAttribute('aria-label', name);
+    const mark = nameTile(item, name);
 
     const info = element('div', 'download-info');
     entry.status = element('div', 'download-state', stateText(item));

@@ -42,7 +42,8 @@ test('rows show status, size, progress and the actions of each state', async () 
       { status: 'Downloading · 0.0 KB', progress: 'indeterminate', buttons: ['Stop'] }],
     [record('f', { state: 'queued' }), { status: 'Queued', progress: [1, 0], buttons: ['Stop'] }],
     [record('g', { state: 'verifying', bytes: 500, totalBytes: 500 }), { status: 'Verifying package', progress: [500, 500], buttons: ['Stop'] }],
-    [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stopping…)'] }],
+    // "Stopping…" once, in the status line; the Stop button stays, disabled.
+    [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stop)'] }],
     [record('i', { state: 'ready', version: 'v3.5.2', bytes: 300, totalBytes: null }),
       { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove', 'Delete file'] }],
     [record('j', { state: 'ready', platform: 'android', bytes: 0, totalBytes: 0 }),
