@@ -423,7 +423,17 @@
     }
   };
 
-  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts]) {
+  // Beside a running download's speed; {time} is a duration such as "4 min".
+  const transferTexts = {
+    en: { timeLeft: '{time} left' },
+    zh: { timeLeft: '剩余 {time}' },
+    de: { timeLeft: 'noch {time}' },
+    fr: { timeLeft: 'encore {time}' },
+    ja: { timeLeft: '残り {time}' },
+    ko: { timeLeft: '{time} 남음' }
+  };
+
+  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, transferTexts]) {
     for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
   }
 

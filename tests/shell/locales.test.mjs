@@ -92,7 +92,7 @@ test('every locale resolves every key, and four of them leave the install-log te
       }
       return { keys: Object.keys(english).length, locales: Object.keys(tables), result };
     }, ENGLISH_ONLY);
-    assert.equal(report.keys, 78);
+    assert.equal(report.keys, 79);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
       assert.deepEqual(report.result[code].missing, [], code);
