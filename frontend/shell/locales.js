@@ -390,7 +390,7 @@
       open: 'Ouvrir',
       removeFromList: 'Retirer',
       deleteFile: 'Supprimer le fichier',
-      confirmDeleteDownload: 'Supprimer ce téléchargement ainsi que son paquet local ou son fichier partiel ?'
+      confirmDeleteDownload: 'Supprimer ce téléchargement ainsi que son paquet local ou son fichier partiel ?'
     },
     ja: {
       stop: '停止',
@@ -423,6 +423,106 @@
     }
   };
 
+  // The Installed view, its dialogs and the removal messages.
+  const installLogTexts = {
+    de: {
+      installed: 'Installiert',
+      nativeInstalled: 'QUILLMERE-INSTALLATIONSPROTOKOLL',
+      installLogOnly: 'Diese Liste enthält nur Installationen, die Quillmere erfasst hat.',
+      noInstalls: 'Noch keine Installationen erfasst.',
+      install: 'Installieren',
+      confirmInstalled: 'Wenn das Installationsprogramm des Herausgebers fertig ist, klicken Sie auf OK, um diese Installation in Quillmere zu speichern.',
+      installStarted: 'Das Installationsprogramm des Herausgebers wurde geöffnet.',
+      installRecorded: 'Installation erfasst.',
+      installFailed: 'Das Installationsprogramm konnte nicht geöffnet werden.',
+      recorded: 'Erfasst',
+      removeRecord: 'Eintrag entfernen',
+      confirmRemoveRecord: 'Diesen Quillmere-Eintrag entfernen? Die Software wird dadurch nicht deinstalliert.',
+      installLocationPrompt: 'Vorhandener Ordner oder ausführbare Datei der installierten Software:',
+      uninstallerPathPrompt: 'Vollständiger Pfad zum offiziellen Deinstallationsprogramm (optional):',
+      location: 'Speicherort',
+      notRecorded: 'Nicht erfasst',
+      openUninstaller: 'Deinstallation starten',
+      uninstallerFailed: 'Das Deinstallationsprogramm konnte nicht geöffnet werden.',
+      confirmUninstalled: 'Klicken Sie nach Abschluss der Deinstallation nur dann auf OK, wenn der erfasste Installationspfad nicht mehr existiert.',
+      uninstallRecorded: 'Deinstallation erfasst.',
+      removeFailed: 'Der Download-Eintrag konnte nicht entfernt werden.',
+      deleteFailed: 'Die lokale Datei konnte nicht gelöscht werden.'
+    },
+    fr: {
+      installed: 'Installés',
+      nativeInstalled: 'JOURNAL DES INSTALLATIONS QUILLMERE',
+      installLogOnly: 'Cette liste ne contient que les installations enregistrées par Quillmere.',
+      noInstalls: 'Aucune installation enregistrée pour le moment.',
+      install: 'Installer',
+      confirmInstalled: "Une fois le programme d'installation de l'éditeur terminé, cliquez sur OK pour enregistrer cette installation dans Quillmere.",
+      installStarted: "Le programme d'installation de l'éditeur a été ouvert.",
+      installRecorded: 'Installation enregistrée.',
+      installFailed: "Le programme d'installation n'a pas pu être ouvert.",
+      recorded: 'Enregistrée',
+      removeRecord: "Retirer l'entrée",
+      confirmRemoveRecord: 'Retirer cette entrée Quillmere ? Le logiciel ne sera pas désinstallé.',
+      installLocationPrompt: 'Dossier ou exécutable existant où le logiciel a été installé :',
+      uninstallerPathPrompt: 'Chemin complet du programme de désinstallation officiel (facultatif) :',
+      location: 'Emplacement',
+      notRecorded: 'Non enregistré',
+      openUninstaller: 'Désinstaller',
+      uninstallerFailed: "Le programme de désinstallation n'a pas pu être ouvert.",
+      confirmUninstalled: "Une fois la désinstallation terminée, cliquez sur OK uniquement si le chemin d'installation enregistré n'existe plus.",
+      uninstallRecorded: 'Désinstallation enregistrée.',
+      removeFailed: "L'entrée de téléchargement n'a pas pu être retirée.",
+      deleteFailed: "Le fichier local n'a pas pu être supprimé."
+    },
+    ja: {
+      installed: 'インストール済み',
+      nativeInstalled: 'QUILLMERE のインストール記録',
+      installLogOnly: 'この一覧には Quillmere で記録したインストールだけが表示されます。',
+      noInstalls: '記録されたインストールはまだありません。',
+      install: 'インストール',
+      confirmInstalled: '発行元のインストーラーが完了したら、[OK] をクリックしてこのインストールを Quillmere に保存してください。',
+      installStarted: '発行元のインストーラーを開きました。',
+      installRecorded: 'インストールを記録しました。',
+      installFailed: 'インストーラーを開けませんでした。',
+      recorded: '記録済み',
+      removeRecord: '記録を削除',
+      confirmRemoveRecord: 'この Quillmere の記録を削除しますか？ソフトウェアはアンインストールされません。',
+      installLocationPrompt: 'ソフトウェアがインストールされている既存のフォルダーまたは実行ファイル:',
+      uninstallerPathPrompt: '公式アンインストーラーのフルパス (省略可):',
+      location: '場所',
+      notRecorded: '記録なし',
+      openUninstaller: 'アンインストーラーを実行',
+      uninstallerFailed: 'アンインストーラーを開けませんでした。',
+      confirmUninstalled: 'アンインストーラーが完了し、記録されたインストール先が存在しなくなった場合にのみ [OK] をクリックしてください。',
+      uninstallRecorded: 'アンインストールを記録しました。',
+      removeFailed: 'ダウンロード記録を削除できませんでした。',
+      deleteFailed: 'ローカルファイルを削除できませんでした。'
+    },
+    ko: {
+      installed: '설치됨',
+      nativeInstalled: 'QUILLMERE 설치 기록',
+      installLogOnly: '이 목록에는 Quillmere에서 기록한 설치만 표시됩니다.',
+      noInstalls: '아직 기록된 설치가 없습니다.',
+      install: '설치',
+      confirmInstalled: '게시자의 설치 프로그램을 마친 후 [확인]을 클릭하면 이 설치가 Quillmere에 저장됩니다.',
+      installStarted: '게시자의 설치 프로그램을 열었습니다.',
+      installRecorded: '설치를 기록했습니다.',
+      installFailed: '설치 프로그램을 열 수 없습니다.',
+      recorded: '기록됨',
+      removeRecord: '기록 삭제',
+      confirmRemoveRecord: '이 Quillmere 기록을 삭제할까요? 소프트웨어는 제거되지 않습니다.',
+      installLocationPrompt: '소프트웨어가 설치된 기존 폴더 또는 실행 파일:',
+      uninstallerPathPrompt: '공식 제거 프로그램의 전체 경로(선택 사항):',
+      location: '위치',
+      notRecorded: '기록되지 않음',
+      openUninstaller: '제거 프로그램 실행',
+      uninstallerFailed: '제거 프로그램을 열 수 없습니다.',
+      confirmUninstalled: '제거 프로그램이 끝난 뒤 기록된 설치 경로가 더 이상 없을 때만 [확인]을 클릭하세요.',
+      uninstallRecorded: '제거를 기록했습니다.',
+      removeFailed: '다운로드 기록을 제거할 수 없습니다.',
+      deleteFailed: '로컬 파일을 삭제할 수 없습니다.'
+    }
+  };
+
   // Beside a running download's speed; {time} is a duration such as "4 min".
   const transferTexts = {
     en: { timeLeft: '{time} left' },
@@ -433,7 +533,7 @@
     ko: { timeLeft: '{time} 남음' }
   };
 
-  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, transferTexts]) {
+  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts]) {
     for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
   }
 
