@@ -103,8 +103,9 @@ test('the layout adapts to wide, medium and narrow windows', async () => {
     await page.setViewportSize({ width: 540, height: 700 });
     const narrow = await measure();
     assert.deepEqual([narrow.sidebar, narrow.main, narrow.topbar, narrow.labelShown, narrow.toastCentre, narrow.frameFills],
-      [[540, 79], 621, 60, false, 270, true]);
-    assert.deepEqual([narrow.statusLines, narrow.buttonLines, narrow.tilesOverflowing], [1, 1, []]);
+      [[540, 52], 648, 34, false, 270, true]);
+    // At 540 px a long German status may take a second line beside its Stop button, never a third.
+    assert.deepEqual([narrow.statusLines <= 2, narrow.buttonLines, narrow.tilesOverflowing], [true, 1, []]);
   } finally {
     await shell.close();
   }

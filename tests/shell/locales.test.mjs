@@ -87,8 +87,11 @@ test('every locale has its own text for every key', async () => {
           placeholders: Object.keys(english).filter((key) => english[key].includes('{') && !/\{time\}/.test(table[key]))
         };
       }
-      return { keys: Object.keys(english).length, locales: Object.keys(tables), result };
+      // Words from the code's side ("native downloads") have no place in what users read.
+      const jargon = Object.values(english).filter((value) => /\bnative\b/i.test(value));
+      return { keys: Object.keys(english).length, locales: Object.keys(tables), result, jargon };
     });
+    assert.deepEqual(report.jargon, []);
     assert.equal(report.keys, 79);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
