@@ -129,3 +129,77 @@ test('home, directory and product pages have no serious accessibility violations
     assert.deepEqual(await seriousAxeViolations(page), [], route);
   }
 });
+
+test('the notices page never scrolls sideways in a narrow window, and every page names an icon that loads', async () => {
+  const narrow = await browser.newPage();
+  const failed = [];
+  narrow.on('response', (response) => { if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`); });
+  try {
+    for (const width of [760, 540]) {
+      await narrow.setViewportSize({ width, height: 700 });
+      await narrow.goto(`${site.origin}/site/open-source-notices.html`);
+      assert.equal(await narrow.evaluate(() => document.documentElement.scrollWidth - window.innerWidth), 0, `${width} px`);
+    }
+    for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', '404.html', 'open-source-notices.html']) {
+      await narrow.goto(`${site.origin}/site/${route}`);
+      const icons = await narrow.$$eval('link[rel~="icon"]', (links) => links.map((l) => l.href));
+      assert.ok(icons.length > 0, route);
+      for (const href of icons) {
+        const status = await narrow.evaluate((u) => fetch(u).then((r) => r.status), href);
+        assert.equal(status, 200, `${route}: ${href.slice(0, 80)}`);
+      }
+    }
+    assert.deepEqual(failed, []);
+  } finally {
+    await narrow.close();
+  }
+});
+
+test('the product page lists every package with its facts and a digest that copies', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  const product = await context.newPage();
+  try {
+    await product.goto(`${site.origin}/site/apps/github-inkwell/`);
+    await waitForSite(product);
+    const rows = await product.$$eval('.package-item', (items) => items.map((item) => [
+      item.querySelector('.package-file').textContent,
+      ...[...item.querySelectorAll('.package-facts dd')].map((dd) => dd.textContent),
+      item.querySelector('.digest-value').textContent,
+    ]));
+    const a = 'a'.repeat(64);
+    assert.deepEqual(rows, [
+      ['Inkwell-3.5.2-x64.zip', 'Windows', 'x64', 'ZIP', '1.0 MB', a],
+      ['Inkwell-3.5.2-x64.msi', 'Windows', 'x64', 'MSI', '1.0 MB', a],
+      ['Inkwell-3.5.2-arm64.zip', 'Windows', 'ARM64', 'ZIP', '1.0 MB', a],
+      ['Inkwell-3.5.2-arm64.msi', 'Windows', 'ARM64', 'MSI', '73.4 MB', 'c1'.repeat(32)],
+      ['Inkwell-3.5.2.dmg', 'macOS', 'Not stated', 'DMG', 'Not stated', 'abcdef0123456789'.repeat(4)],
+    ]);
+    assert.equal(await product.getAttribute('.link-list a:text("Release notes")', 'href'), 'https://github.com/fixture/inkwell/releases/tag/v3.5.2');
+
+    const copy = product.locator('.package-item', { hasText: 'Inkwell-3.5.2.dmg' }).locator('button.copy-button');
+    await copy.click();
+    assert.equal(await product.evaluate(() => navigator.clipboard.readText()), 'abcdef0123456789'.repeat(4));
+    assert.equal(await copy.textContent(), 'Copied');
+
+    await product.goto(`${site.origin}/site/apps/github-pocket-notes/`);
+    assert.equal(await product.locator('.link-list a:text("Release notes")').count(), 0, 'no release address, no link');
+  } finally {
+    await context.close();
+  }
+});
+
+test('inside the program the header offers no browser-only pages, and versions carry one "v"', async () => {
+  const navigation = () => page.$$eval('.main-nav > ul > li', (items) => items.filter((li) => li.offsetParent !== null).map((li) => li.querySelector('a, summary').textContent.trim()));
+  await page.evaluate(() => sessionStorage.clear()).catch(() => {});
+  await open('apps/github-pocket-notes/');
+  assert.deepEqual(await navigation(), ['Software', 'Collections', 'Publishers', 'Membership', 'Desktop app']);
+  assert.equal(await page.textContent('.fact:has(dt:text("Version")) dd'), 'v2.0');
+  await open('zh/apps/github-inkwell/?surface=desktop');
+  assert.deepEqual(await navigation(), ['软件', '合集', '发布者']);
+  await open('software/publishers/', 'a page opened by a link keeps the desktop surface');
+  assert.deepEqual(await navigation(), ['Software', 'Collections', 'Publishers']);
+  await open('apps/github-inkwell/');
+  assert.equal(await page.textContent('.fact:has(dt:text("Version")) dd'), 'v3.5.2');
+  await page.evaluate(() => sessionStorage.clear());
+});

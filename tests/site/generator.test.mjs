@@ -37,7 +37,7 @@ test('every route is generated in English and Chinese, with the path prefix on e
     ...fixture.map((e) => `apps/${e.slug}/index.html`),
   ];
   const chinese = english.filter((p) => p !== 'software/github/index.html').map((p) => `zh/${p}`);
-  const others = ['404/index.html', '404.html', 'open-source-notices.html', 'sitemap.xml', 'robots.txt', 'hero-carousel.js', 'icon.svg',
+  const others = ['404/index.html', '404.html', 'open-source-notices.html', 'sitemap.xml', 'robots.txt', 'hero-carousel.js', 'icon.svg', 'icon-32.png', 'icon-180.png',
     'assets/site.css', 'data/catalog.json', 'js/site.js', 'assets/apps/github-inkwell/wordmark.svg', 'assets/apps/ostrel-sketch-board/cover.png'];
   for (const file of [...english, ...chinese, ...others]) assert.ok(existsSync(path.join(out, file)), file);
   assert.ok(!existsSync(path.join(out, 'zh/software/github/index.html')));
@@ -78,7 +78,7 @@ test('notices, sitemap and robots describe the public deployment', () => {
   assert.match(notices, /5 software listings/);
   assert.match(notices, /<th scope="col">Software<\/th><th scope="col">License<\/th><th scope="col">Collected<\/th><th scope="col">License evidence<\/th>/);
   assert.match(notices, /<td>Sheet Runner — <a href="https:\/\/github\.com\/fixture\/sheet-runner"[^>]*>Repository<\/a><\/td><td>Apache License 2\.0 \(Apache-2\.0\)<\/td><td>2026-11-29<\/td>/);
-  assert.doesNotMatch(notices, /<link|<script/, 'self-contained');
+  assert.doesNotMatch(notices.replace(/<link rel="icon" href="data:[^"]*"[^>]*>/, ''), /<link|<script/, 'self-contained, its icon inside it');
   assert.match(notices, /mailto:support@quillmere\.app/);
 
   const sitemap = read(out, 'sitemap.xml');

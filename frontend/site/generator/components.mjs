@@ -2,7 +2,7 @@
 import { html, raw } from './html.mjs';
 import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
-import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed } from '../lib/catalog.js';
+import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
 
 export function categoryLabel(locale, category) {
@@ -126,19 +126,19 @@ export function heroCarousel(ctx, locale, products) {
     platforms: platformsText(p),
     slug: p.slug,
     image: coverPath(p).replace(/^\//, ''),
-    version: p.release?.version?.replace(/^v/i, '') ?? '',
+    version: versionLabel(p.release?.version),
     color: p.color,
   }));
   if (items.length === 0) return '';
   const first = items[0];
   return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}"
-    data-hero-items="${JSON.stringify(items)}" data-prefix="v" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
+    data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
   <div class="hero-slide">
     <div class="hero-text">
       <p class="hero-eyebrow"><span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
       <h2 data-hero-name>${first.name}</h2>
       <p class="hero-line" data-hero-line>${first.line}</p>
-      <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version ? `v${first.version}` : ''}</span></p>
+      <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version}</span></p>
       <a class="primary-button hero-link" data-hero-link href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
     </div>
     <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540">

@@ -6,7 +6,7 @@ import { productsForEdition } from '../lib/catalog.js';
 import { localePages } from './pages.mjs';
 import { noticesPage } from './notices.mjs';
 import { sitemapXml, robotsTxt } from './sitemap.mjs';
-import { wordmarkSvg, coverPng, siteIconSvg } from './images.mjs';
+import { wordmarkSvg, coverPng, siteIconSvg, siteIconPng } from './images.mjs';
 import { bundleModules } from './bundle.mjs';
 
 const SITE_SOURCE = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
@@ -72,6 +72,8 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
   await put(out, 'sitemap.xml', sitemapXml(publicUrl, products));
   await put(out, 'robots.txt', robotsTxt(publicUrl));
   await put(out, 'icon.svg', siteIconSvg());
+  await put(out, 'icon-32.png', siteIconPng(32));
+  await put(out, 'icon-180.png', siteIconPng(180));
   await put(out, 'data/catalog.json', JSON.stringify(products));
   const written = new Set();
   for (const product of products) {

@@ -38,6 +38,7 @@ export const STRINGS = {
       packages: 'Packages', verified: 'Packages are verified against their SHA-256 digest before they can be opened.',
       memberOnly: 'This listing is part of the membership offer and is shown as a preview.',
       demo: 'This listing is a preview and cannot be downloaded yet.', size: 'Size', unknown: 'Not stated', downloadArea: 'Download', platform: 'Platform', file: 'File', architecture: 'Architecture',
+      format: 'Format', copy: 'Copy', copied: 'Copied', copyDigest: (file) => `Copy the SHA-256 of ${file}`, releaseNotesLink: 'Release notes',
     },
     labels: {
       choosePlatform: 'Choose platform', downloadFor: 'Download for {platform}', previewOnly: 'Preview only',
@@ -80,6 +81,7 @@ export const STRINGS = {
       links: '链接', repository: '代码仓库', publisherSite: '发布者网站', productPage: '产品页面', support: '支持', stars: '星标',
       packages: '安装包', verified: '安装包在打开之前会核对其 SHA-256 摘要。',
       memberOnly: '此应用属于会员内容，这里仅作预览。', demo: '此应用仅作预览，暂不能下载。', size: '大小', unknown: '未注明', downloadArea: '下载', platform: '平台', file: '文件', architecture: '架构',
+      format: '格式', copy: '复制', copied: '已复制', copyDigest: (file) => `复制 ${file} 的 SHA-256`, releaseNotesLink: '更新说明',
     },
     labels: {
       choosePlatform: '选择平台', downloadFor: '下载 {platform} 版', previewOnly: '仅预览',
