@@ -21,9 +21,9 @@ function windowsVariant(listing, architecture) {
   return variants.find((variant) => variant.architecture === architecture && variant.format === 'exe');
 }
 
-function readyRecord(listing) {
+function readyRecord(listing, index) {
   return {
-    id: '5f0c7a54-3f9e-4d55-9a0e-2d1f6c0b7e11', productId: listing.id, name: listing.name, version: listing.release.version,
+    id: `5f0c7a54-3f9e-4d55-9a0e-${String(index).padStart(12, '0')}`, productId: listing.id, name: listing.name, version: listing.release.version,
     platform: 'windows', architecture: 'x64', filename: 'setup.exe', state: 'ready', bytes: 10, totalBytes: 10, error: null, filePath: null
   };
 }
@@ -58,22 +58,17 @@ function buttonLabel(frame) {
   return frame.locator('div.download-control button.primary-button').textContent().then((value) => value.trim());
 }
 
-// Until the site keeps the states that arrive before its download controls exist, the page misses
-// the shell's load-time post.
-const SITE_KEEPS_EARLY_STATES = 'needs the site to keep download states that arrive before its controls exist';
-// Until the site keeps the architecture in session storage, the next page reads it from the user agent.
-const SITE_KEEPS_ARCHITECTURE = 'needs the site to keep the architecture across pages';
-
-test('a ready package shows Install on a product page reached inside the frame, and Install opens it', { todo: SITE_KEEPS_EARLY_STATES }, async () => {
+test('a ready package shows Install on a product page reached inside the frame, and Install opens it', async () => {
   const approved = listings.filter((listing) => listing.listingReview?.status === 'approved' && listing.release?.packages?.windows);
   const shell = await openShell(harness, {
-    answers: { list_downloads: { value: approved.map(readyRecord).map((record, index) => ({ ...record, id: `${record.id.slice(0, -2)}${String(index).padStart(2, '0')}` })) } }
+    answers: { list_downloads: { value: approved.map(readyRecord) } }
   });
   const { page } = shell;
   const dialogs = [];
   page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.dismiss(); });
   try {
     const { frame, productId } = await followProductLink(page, approved.map((listing) => listing.id));
+    // The state comes from the shell's post at the page's load; give it time to arrive, then judge.
     await frame.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.trim() === 'Install',
       null, { timeout: 5000 }).catch(() => {});
     assert.equal(await buttonLabel(frame), 'Install');
@@ -90,7 +85,7 @@ test('a ready package shows Install on a product page reached inside the frame, 
   }
 });
 
-test('an ARM64 machine is still offered the ARM64 package after following a link inside the frame', { todo: SITE_KEEPS_ARCHITECTURE }, async () => {
+test('an ARM64 machine is still offered the ARM64 package after following a link inside the frame', async () => {
   const both = listings.filter((listing) => listing.listingReview?.status === 'approved'
     && windowsVariant(listing, 'x64') && windowsVariant(listing, 'arm64'));
   assert.ok(both.length > 0, 'the catalog has a listing with x64 and ARM64 Windows packages');
