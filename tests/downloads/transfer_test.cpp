@@ -202,7 +202,9 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
       } else {
         EXPECT_EQ(record["error"], c.error) << c.id;
       }
-      if (c.partial_after > 0) EXPECT_EQ(fs::file_size(final_file.string() + ".part"), c.partial_after) << c.id;
+      if (c.partial_after > 0) {
+        EXPECT_EQ(fs::file_size(final_file.string() + ".part"), c.partial_after) << c.id;
+      }
     }
   }
   // Without Content-Length and without a catalog size the total is unknown.

@@ -26,6 +26,18 @@ class NginxServer {
   int port_ = 0;
 };
 
+// A loopback port that accepts connections and never answers: a server that never responds.
+class SilentListener {
+ public:
+  SilentListener();
+  ~SilentListener();
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
 // A port on 127.0.0.1 that nothing listens on right now.
 int free_loopback_port();
 
