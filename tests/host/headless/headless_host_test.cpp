@@ -135,7 +135,7 @@ TEST_F(HeadlessTest, AssetLinesAnswerWhatTheAssetHostServes) {
   EXPECT_EQ(shell["key"], "/index.html");
   EXPECT_NE(shell["body"].get<std::string>().find("host-bridge.js"), std::string::npos);
   // Binary assets are described without their bytes.
-  auto image = host.send_raw(R"({"id":5,"asset":"/site/assets/apps/github-flameshot/cover.png"})")["ok"];
+  auto image = host.send_raw(R"({"id":5,"asset":"/site/icon-32.png"})")["ok"];
   EXPECT_EQ(image["type"], "image/png");
   EXPECT_GT(image["bytes"], 0);
   EXPECT_FALSE(image.contains("body"));
