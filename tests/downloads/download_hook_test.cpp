@@ -14,7 +14,6 @@ using nlohmann::json;
 
 constexpr const char* kListedInstaller =
     "https://github.com/notepad-plus-plus/notepad-plus-plus/releases/download/v8.8/npp.8.8.Installer.x64.exe";
-constexpr const char* kNotYetAvailable = "This action is not available in this version of Quillmere yet.";
 
 TEST(DownloadHook, PackageExtensionComesFromThePathOnly) {
   struct Case { const char* url; const char* extension; bool package; };
@@ -45,13 +44,6 @@ struct HookTest : ::testing::Test {
   json hook(testing::HeadlessHost& host, const std::string& url) {
     return host.send_raw(json{{"id", 5}, {"hook", "download-started"}, {"url", url}}.dump());
   }
-  // The refusal texts come from the package eligibility rules; skip while they are not built.
-  static bool eligibility_built(const testing::HeadlessHost& host) {
-    for (const auto& event : host.events()) {
-      if (event["payload"] == kNotYetAvailable) return false;
-    }
-    return true;
-  }
 };
 
 TEST_F(HookTest, OtherFilesAreLeftToTheWebViewAndNothingIsRecorded) {
@@ -71,7 +63,6 @@ TEST_F(HookTest, AnUnlistedPackageIsCancelledAndTheShellIsTold) {
   EXPECT_EQ(hook(host, "https://downloads.example.org/portable-tool.zip"), json::parse(R"({"id":5,"ok":"cancel"})"));
   EXPECT_EQ(hook(host, "https://downloads.example.org/SETUP.EXE"), json::parse(R"({"id":5,"ok":"cancel"})"));
   ASSERT_EQ(host.events().size(), 2u);
-  if (!eligibility_built(host)) GTEST_SKIP() << "download requests by URL are not built yet";
   for (const auto& event : host.events()) {
     EXPECT_EQ(event, (json{{"event", "downloads:intercept-error"},
                            {"payload", "This download URL is not an approved catalog package."}}));
@@ -96,7 +87,6 @@ TEST_F(HookTest, APackageAlreadyReadyIsCancelledWithoutASecondRecord) {
   testing::HeadlessHost host(folders);
   EXPECT_EQ(hook(host, kListedInstaller), json::parse(R"({"id":5,"ok":"cancel"})"));
   ASSERT_EQ(host.events().size(), 1u);
-  if (!eligibility_built(host)) GTEST_SKIP() << "download requests by URL are not built yet";
   EXPECT_EQ(host.events()[0], (json{{"event", "downloads:intercept-error"},
                                     {"payload", "This package is already in your download list."}}));
   EXPECT_EQ(host.call("list_downloads")["ok"].size(), 1u);

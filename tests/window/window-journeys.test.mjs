@@ -13,8 +13,6 @@ const harness = new WindowHarness();
 before(async () => harness.start());
 after(async () => harness.stop());
 
-const NOT_YET_AVAILABLE = 'This action is not available in this version of Quillmere yet.';
-
 // Calls a command through the shell page's bridge and answers {ok} or {err}.
 function invoke(driver, command, args) {
   return driver.executeAsyncScript(
@@ -95,10 +93,9 @@ test('package downloads in the web view are cancelled and each refusal reaches t
         }
         setTimeout(() => done(seen), 500);
       })();`);
-    assert.equal(seen.length, 2);
-    const expected = seen[0] === NOT_YET_AVAILABLE ? NOT_YET_AVAILABLE : 'This download URL is not an approved catalog package.';
-    assert.deepEqual(seen, [expected, expected]);
-    assert.match(await driver.executeScript("return document.getElementById('toast').textContent"), new RegExp(expected.replace(/\./g, '\\.')));
+    const refusal = 'This download URL is not an approved catalog package.';
+    assert.deepEqual(seen, [refusal, refusal]);
+    assert.ok((await driver.executeScript("return document.getElementById('toast').textContent")).endsWith(refusal));
     assert.deepEqual(await invoke(driver, 'list_downloads', {}), { ok: [] });
   } finally {
     await driver.quit();
@@ -203,24 +200,22 @@ test('database mode refreshes the catalog from nginx and frames its published si
 
 test('a product page download becomes a verified ready row in Downloads', async (t) => {
   const folder = join(harness.folder, 'download');
-  const packageHost = 'packages.quillmere.test';
+  // The embedded site's button names the listed package URL; its host is routed to a local
+  // server with a test authority, and the listing's digest and size are those of our bytes.
+  const catalog = JSON.parse(readFileSync(join(root, 'resources', 'catalog.json'), 'utf8'));
+  const entry = catalog.find((listing) => listing.id === 'github-notepad-plus-plus');
+  const packageUrl = new URL(entry.release.packages.windows.url);
+  const packageHost = packageUrl.hostname;
   const certificates = makeCertificates(join(folder, 'tls'), [packageHost]);
   const body = randomBytes(300 * 1024);
-  const path = '/npp.8.8.Installer.x64.exe';
-  const server = await startPackageServer(certificates, path, body);
+  const server = await startPackageServer(certificates, packageUrl.pathname, body);
   t.after(() => server.stop());
-
+  for (const windowsPackage of [entry.release.packages.windows, ...(entry.release.packageVariants?.windows ?? [])]) {
+    Object.assign(windowsPackage, { sha256: createHash('sha256').update(body).digest('hex').toUpperCase(), sizeBytes: body.length });
+  }
   const resources = join(folder, 'resources');
   mkdirSync(resources, { recursive: true });
   cpSync(join(root, 'resources', 'app-config.json'), join(resources, 'app-config.json'));
-  const catalog = JSON.parse(readFileSync(join(root, 'resources', 'catalog.json'), 'utf8'));
-  const entry = catalog.find((listing) => listing.id === 'github-notepad-plus-plus');
-  Object.assign(entry.release.packages.windows, {
-    url: `https://${packageHost}${path}`,
-    allowedHosts: [packageHost],
-    sha256: createHash('sha256').update(body).digest('hex').toUpperCase(),
-    sizeBytes: body.length,
-  });
   writeFileSync(join(resources, 'catalog.json'), JSON.stringify(catalog));
 
   const { driver, data } = await harness.open({
@@ -228,11 +223,6 @@ test('a product page download becomes a verified ready row in Downloads', async 
     args: ['--ca-file', certificates.ca, '--connect-to', `${packageHost}:443:127.0.0.1:${server.port}`],
   });
   try {
-    const probe = await invoke(driver, 'request_download', { productId: 'no-such-product', platform: 'windows' });
-    if (probe.err === NOT_YET_AVAILABLE) {
-      t.skip('download requests are not built in this version yet');
-      return;
-    }
     await enterCatalogFrame(driver);
     await driver.executeScript("location.href = '/site/apps/github-notepad-plus-plus/?surface=desktop&platform=windows&architecture=x64'");
     await waitForScript(driver, "return document.readyState === 'complete' && !!document.querySelector('button.primary-button[data-download-url]');");

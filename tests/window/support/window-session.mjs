@@ -94,7 +94,13 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export async function waitForScript(driver, check, timeoutMs = 15000, ...args) {
   const started = Date.now();
   for (;;) {
-    const value = await driver.executeScript(check, ...args);
+    let value = null;
+    try {
+      value = await driver.executeScript(check, ...args);
+    } catch (error) {
+      // A document that is navigating away cannot answer yet.
+      if (Date.now() - started > timeoutMs) throw error;
+    }
     if (value) return value;
     if (Date.now() - started > timeoutMs) throw new Error(`timed out waiting for: ${check}`);
     await sleep(100);
