@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "host/text/utf8.hpp"
+
 namespace quillmere {
 
 namespace {
@@ -36,6 +38,8 @@ bool names_directory(std::string_view name) { return !name.empty() && is_separat
 
 std::optional<std::vector<std::string>> safe_entry_parts(std::string_view name) {
   if (name.find('\0') != std::string_view::npos) return std::nullopt;
+  // Windows names files in UTF-16: a name that is not UTF-8 has no file name there.
+  if (!is_valid_utf8(name)) return std::nullopt;
   // A leading separator is a root, and "\\server", "\\?\" and "\\.\" prefixes all start with one.
   if (name.empty() || is_separator(name.front())) return std::nullopt;
   std::vector<std::string> parts;

@@ -47,6 +47,8 @@ TEST(ZipEntryName, KeepsNamesInsideTheTopFolderAndRefusesTheRest) {
       {"aux /x", std::nullopt},
       {std::string("evil\0.txt", 9), std::nullopt},
       {std::string("\0", 1), std::nullopt},
+      {"caf\xc3\xa9/\xe2\x82\xac.txt", Parts{"caf\xc3\xa9", "\xe2\x82\xac.txt"}},
+      {"bad\xff.txt", std::nullopt},
       {"", std::nullopt},
       {"./", std::nullopt},
       {"a/..", std::nullopt},

@@ -133,8 +133,9 @@ TEST_F(ZipStagingTest, HostileArchivesWriteNothingOutsideTheStagingFolder) {
            .file("\\\\.\\COM1", "x")
            .file("docs/NUL.txt", "x")
            .file("ok/file.txt", "kept")
+           .add({.name = "caf\x82.txt", .data = "x", .flags = 0})  // code page 437
            .file("setup.exe", "x"),
-       "", {"ok", "ok/file.txt"}},
+       "", {"ok", "ok/file.txt", "caf\xc3\xa9.txt"}},
       // The reader turns a NUL in a stored name into a space, so the name stays inside.
       {"NUL in a name",
        ZipBuilder()
@@ -145,6 +146,8 @@ TEST_F(ZipStagingTest, HostileArchivesWriteNothingOutsideTheStagingFolder) {
       {"a link entry is a plain file", ZipBuilder().add(link).file("setup.exe", "x"), "", {"link"}},
       {"nothing is written through a link", ZipBuilder().add(link).file("link/evil-through-link.txt", "x").file("setup.exe", "x"),
        "Not a directory"},
+      {"name marked UTF-8 that is not", ZipBuilder().file("setup.exe", "x").add({.name = "evil-\xff.txt", .data = "x"}),
+       "Cannot open ZIP package: Zip archive inconsistent"},
       {"declared sizes overflow", ZipBuilder().file("setup.exe", "x").add({.name = "../big", .declared_size = UINT64_MAX}),
        "ZIP package is too large."},
       {"one huge declared size", ZipBuilder().add({.name = "big/", .declared_size = UINT64_MAX}).file("setup.exe", "x"),
