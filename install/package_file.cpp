@@ -5,7 +5,6 @@
 #include "downloads/download_commands.hpp"
 #include "host/folders.hpp"
 #include "host/platform/open_path.hpp"
-#include "install/path_checks.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -23,7 +22,7 @@ Result<fs::path> verified_package_path(const AppHandle& app, const DownloadRecor
   auto folder = downloads_folder(app);
   if (!folder) return folder;
   fs::path file(std::u8string(record.file_path->begin(), record.file_path->end()));
-  if (!lies_inside(*folder, file)) return fail("Invalid package path.");
+  if (!is_inside_folder(file, *folder)) return fail("Invalid package path.");
   return file;
 }
 

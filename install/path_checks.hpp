@@ -9,8 +9,5 @@ namespace quillmere {
 bool path_exists(const std::filesystem::path& path);
 // The path exists and is not a folder.
 bool is_existing_file(const std::filesystem::path& path);
-// Every part of `folder` equals the corresponding leading part of `path`, and `path` has no
-// ".." part that could lead back out.
-bool lies_inside(const std::filesystem::path& folder, const std::filesystem::path& path);
 
 }  // namespace quillmere

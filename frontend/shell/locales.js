@@ -16,7 +16,7 @@
       manager: 'Download manager',
       previewBuild: 'Preview build',
       browseSoftware: 'Browse software',
-      nativeDownloads: 'NATIVE DOWNLOADS',
+      nativeDownloads: 'VERIFIED DOWNLOADS',
       nativeInstalled: 'QUILLMERE INSTALL LOG',
       verifiedSaved: 'Verified packages are saved to your Quillmere downloads folder.',
       installLogOnly: 'This list contains only installations recorded by Quillmere.',
@@ -72,7 +72,7 @@
       manager: '下载管理器',
       previewBuild: '预览版',
       browseSoftware: '浏览软件',
-      nativeDownloads: '本机下载',
+      nativeDownloads: '已校验的下载',
       nativeInstalled: 'QUILLMERE 安装记录',
       verifiedSaved: '经过校验的安装包保存在 Quillmere 下载文件夹中。',
       installLogOnly: '此列表仅包含通过 Quillmere 记录的安装。',
@@ -147,7 +147,7 @@
       manager: 'Download-Manager',
       previewBuild: 'Vorschauversion',
       browseSoftware: 'Software entdecken',
-      nativeDownloads: 'LOKALE DOWNLOADS',
+      nativeDownloads: 'GEPRÜFTE DOWNLOADS',
       verifiedSaved: 'Geprüfte Pakete werden in Ihrem Quillmere-Downloadordner gespeichert.',
       openFolder: 'Ordner öffnen',
       noDownloads: 'Noch keine Downloads.',
@@ -191,7 +191,7 @@
       manager: 'Gestionnaire de téléchargements',
       previewBuild: 'Version préliminaire',
       browseSoftware: 'Découvrir des logiciels',
-      nativeDownloads: 'TÉLÉCHARGEMENTS LOCAUX',
+      nativeDownloads: 'TÉLÉCHARGEMENTS VÉRIFIÉS',
       verifiedSaved: 'Les paquets vérifiés sont enregistrés dans votre dossier de téléchargements Quillmere.',
       openFolder: 'Ouvrir le dossier',
       noDownloads: 'Aucun téléchargement pour le moment.',
@@ -235,7 +235,7 @@
       manager: 'ダウンロードマネージャー',
       previewBuild: 'プレビュー版',
       browseSoftware: 'ソフトウェアを見つける',
-      nativeDownloads: 'ローカルダウンロード',
+      nativeDownloads: '検証済みのダウンロード',
       verifiedSaved: '検証済みのパッケージは Quillmere のダウンロードフォルダーに保存されます。',
       openFolder: 'フォルダーを開く',
       noDownloads: 'ダウンロードはまだありません。',
@@ -279,7 +279,7 @@
       manager: '다운로드 관리자',
       previewBuild: '미리 보기 빌드',
       browseSoftware: '소프트웨어 둘러보기',
-      nativeDownloads: '로컬 다운로드',
+      nativeDownloads: '검증된 다운로드',
       verifiedSaved: '검증된 패키지는 Quillmere 다운로드 폴더에 저장됩니다.',
       openFolder: '폴더 열기',
       noDownloads: '아직 다운로드가 없습니다.',
@@ -390,7 +390,7 @@
       open: 'Ouvrir',
       removeFromList: 'Retirer',
       deleteFile: 'Supprimer le fichier',
-      confirmDeleteDownload: 'Supprimer ce téléchargement ainsi que son paquet local ou son fichier partiel ?'
+      confirmDeleteDownload: 'Supprimer ce téléchargement ainsi que son paquet local ou son fichier partiel ?'
     },
     ja: {
       stop: '停止',
@@ -423,7 +423,117 @@
     }
   };
 
-  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts]) {
+  // The Installed view, its dialogs and the removal messages.
+  const installLogTexts = {
+    de: {
+      installed: 'Installiert',
+      nativeInstalled: 'QUILLMERE-INSTALLATIONSPROTOKOLL',
+      installLogOnly: 'Diese Liste enthält nur Installationen, die Quillmere erfasst hat.',
+      noInstalls: 'Noch keine Installationen erfasst.',
+      install: 'Installieren',
+      confirmInstalled: 'Wenn das Installationsprogramm des Herausgebers fertig ist, klicken Sie auf OK, um diese Installation in Quillmere zu speichern.',
+      installStarted: 'Das Installationsprogramm des Herausgebers wurde geöffnet.',
+      installRecorded: 'Installation erfasst.',
+      installFailed: 'Das Installationsprogramm konnte nicht geöffnet werden.',
+      recorded: 'Erfasst',
+      removeRecord: 'Eintrag entfernen',
+      confirmRemoveRecord: 'Diesen Quillmere-Eintrag entfernen? Die Software wird dadurch nicht deinstalliert.',
+      installLocationPrompt: 'Vorhandener Ordner oder ausführbare Datei der installierten Software:',
+      uninstallerPathPrompt: 'Vollständiger Pfad zum offiziellen Deinstallationsprogramm (optional):',
+      location: 'Speicherort',
+      notRecorded: 'Nicht erfasst',
+      openUninstaller: 'Deinstallation starten',
+      uninstallerFailed: 'Das Deinstallationsprogramm konnte nicht geöffnet werden.',
+      confirmUninstalled: 'Klicken Sie nach Abschluss der Deinstallation nur dann auf OK, wenn der erfasste Installationspfad nicht mehr existiert.',
+      uninstallRecorded: 'Deinstallation erfasst.',
+      removeFailed: 'Der Download-Eintrag konnte nicht entfernt werden.',
+      deleteFailed: 'Die lokale Datei konnte nicht gelöscht werden.'
+    },
+    fr: {
+      installed: 'Installés',
+      nativeInstalled: 'JOURNAL DES INSTALLATIONS QUILLMERE',
+      installLogOnly: 'Cette liste ne contient que les installations enregistrées par Quillmere.',
+      noInstalls: 'Aucune installation enregistrée pour le moment.',
+      install: 'Installer',
+      confirmInstalled: "Une fois le programme d'installation de l'éditeur terminé, cliquez sur OK pour enregistrer cette installation dans Quillmere.",
+      installStarted: "Le programme d'installation de l'éditeur a été ouvert.",
+      installRecorded: 'Installation enregistrée.',
+      installFailed: "Le programme d'installation n'a pas pu être ouvert.",
+      recorded: 'Enregistrée',
+      removeRecord: "Retirer l'entrée",
+      confirmRemoveRecord: 'Retirer cette entrée Quillmere ? Le logiciel ne sera pas désinstallé.',
+      installLocationPrompt: 'Dossier ou exécutable existant où le logiciel a été installé :',
+      uninstallerPathPrompt: 'Chemin complet du programme de désinstallation officiel (facultatif) :',
+      location: 'Emplacement',
+      notRecorded: 'Non enregistré',
+      openUninstaller: 'Désinstaller',
+      uninstallerFailed: "Le programme de désinstallation n'a pas pu être ouvert.",
+      confirmUninstalled: "Une fois la désinstallation terminée, cliquez sur OK uniquement si le chemin d'installation enregistré n'existe plus.",
+      uninstallRecorded: 'Désinstallation enregistrée.',
+      removeFailed: "L'entrée de téléchargement n'a pas pu être retirée.",
+      deleteFailed: "Le fichier local n'a pas pu être supprimé."
+    },
+    ja: {
+      installed: 'インストール済み',
+      nativeInstalled: 'QUILLMERE のインストール記録',
+      installLogOnly: 'この一覧には Quillmere で記録したインストールだけが表示されます。',
+      noInstalls: '記録されたインストールはまだありません。',
+      install: 'インストール',
+      confirmInstalled: '発行元のインストーラーが完了したら、[OK] をクリックしてこのインストールを Quillmere に保存してください。',
+      installStarted: '発行元のインストーラーを開きました。',
+      installRecorded: 'インストールを記録しました。',
+      installFailed: 'インストーラーを開けませんでした。',
+      recorded: '記録済み',
+      removeRecord: '記録を削除',
+      confirmRemoveRecord: 'この Quillmere の記録を削除しますか？ソフトウェアはアンインストールされません。',
+      installLocationPrompt: 'ソフトウェアがインストールされている既存のフォルダーまたは実行ファイル:',
+      uninstallerPathPrompt: '公式アンインストーラーのフルパス (省略可):',
+      location: '場所',
+      notRecorded: '記録なし',
+      openUninstaller: 'アンインストーラーを実行',
+      uninstallerFailed: 'アンインストーラーを開けませんでした。',
+      confirmUninstalled: 'アンインストーラーが完了し、記録されたインストール先が存在しなくなった場合にのみ [OK] をクリックしてください。',
+      uninstallRecorded: 'アンインストールを記録しました。',
+      removeFailed: 'ダウンロード記録を削除できませんでした。',
+      deleteFailed: 'ローカルファイルを削除できませんでした。'
+    },
+    ko: {
+      installed: '설치됨',
+      nativeInstalled: 'QUILLMERE 설치 기록',
+      installLogOnly: '이 목록에는 Quillmere에서 기록한 설치만 표시됩니다.',
+      noInstalls: '아직 기록된 설치가 없습니다.',
+      install: '설치',
+      confirmInstalled: '게시자의 설치 프로그램을 마친 후 [확인]을 클릭하면 이 설치가 Quillmere에 저장됩니다.',
+      installStarted: '게시자의 설치 프로그램을 열었습니다.',
+      installRecorded: '설치를 기록했습니다.',
+      installFailed: '설치 프로그램을 열 수 없습니다.',
+      recorded: '기록됨',
+      removeRecord: '기록 삭제',
+      confirmRemoveRecord: '이 Quillmere 기록을 삭제할까요? 소프트웨어는 제거되지 않습니다.',
+      installLocationPrompt: '소프트웨어가 설치된 기존 폴더 또는 실행 파일:',
+      uninstallerPathPrompt: '공식 제거 프로그램의 전체 경로(선택 사항):',
+      location: '위치',
+      notRecorded: '기록되지 않음',
+      openUninstaller: '제거 프로그램 실행',
+      uninstallerFailed: '제거 프로그램을 열 수 없습니다.',
+      confirmUninstalled: '제거 프로그램이 끝난 뒤 기록된 설치 경로가 더 이상 없을 때만 [확인]을 클릭하세요.',
+      uninstallRecorded: '제거를 기록했습니다.',
+      removeFailed: '다운로드 기록을 제거할 수 없습니다.',
+      deleteFailed: '로컬 파일을 삭제할 수 없습니다.'
+    }
+  };
+
+  // Beside a running download's speed; {time} is a duration such as "4 min".
+  const transferTexts = {
+    en: { timeLeft: '{time} left' },
+    zh: { timeLeft: '剩余 {time}' },
+    de: { timeLeft: 'noch {time}' },
+    fr: { timeLeft: 'encore {time}' },
+    ja: { timeLeft: '残り {time}' },
+    ko: { timeLeft: '{time} 남음' }
+  };
+
+  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts]) {
     for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
   }
 

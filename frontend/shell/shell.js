@@ -185,13 +185,26 @@
     return address === 'about:blank' ? '' : address;
   }
 
-  function publishDownloadStates(items) {
+  // What the frame's current document was last told, by record id. A frame load starts afresh.
+  let postedStates = new Map();
+
+  function productKey(item) {
+    return `${item.productId}\u0000${item.platform}`;
+  }
+
+  // Posts the states of the records that pass `wanted`, in list order, and remembers every
+  // record's state as told.
+  function postDownloadStates(items, wanted) {
+    const told = new Map();
+    for (const item of items) told.set(String(item.id), { product: productKey(item), state: item.state });
+    postedStates = told;
     const target = frame.contentWindow;
     const address = frameAddress();
     if (!target || !address) return;
     const origin = originOf(address);
     if (!origin) return;
     for (const item of items) {
+      if (!wanted(item)) continue;
       const message = {
         namespace: 'quillmere',
         type: 'download-state',
@@ -205,6 +218,30 @@
         return;
       }
     }
+  }
+
+  // Every state, for a page that has just loaded.
+  function publishDownloadStates(items) {
+    postDownloadStates(items, () => true);
+  }
+
+  // Only what changed since the last post: the page keeps the last state it hears per product and
+  // platform, so a change re-sends that product's records in list order and the last one still wins.
+  function publishChangedStates(items) {
+    const changed = new Set();
+    const present = new Set();
+    for (const item of items) {
+      const id = String(item.id);
+      present.add(id);
+      const told = postedStates.get(id);
+      if (!told || told.state !== item.state || told.product !== productKey(item)) {
+        changed.add(productKey(item));
+        if (told) changed.add(told.product);
+      }
+    }
+    for (const [id, told] of postedStates) if (!present.has(id)) changed.add(told.product);
+    if (changed.size === 0) return;
+    postDownloadStates(items, (item) => changed.has(productKey(item)));
   }
 
   function handleFrameMessage(event) {
@@ -281,9 +318,20 @@
     doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
   }
 
+  // A product page's button turns into Install once its package is ready here. Taken as a link it
+  // would ask for the same package again, which the host refuses; the page's own handler sends
+  // the install request instead.
+  function isReadyInstallButton(target) {
+    const button = target.closest('div.download-control button.primary-button');
+    if (!button) return false;
+    const marked = button.closest('[data-download-state]');
+    return Boolean(marked && marked.dataset.downloadState === 'ready' && marked.closest('div.download-control'));
+  }
+
   function interceptPackageClick(doc, event) {
     const target = event.target;
     if (!target || target.nodeType !== 1 || target.ownerDocument !== doc) return;
+    if (isReadyInstallButton(target)) return;
     const source = target.closest('a[href], area[href], [data-download-url]');
     if (!source) return;
     const linkHref = typeof source.href === 'string' ? source.href : '';
@@ -319,6 +367,70 @@
     return `${(bytes / 1000).toFixed(1)} KB`;
   }
 
+  // Transfer speed per download id, learned from successive updates of the same record and
+  // smoothed so that one burst or stall does not swing it.
+  const RATE_HALF_LIFE_MS = 3000;
+  const RATE_SETTLE_MS = 2000;
+  const RATE_STEP_MS = 500;
+  const LONGEST_ESTIMATE_S = 100 * 3600;
+  let transferRates = new Map();
+  const unitFormats = new Map();
+
+  function observeTransfers(records, now) {
+    const next = new Map();
+    for (const item of records) {
+      if (item.state !== 'downloading') continue;
+      const id = String(item.id);
+      const bytes = Number(item.bytes) || 0;
+      let rate = transferRates.get(id);
+      // A first sight, or a transfer that started over, begins a new measure.
+      if (!rate || bytes < rate.bytes) {
+        rate = { since: now, time: now, bytes, speed: null };
+      } else if (now - rate.time >= RATE_STEP_MS) {
+        const elapsed = now - rate.time;
+        const sample = (bytes - rate.bytes) * 1000 / elapsed;
+        const weight = 1 - Math.pow(0.5, elapsed / RATE_HALF_LIFE_MS);
+        rate.speed = rate.speed === null ? sample : rate.speed + weight * (sample - rate.speed);
+        rate.time = now;
+        rate.bytes = bytes;
+      }
+      next.set(id, rate);
+    }
+    transferRates = next;
+  }
+
+  function formatUnit(value, unit) {
+    const key = `${locales.locale} ${unit}`;
+    if (!unitFormats.has(key)) {
+      unitFormats.set(key, new Intl.NumberFormat(locales.locale, { style: 'unit', unit, unitDisplay: 'short', maximumFractionDigits: 0 }));
+    }
+    return unitFormats.get(key).format(value);
+  }
+
+  function formatDuration(seconds) {
+    if (seconds < 60) return formatUnit(Math.max(1, Math.ceil(seconds)), 'second');
+    const minutes = Math.ceil(seconds / 60);
+    if (minutes < 60) return formatUnit(minutes, 'minute');
+    const hours = Math.floor(minutes / 60);
+    const rest = minutes % 60;
+    return rest ? `${formatUnit(hours, 'hour')} ${formatUnit(rest, 'minute')}` : formatUnit(hours, 'hour');
+  }
+
+  // "2.4 MB/s · 23 sec left" once enough has been seen; the time left only when the total is known.
+  function rateText(item) {
+    if (item.state !== 'downloading') return '';
+    const rate = transferRates.get(String(item.id));
+    if (!rate || rate.speed === null || rate.time - rate.since < RATE_SETTLE_MS) return '';
+    const speed = Math.max(0, rate.speed);
+    const parts = [`${formatBytes(speed)}/s`];
+    const remaining = (Number(item.totalBytes) || 0) - (Number(item.bytes) || 0);
+    if (Number(item.totalBytes) && remaining > 0 && speed > 0) {
+      const seconds = remaining / speed;
+      if (seconds < LONGEST_ESTIMATE_S) parts.push(text('timeLeft').replace('{time}', formatDuration(seconds)));
+    }
+    return parts.join(' · ');
+  }
+
   function stateText(item) {
     switch (item.state) {
       case 'ready': return text('verified');
@@ -339,16 +451,27 @@
     }
   }
 
+  // A download of unknown size has nothing to measure against: its bar runs without a value
+  // rather than standing full as if it had finished.
   function progressLimits(item) {
+    if (item.state === 'downloading' && !Number(item.totalBytes)) return { max: 1, value: null };
     const max = Number(item.totalBytes) || Number(item.bytes) || 1;
     return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
   }
 
+  function showProgress(bar, item) {
+    const { max, value } = progressLimits(item);
+    if (bar.max !== max) bar.max = max;
+    if (value === null) {
+      if (bar.hasAttribute('value')) bar.removeAttribute('value');
+    } else if (!bar.hasAttribute('value') || bar.value !== value) {
+      bar.value = value;
+    }
+  }
+
   function progressBar(item) {
     const bar = element('progress', 'download-progress');
-    const { max, value } = progressLimits(item);
-    bar.max = max;
-    bar.value = value;
+    showProgress(bar, item);
     bar.setAttribute('aria-label', String(item.name ?? ''));
     return bar;
   }
@@ -366,16 +489,17 @@
     const actions = element('div', 'download-actions');
     const state = item.state;
     if (STOPPABLE_STATES.includes(state)) {
-      entry.stop = actionButton('stop', 'small-primary', (button) => stopDownload(entry.item, button));
+      entry.stop = actionButton('stop', 'small-primary outline-button', (button) => stopDownload(entry.item, button));
       actions.append(entry.stop);
     } else if (state === 'stopping') {
-      const stopping = actionButton('stopping', 'text-button');
+      // The status line already says "Stopping…"; the button stays where Stop was, disabled.
+      const stopping = actionButton('stop', 'small-primary outline-button');
       stopping.disabled = true;
       actions.append(stopping);
     }
     if (state === 'ready') {
       const android = item.platform === 'android';
-      actions.append(actionButton('showFile', 'small-primary', () => showFile(entry.item)));
+      actions.append(actionButton('showFile', 'small-primary outline-button', () => showFile(entry.item)));
       actions.append(actionButton(android ? 'open' : 'install', 'small-primary', () => installPackage(entry.item)));
       if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
     }
@@ -394,21 +518,59 @@
     return JSON.stringify([locale, item.state, item.name, item.version, item.platform, item.state === 'failed' ? item.error || '' : '']);
   }
 
+  const TILE_COLOURS = 8;
+  // Lower-case to upper-case inside a word ("MonitorControl") is where a tile may wrap it.
+  const WORD_JOINT = /(?<=\p{Ll})(?=\p{Lu})/u;
+  // Scripts written without spaces wrap between any two characters, so only runs of others count.
+  const UNBREAKABLE_RUN = /[^\s\u2E80-\u9FFF\uAC00-\uD7AF\uF900-\uFAFF\uFF00-\uFFEF]+/gu;
+
+  function tileColour(key) {
+    let hash = 0;
+    for (const char of String(key)) hash = (hash * 31 + char.codePointAt(0)) >>> 0;
+    return hash % TILE_COLOURS;
+  }
+
+  // The product's name in a small coloured tile. Words wrap only between words or at a joint inside
+  // a compound, never mid-word; the longest piece sets the type size so that it fits the tile.
+  function nameTile(item, name) {
+    const mark = element('span', `download-mark tile-${tileColour(item.productId ?? name)}`);
+    mark.setAttribute('role', 'img');
+    mark.setAttribute('aria-label', name);
+    const label = element('span', 'download-mark-text');
+    const pieces = name.split(WORD_JOINT);
+    pieces.forEach((piece, index) => {
+      if (index) label.append(document.createElement('wbr'));
+      label.append(piece);
+    });
+    // A long name also has to fit in the tile's lines, not only its longest word.
+    const longest = Math.max(1, ...pieces.flatMap((piece) => (piece.match(UNBREAKABLE_RUN) || []).map((run) => run.length)));
+    const letters = Math.max(longest, Math.ceil(name.length / 2.4));
+    mark.style.setProperty('--tile-letters', String(Math.min(letters, 16)));
+    mark.append(label);
+    return mark;
+  }
+
   function buildDownloadRow(item, signature) {
     const entry = { item, signature, stop: null };
     const name = String(item.name ?? '');
     const row = element('article', 'download-row');
     row.setAttribute('aria-label', name);
 
-    const mark = element('span', 'download-mark', name);
-    mark.setAttribute('role', 'img');
-    mark.setAttribute('aria-label', name);
+    const mark = nameTile(item, name);
 
     const info = element('div', 'download-info');
     entry.status = element('div', 'download-state', stateText(item));
     if (typeof item.state === 'string' && /^[\w-]+$/.test(item.state)) entry.status.classList.add(item.state);
     entry.bar = progressBar(item);
-    info.append(titleLine(item), entry.status, entry.bar);
+    let statusLine = entry.status;
+    if (item.state === 'downloading') {
+      // Speed and time left sit at the end of the status line.
+      statusLine = element('div', 'download-status-line');
+      entry.rate = element('span', 'download-rate');
+      showRate(entry.rate, item);
+      statusLine.append(entry.status, entry.rate);
+    }
+    info.append(titleLine(item), statusLine, entry.bar);
     if (item.state === 'failed' && item.error) {
       const details = element('details', 'download-error');
       details.append(element('summary', '', text('technicalDetails')), element('div', 'download-error-text', String(item.error)));
@@ -420,13 +582,18 @@
     return entry;
   }
 
+  function showRate(node, item) {
+    const rate = rateText(item);
+    if (node.textContent !== rate) node.textContent = rate;
+    node.hidden = !rate;
+  }
+
   function refreshDownloadRow(entry, item) {
     entry.item = item;
     const status = stateText(item);
     if (entry.status.textContent !== status) entry.status.textContent = status;
-    const { max, value } = progressLimits(item);
-    if (entry.bar.max !== max) entry.bar.max = max;
-    if (entry.bar.value !== value) entry.bar.value = value;
+    if (entry.rate) showRate(entry.rate, item);
+    showProgress(entry.bar, item);
     // A new rendering gives a pressed Stop button back, as a rebuilt row would.
     if (entry.stop) entry.stop.disabled = false;
   }
@@ -445,8 +612,10 @@
   // rendering short, and leaves open technical details open while other downloads progress.
   function renderDownloads(items) {
     const records = Array.isArray(items) ? items : [];
+    // Rendering the same list again (a language change) is no new measure of the transfers.
+    if (records !== lastDownloads) observeTransfers(records, performance.now());
     lastDownloads = records;
-    publishDownloadStates(records);
+    publishChangedStates(records);
     const active = records.filter(isActive).length;
     downloadCount.textContent = String(active);
     downloadCount.hidden = active === 0;

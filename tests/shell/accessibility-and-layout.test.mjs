@@ -41,17 +41,35 @@ for (const viewport of [{ width: 1280, height: 820 }, { width: 540, height: 700 
 }
 
 test('the layout adapts to wide, medium and narrow windows', async () => {
-  const shell = await openShell(harness, { clock: true, answers: { list_downloads: { value: sampleDownloads } } });
+  // German has the longest labels.
+  const shell = await openShell(harness, { clock: true, locale: 'de', answers: { list_downloads: { value: sampleDownloads } } });
   const { page } = shell;
   try {
     await page.waitForSelector('#download-list .download-row', { state: 'attached' });
     await emitHostEvent(page, 'downloads:intercept-error', 'The package source is not trusted.');
     const measure = async () => {
       await page.click('button[data-view="downloads"]');
-      const rows = await page.evaluate(() => ({
-        mark: Math.round(document.querySelector('.download-mark').getBoundingClientRect().width),
-        actions: getComputedStyle(document.querySelector('.download-actions')).gridTemplateColumns
-      }));
+      const rows = await page.evaluate(() => {
+        const lines = (node) => {
+          const range = document.createRange();
+          range.selectNodeContents(node);
+          return new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.top))).size;
+        };
+        const list = document.getElementById('download-list');
+        return {
+          mark: Math.round(document.querySelector('.download-mark').getBoundingClientRect().width),
+          // The status text keeps one line, each button label too, and every name fits its tile whole.
+          statusLines: Math.max(...Array.from(list.querySelectorAll('.download-state'), lines)),
+          buttonLines: Math.max(...Array.from(list.querySelectorAll('.download-actions button'), lines)),
+          tilesOverflowing: Array.from(list.querySelectorAll('.download-mark-text'))
+            .filter((tile) => tile.scrollWidth > tile.clientWidth || tile.scrollHeight > tile.clientHeight).map((tile) => tile.textContent),
+          // Red is kept for the one action that destroys something.
+          redButtons: [...new Set(Array.from(list.querySelectorAll('button')).filter((button) => {
+            const style = getComputedStyle(button);
+            return [style.color, style.backgroundColor, style.borderColor].includes('rgb(180, 35, 24)');
+          }).map((button) => button.textContent))]
+        };
+      });
       await page.click('button[data-view="browse"]');
       return { ...rows, ...(await measureShell()) };
     };
@@ -73,17 +91,21 @@ test('the layout adapts to wide, medium and narrow windows', async () => {
     await page.setViewportSize({ width: 1280, height: 820 });
     const wide = await measure();
     assert.deepEqual(
-      [wide.sidebar, wide.main, wide.topbar, wide.footer, wide.labelShown, wide.toastCentre, wide.toastBottom, wide.frameFills, wide.mark, wide.actions],
-      [[220, 820], 820, 60, true, true, 740, 52, true, 84, '96px 96px 70px 70px']);
+      [wide.sidebar, wide.main, wide.topbar, wide.footer, wide.labelShown, wide.toastCentre, wide.toastBottom, wide.frameFills, wide.mark],
+      [[220, 820], 820, 60, true, true, 740, 52, true, 84]);
+    assert.deepEqual([wide.statusLines, wide.buttonLines, wide.tilesOverflowing, wide.redButtons], [1, 1, [], ['Datei löschen']]);
 
     await page.setViewportSize({ width: 760, height: 700 });
     const medium = await measure();
-    assert.deepEqual([medium.sidebar[0], medium.toastCentre, medium.frameFills, medium.mark, medium.actions], [170, 480, true, 70, '84px 84px 62px 62px']);
+    assert.deepEqual([medium.sidebar[0], medium.toastCentre, medium.frameFills, medium.mark], [170, 480, true, 70]);
+    assert.deepEqual([medium.statusLines, medium.buttonLines, medium.tilesOverflowing], [1, 1, []]);
 
     await page.setViewportSize({ width: 540, height: 700 });
     const narrow = await measure();
     assert.deepEqual([narrow.sidebar, narrow.main, narrow.topbar, narrow.labelShown, narrow.toastCentre, narrow.frameFills],
-      [[540, 79], 621, 60, false, 270, true]);
+      [[540, 52], 648, 34, false, 270, true]);
+    // At 540 px a long German status may take a second line beside its Stop button, never a third.
+    assert.deepEqual([narrow.statusLines <= 2, narrow.buttonLines, narrow.tilesOverflowing], [true, 1, []]);
   } finally {
     await shell.close();
   }

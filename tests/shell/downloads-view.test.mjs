@@ -20,7 +20,7 @@ function readRows(page) {
       title: row.querySelector('.download-title').textContent,
       status: row.querySelector('.download-state').textContent,
       statusClass: row.querySelector('.download-state').className,
-      progress: [bar.max, bar.value],
+      progress: bar.position === -1 ? 'indeterminate' : [bar.max, bar.value],
       buttons: Array.from(row.querySelectorAll('.download-actions button'))
         .map((button) => (button.disabled ? `(${button.textContent})` : button.textContent)),
       details: details ? [details.open, details.querySelector('summary').textContent, details.textContent.replace(details.querySelector('summary').textContent, '')] : null
@@ -33,16 +33,17 @@ test('rows show status, size, progress and the actions of each state', async () 
     [record('a', { state: 'downloading', bytes: 2500000, totalBytes: 10000000 }),
       { status: 'Downloading · 2.5 MB / 10.0 MB · 25%', progress: [10000000, 2500000], buttons: ['Stop'] }],
     [record('b', { state: 'downloading', bytes: 4500, totalBytes: null }),
-      { status: 'Downloading · 4.5 KB', progress: [4500, 4500], buttons: ['Stop'] }],
+      { status: 'Downloading · 4.5 KB', progress: 'indeterminate', buttons: ['Stop'] }],
     [record('c', { state: 'downloading', bytes: 12000000, totalBytes: 10000000 }),
       { status: 'Downloading · 12.0 MB / 10.0 MB · 100%', progress: [10000000, 10000000], buttons: ['Stop'] }],
     [record('d', { state: 'downloading', bytes: 0, totalBytes: 999999 }),
       { status: 'Downloading · 0 B / 1000.0 KB · 0%', progress: [999999, 0], buttons: ['Stop'] }],
     [record('e', { state: 'downloading', bytes: 1, totalBytes: 0 }),
-      { status: 'Downloading · 0.0 KB', progress: [1, 1], buttons: ['Stop'] }],
+      { status: 'Downloading · 0.0 KB', progress: 'indeterminate', buttons: ['Stop'] }],
     [record('f', { state: 'queued' }), { status: 'Queued', progress: [1, 0], buttons: ['Stop'] }],
     [record('g', { state: 'verifying', bytes: 500, totalBytes: 500 }), { status: 'Verifying package', progress: [500, 500], buttons: ['Stop'] }],
-    [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stopping…)'] }],
+    // "Stopping…" once, in the status line; the Stop button stays, disabled.
+    [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stop)'] }],
     [record('i', { state: 'ready', version: 'v3.5.2', bytes: 300, totalBytes: null }),
       { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove', 'Delete file'] }],
     [record('j', { state: 'ready', platform: 'android', bytes: 0, totalBytes: 0 }),
@@ -66,6 +67,13 @@ test('rows show status, size, progress and the actions of each state', async () 
       for (const [field, value] of Object.entries(expected)) assert.deepEqual(shown[field], value, `${item.id}: ${field}`);
     });
     assert.equal(await page.evaluate(() => window.injected), undefined, 'names are text, never markup');
+
+    // The bar of a download of unknown size gets its measure once the total is known.
+    const sized = cases.map(([item]) => (item.id === 'b' ? { ...item, bytes: 6000, totalBytes: 8000 } : item));
+    await emitHostEvent(page, 'downloads:changed', sized);
+    assert.deepEqual((await readRows(page))[1].progress, [8000, 6000]);
+    await emitHostEvent(page, 'downloads:changed', cases.map(([item]) => item));
+    assert.equal((await readRows(page))[1].progress, 'indeterminate');
     // Active: the five downloading rows, queued, verifying and stopping.
     assert.equal(await page.textContent('#download-count'), '8');
     assert.equal(await page.isHidden('#download-count'), false);
@@ -73,6 +81,50 @@ test('rows show status, size, progress and the actions of each state', async () 
     await emitHostEvent(page, 'downloads:changed', []);
     assert.equal(await page.textContent('#download-list'), 'No downloads yet.');
     assert.equal(await page.isHidden('#download-count'), true);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('a running download shows its smoothed speed and time left once there is enough to say', async () => {
+  // Polls never answer here, so only the updates the test sends reach the view.
+  const shell = await openShell(harness, { clock: true, answers: { list_downloads: { hold: true } } });
+  const { page } = shell;
+  const rateOf = (id) => page.evaluate((name) => {
+    const rate = Array.from(document.querySelectorAll('#download-list .download-row'))
+      .find((row) => row.getAttribute('aria-label') === name)?.querySelector('.download-rate');
+    return rate && !rate.hidden ? rate.textContent : '';
+  }, `App ${id}`);
+  try {
+    // Updates a second apart: 1 MB each second, then half a megabyte.
+    const steps = [
+      { sized: 0, unsized: 0, shown: ['', ''] },
+      { sized: 1000000, unsized: 1000000, shown: ['', ''] },
+      { sized: 2000000, unsized: 2000000, shown: ['1.0 MB/s · 8 sec left', '1.0 MB/s'] },
+      // Smoothed: one slower second moves the speed only part of the way.
+      { sized: 2500000, unsized: 2500000, shown: ['896.9 KB/s · 9 sec left', '896.9 KB/s'] }
+    ];
+    for (const [index, step] of steps.entries()) {
+      if (index) await page.clock.runFor(1000);
+      await emitHostEvent(page, 'downloads:changed', [
+        record('r1', { state: 'downloading', bytes: step.sized, totalBytes: 10000000 }),
+        record('r2', { state: 'downloading', bytes: step.unsized, totalBytes: null })
+      ]);
+      assert.deepEqual([await rateOf('r1'), await rateOf('r2')], step.shown, `step ${index}`);
+    }
+
+    // Another language words it its own way without taking a new measure.
+    await page.evaluate(() => window.quillmereLocaleRuntime.set('de'));
+    assert.equal(await rateOf('r1'), '896.9 KB/s · noch 9 Sek.');
+    await page.evaluate(() => window.quillmereLocaleRuntime.set('en'));
+
+    // A transfer that starts over, or leaves the downloading state, says nothing until measured again.
+    await page.clock.runFor(1000);
+    await emitHostEvent(page, 'downloads:changed', [
+      record('r1', { state: 'downloading', bytes: 100, totalBytes: 10000000 }),
+      record('r2', { state: 'verifying', bytes: 3000000, totalBytes: null })
+    ]);
+    assert.deepEqual([await rateOf('r1'), await rateOf('r2')], ['', '']);
   } finally {
     await shell.close();
   }

@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startHarness, openShell, hostCalls, emitHostEvent, setAnswer, catalogFrame, frameAddress, settle
+  startHarness, openShell, hostCalls, emitHostEvent, setAnswer, catalogFrame, frameAddress, settle, waitForCall
 } from './support/shell-page.mjs';
 
 let harness;
@@ -59,10 +59,35 @@ test('download states reach the frame in list order and again after every frame 
     await frame.waitForFunction((count) => window.receivedMessages.length >= count, expected.length);
     assert.deepEqual(await frame.evaluate(() => window.receivedMessages), expected);
 
+    await frame.evaluate(() => { window.previousPage = true; });
     await page.click('button[data-view="browse"]');
-    await page.waitForFunction(() => document.getElementById('catalog-frame').contentWindow.receivedMessages?.length === 3);
+    await page.waitForFunction(() => {
+      const win = document.getElementById('catalog-frame').contentWindow;
+      return !win.previousPage && win.receivedMessages?.length === 3;
+    });
     frame = await catalogFrame(page);
     assert.deepEqual(await frame.evaluate(() => window.receivedMessages), expected);
+
+    // Later renderings post only what changed. The page keeps the last state per product and
+    // platform, so a change re-sends every record of that product, in list order.
+    const state = (item) => ({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state });
+    const steps = [
+      { list: records, posted: [] },
+      { list: [records[0], records[1], { ...records[2], state: 'downloading' }], posted: [2] },
+      { list: [{ ...records[0], state: 'downloading' }, records[1], { ...records[2], state: 'downloading' }], posted: [0, 1] },
+      { list: [{ ...records[0], state: 'downloading' }, { ...records[2], state: 'downloading' }], posted: [0] }
+    ];
+    for (const [index, step] of steps.entries()) {
+      // The poll runs while a record is active; it must find the same list.
+      await frame.evaluate(() => { window.receivedMessages.length = 0; });
+      await setAnswer(page, 'list_downloads', { value: step.list });
+      await emitHostEvent(page, 'downloads:changed', step.list);
+      // A marker posted after the rendering arrives after anything the rendering posted.
+      await page.evaluate(() => document.getElementById('catalog-frame').contentWindow.postMessage('marker', '*'));
+      await frame.waitForFunction(() => window.receivedMessages.includes('marker'));
+      assert.deepEqual(await frame.evaluate(() => window.receivedMessages.filter((message) => message !== 'marker')),
+        step.posted.map((position) => state(step.list[position])), `step ${index}`);
+    }
   } finally {
     await shell.close();
   }
@@ -243,6 +268,41 @@ test('the click interceptor turns package links in a same-origin frame into down
     await settle(page);
     assert.deepEqual((await hostCalls(page, 'request_download_url')).map((call) => call.args),
       [{ url: 'https://mirror.example.test/tool.dmg', platform: 'macos', architecture: 'x64' }]);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('the Install button of a ready package reaches the page, which opens the package', async () => {
+  const shell = await openShell(harness, { answers: { list_downloads: { value: [download('ready-win')] }, request_download_url: { value: null } } });
+  const { page } = shell;
+  const dialogs = [];
+  page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.dismiss(); });
+  try {
+    const frame = await readyFrame(page);
+    await clearCalls(page);
+    await frame.click('#install-label');
+    await waitForCall(page, 'launch_install');
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads').map((call) => [call.command, call.args]),
+      [['launch_install', { id: 'ready-win' }]]);
+    assert.deepEqual(await frame.evaluate(() => window.pageClicks), ['install-label']);
+    assert.equal(dialogs.length, 1, 'the shell offers to record the install');
+
+    // The same button before its package is ready is a package link like any other.
+    for (const marker of ['downloading', null]) {
+      await frame.evaluate((value) => {
+        const control = document.getElementById('install-control');
+        if (value) control.dataset.downloadState = value;
+        else delete control.dataset.downloadState;
+        window.pageClicks.length = 0;
+      }, marker);
+      await clearCalls(page);
+      await frame.click('#install-label');
+      await waitForCall(page, 'request_download_url');
+      assert.deepEqual((await hostCalls(page)).filter((call) => call.command.startsWith('request_') || call.command === 'launch_install')
+        .map((call) => call.command), ['request_download_url'], String(marker));
+      assert.deepEqual(await frame.evaluate(() => window.pageClicks), [], String(marker));
+    }
   } finally {
     await shell.close();
   }

@@ -6,11 +6,8 @@ let harness;
 before(async () => { harness = await startHarness(); });
 after(async () => { await harness.close(); });
 
-// The keys that German, French, Japanese and Korean leave to English.
-const ENGLISH_ONLY = ['installed', 'nativeInstalled', 'installLogOnly', 'noInstalls', 'install', 'confirmInstalled',
-  'installStarted', 'installRecorded', 'installFailed', 'recorded', 'removeRecord', 'confirmRemoveRecord',
-  'installLocationPrompt', 'uninstallerPathPrompt', 'location', 'notRecorded', 'openUninstaller', 'uninstallerFailed',
-  'confirmUninstalled', 'uninstallRecorded', 'removeFailed', 'deleteFailed'];
+// Texts that read the same in another language: the product name, and the German word for downloads.
+const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app'], fr: ['app'], ja: ['app'], ko: ['app'] };
 
 function shown(page) {
   return page.evaluate(() => ({
@@ -53,7 +50,7 @@ test('the first start picks the system language, later starts keep the stored ch
   }
 });
 
-test('German shows its own texts and English for the install log', async () => {
+test('German shows its own texts, the install log included', async () => {
   const shell = await openShell(harness, { locale: 'de' });
   try {
     const { page } = shell;
@@ -66,8 +63,8 @@ test('German shows its own texts and English for the install log', async () => {
     }));
     assert.deepEqual(texts, {
       downloadsText: 'Geprüfte Pakete werden in Ihrem Quillmere-Downloadordner gespeichert.',
-      installedHeading: 'Installed',
-      installedText: 'This list contains only installations recorded by Quillmere.',
+      installedHeading: 'Installiert',
+      installedText: 'Diese Liste enthält nur Installationen, die Quillmere erfasst hat.',
       settingsHeading: 'Einstellungen',
       footer: 'Downloads werden geprüft, bevor Sie sie öffnen.'
     });
@@ -76,31 +73,30 @@ test('German shows its own texts and English for the install log', async () => {
   }
 });
 
-test('every locale resolves every key, and four of them leave the install-log texts to English', async () => {
+test('every locale has its own text for every key', async () => {
   const shell = await openShell(harness);
   try {
-    const report = await shell.page.evaluate((englishOnly) => {
+    const report = await shell.page.evaluate(() => {
       const tables = window.quillmereLocales;
       const english = tables.en;
       const result = {};
       for (const [code, table] of Object.entries(tables)) {
         result[code] = {
           missing: Object.keys(english).filter((key) => !table[key]),
-          englishOnlyTranslated: englishOnly.filter((key) => table[key] !== english[key]),
-          sameAsEnglish: Object.keys(english).filter((key) => !englishOnly.includes(key) && table[key] === english[key]).length
+          sameAsEnglish: Object.keys(english).filter((key) => table[key] === english[key]),
+          placeholders: Object.keys(english).filter((key) => english[key].includes('{') && !/\{time\}/.test(table[key]))
         };
       }
-      return { keys: Object.keys(english).length, locales: Object.keys(tables), result };
-    }, ENGLISH_ONLY);
-    assert.equal(report.keys, 78);
+      // Words from the code's side ("native downloads") have no place in what users read.
+      const jargon = Object.values(english).filter((value) => /\bnative\b/i.test(value));
+      return { keys: Object.keys(english).length, locales: Object.keys(tables), result, jargon };
+    });
+    assert.deepEqual(report.jargon, []);
+    assert.equal(report.keys, 79);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
-      assert.deepEqual(report.result[code].missing, [], code);
+      assert.deepEqual(report.result[code], { missing: [], sameAsEnglish: SAME_AS_ENGLISH[code], placeholders: [] }, code);
     }
-    for (const code of ['de', 'fr', 'ja', 'ko']) {
-      assert.deepEqual(report.result[code].englishOnlyTranslated, [], code);
-    }
-    assert.equal(report.result.zh.englishOnlyTranslated.length, ENGLISH_ONLY.length, 'Chinese translates the install log too');
   } finally {
     await shell.close();
   }
@@ -116,13 +112,14 @@ test('the runtime ignores unknown locales and falls back to English, then to the
       runtime.set('pt');
       const afterUnknown = [runtime.locale, events];
       window.quillmereLocales.fr.technicalDetails = '';
-      const texts = [runtime.text('verified'), runtime.text('installed'), runtime.text('technicalDetails'), runtime.text('noSuchKey')];
+      delete window.quillmereLocales.fr.location;
+      const texts = [runtime.text('verified'), runtime.text('location'), runtime.text('technicalDetails'), runtime.text('noSuchKey')];
       runtime.set('ko');
       return { afterUnknown, texts, afterKnown: [runtime.locale, events, document.documentElement.lang] };
     });
     assert.deepEqual(result, {
       afterUnknown: ['fr', 0],
-      texts: ['SHA-256 vérifié', 'Installed', 'Technical details', 'noSuchKey'],
+      texts: ['SHA-256 vérifié', 'Location', 'Technical details', 'noSuchKey'],
       afterKnown: ['ko', 1, 'ko']
     });
   } finally {

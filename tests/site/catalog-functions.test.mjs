@@ -81,7 +81,7 @@ test('productsForEdition orders the three collections and narrows open-source to
   assert.deepEqual(ids('open-source'), ['g1', 'g2']);
 });
 
-test('detectDesktopSurface: query first, then user agent, then the stored platform', () => {
+test('detectDesktopSurface: query first, then user agent, then the stored platform; a stored architecture outranks the user agent', () => {
   const cases = [
     [{ search: '', userAgent: WINDOWS_UA }, { isDesktop: false, platform: null, architecture: null }],
     [{ search: '?surface=desktop&platform=windows&architecture=arm64', userAgent: MAC_UA }, { isDesktop: true, platform: 'windows', architecture: 'arm64' }],
@@ -92,6 +92,10 @@ test('detectDesktopSurface: query first, then user agent, then the stored platfo
     [{ storedSurface: 'desktop', storedPlatform: 'android', userAgent: LINUX_UA }, { isDesktop: true, platform: null, architecture: null }],
     [{ search: '?surface=desktop&platform=android&architecture=armeabi-v7a&catalog=v9', userAgent: LINUX_UA }, { isDesktop: true, platform: null, architecture: null }],
     [{ search: '?surface=web', storedSurface: 'web', userAgent: WINDOWS_UA }, { isDesktop: false, platform: null, architecture: null }],
+    [{ storedSurface: 'desktop', storedArchitecture: 'arm64', userAgent: WINDOWS_UA }, { isDesktop: true, platform: 'windows', architecture: 'arm64' }],
+    [{ search: '?architecture=x64', storedSurface: 'desktop', storedArchitecture: 'arm64', userAgent: WINDOWS_UA }, { isDesktop: true, platform: 'windows', architecture: 'x64' }],
+    [{ storedSurface: 'desktop', storedArchitecture: 'armeabi-v7a', userAgent: WINDOWS_UA }, { isDesktop: true, platform: 'windows', architecture: 'x64' }],
+    [{ storedArchitecture: 'arm64', userAgent: WINDOWS_UA }, { isDesktop: false, platform: null, architecture: null }],
   ];
   for (const [input, expected] of cases) assert.deepEqual(detectDesktopSurface(input), expected, JSON.stringify(input));
 });

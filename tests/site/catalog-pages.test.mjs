@@ -79,10 +79,10 @@ test('the carousel moves through its items and wraps at both ends', async () => 
     };
   });
   assert.deepEqual(await shown(), { name: 'Inkwell', counter: '01', version: 'v3.5.2', link: `${site.origin}/site/apps/github-inkwell/`,
-    image: `${site.origin}/site/assets/apps/github-inkwell/cover.png`, active: 0 });
+    image: `${site.origin}/site/assets/apps/github-inkwell/cover.svg`, active: 0 });
   await page.click('[data-hero-prev]');
   assert.deepEqual(await shown().then((s) => [s.name, s.counter, s.active, s.link]), ['Sketch Board', '06', 5, `${site.origin}/site/apps/ostrel-sketch-board/`]);
-  assert.equal((await shown()).image, `${site.origin}/site/assets/apps/ostrel-sketch-board/cover.png`);
+  assert.equal((await shown()).image, `${site.origin}/site/assets/apps/ostrel-sketch-board/cover.svg`);
   await page.click('[data-hero-next]');
   await page.click('[data-hero-next]');
   assert.deepEqual(await shown().then((s) => [s.name, s.counter, s.version]), ['Pocket Notes', '02', 'v2.0']);
@@ -109,15 +109,17 @@ test('the Chinese pages show translations, Chinese labels and a search-only grid
   assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN');
   assert.equal(await page.$('[data-localized-grid] select'), null);
   assert.equal((await visibleCards('[data-localized-grid]')).length, 7, 'no platform or architecture filter');
-  assert.equal(await page.evaluate(() => sessionStorage.getItem('quillmere.surface')), null, 'no surface detection');
+  assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.architecture')]), ['desktop', 'arm64'],
+    'no filters, but the surface lasts to the next page');
   await page.fill('[data-localized-grid] input[data-filter="search"]', '速写');
   assert.deepEqual(await visibleCards('[data-localized-grid]'), ['ostrel-sketch-board']);
   await page.fill('[data-localized-grid] input[data-filter="search"]', '笔记');
   assert.deepEqual(await visibleCards('[data-localized-grid]'), ['github-pocket-notes'], 'the translated category');
 
   await open('zh/apps/github-inkwell/');
-  assert.deepEqual(await page.$eval('.download-control', (c) => [c.querySelector('button').textContent.trim(), c.querySelector('label span').textContent]),
-    ['下载 Windows 版', '选择平台']);
+  assert.deepEqual(await page.$eval('.download-control', (c) => [c.querySelector('button').textContent.trim(), c.querySelector('label span').textContent, c.querySelector('button').dataset.downloadUrl]),
+    ['下载 Windows 版', '选择平台', 'https://downloads.fixture-packages.org/Inkwell-3.5.2-arm64.zip'], 'still on the desktop surface, with its architecture');
+  await page.evaluate(() => sessionStorage.clear());
   await open('zh/apps/quillmere-ledger/');
   assert.equal(await page.textContent('h1'), '羽溪账本');
   assert.equal(await page.textContent('.download-control button'), '仅预览');
@@ -128,4 +130,100 @@ test('home, directory and product pages have no serious accessibility violations
     await open(route);
     assert.deepEqual(await seriousAxeViolations(page), [], route);
   }
+});
+
+test('the notices page never scrolls sideways in a narrow window, and every page names an icon that loads', async () => {
+  const narrow = await browser.newPage();
+  const failed = [];
+  narrow.on('response', (response) => { if (response.status() >= 400) failed.push(`${response.status()} ${response.url()}`); });
+  try {
+    for (const width of [760, 540]) {
+      await narrow.setViewportSize({ width, height: 700 });
+      await narrow.goto(`${site.origin}/site/open-source-notices.html`);
+      assert.equal(await narrow.evaluate(() => document.documentElement.scrollWidth - window.innerWidth), 0, `${width} px`);
+    }
+    for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', '404.html', 'open-source-notices.html']) {
+      await narrow.goto(`${site.origin}/site/${route}`);
+      const icons = await narrow.$$eval('link[rel~="icon"]', (links) => links.map((l) => l.href));
+      assert.ok(icons.length > 0, route);
+      for (const href of icons) {
+        const status = await narrow.evaluate((u) => fetch(u).then((r) => r.status), href);
+        assert.equal(status, 200, `${route}: ${href.slice(0, 80)}`);
+      }
+    }
+    assert.deepEqual(failed, []);
+  } finally {
+    await narrow.close();
+  }
+});
+
+test('the product page lists every package with its facts and a digest that copies', async () => {
+  const context = await browser.newContext();
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin });
+  const product = await context.newPage();
+  try {
+    await product.goto(`${site.origin}/site/apps/github-inkwell/`);
+    await waitForSite(product);
+    const rows = await product.$$eval('.package-item', (items) => items.map((item) => [
+      item.querySelector('.package-file').textContent,
+      ...[...item.querySelectorAll('.package-facts dd')].map((dd) => dd.textContent),
+      item.querySelector('.digest-value').textContent,
+    ]));
+    const a = 'a'.repeat(64);
+    assert.deepEqual(rows, [
+      ['Inkwell-3.5.2-x64.zip', 'Windows', 'x64', 'ZIP', '1.0 MB', a],
+      ['Inkwell-3.5.2-x64.msi', 'Windows', 'x64', 'MSI', '1.0 MB', a],
+      ['Inkwell-3.5.2-arm64.zip', 'Windows', 'ARM64', 'ZIP', '1.0 MB', a],
+      ['Inkwell-3.5.2-arm64.msi', 'Windows', 'ARM64', 'MSI', '73.4 MB', 'c1'.repeat(32)],
+      ['Inkwell-3.5.2.dmg', 'macOS', 'Not stated', 'DMG', 'Not stated', 'abcdef0123456789'.repeat(4)],
+    ]);
+    assert.equal(await product.getAttribute('.link-list a:text("Release notes")', 'href'), 'https://github.com/fixture/inkwell/releases/tag/v3.5.2');
+
+    const copy = product.locator('.package-item', { hasText: 'Inkwell-3.5.2.dmg' }).locator('button.copy-button');
+    await copy.click();
+    assert.equal(await product.evaluate(() => navigator.clipboard.readText()), 'abcdef0123456789'.repeat(4));
+    assert.equal(await copy.textContent(), 'Copied');
+
+    await product.goto(`${site.origin}/site/apps/github-pocket-notes/`);
+    assert.equal(await product.locator('.link-list a:text("Release notes")').count(), 0, 'no release address, no link');
+  } finally {
+    await context.close();
+  }
+});
+
+test('inside the program the header offers no browser-only pages, and versions carry one "v"', async () => {
+  const navigation = () => page.$$eval('.main-nav > ul > li', (items) => items.filter((li) => li.offsetParent !== null).map((li) => li.querySelector('a, summary').textContent.trim()));
+  await page.evaluate(() => sessionStorage.clear()).catch(() => {});
+  await open('apps/github-pocket-notes/');
+  assert.deepEqual(await navigation(), ['Software', 'Collections', 'Publishers', 'Membership', 'Desktop app']);
+  assert.equal(await page.textContent('.fact:has(dt:text("Version")) dd'), 'v2.0');
+  await open('zh/apps/github-inkwell/?surface=desktop');
+  assert.deepEqual(await navigation(), ['软件', '合集', '发布者']);
+  await open('software/publishers/', 'a page opened by a link keeps the desktop surface');
+  assert.deepEqual(await navigation(), ['Software', 'Collections', 'Publishers']);
+  await open('apps/github-inkwell/');
+  assert.equal(await page.textContent('.fact:has(dt:text("Version")) dd'), 'v3.5.2');
+  await page.evaluate(() => sessionStorage.clear());
+});
+
+test('inside the program the home page opens on applications, each card with its own art', async () => {
+  // The frame's size in a 1280 × 820 window, and in a 540 px one.
+  for (const [width, height, least] of [[1060, 720, 4], [540, 480, 1]]) {
+    const framed = await browser.newPage({ viewport: { width, height } });
+    try {
+      await framed.goto(`${site.origin}/site/index.html?surface=desktop&platform=windows&architecture=x64`);
+      await waitForSite(framed);
+      const shown = await framed.$$eval('.app-card:not([hidden])', (cards) => cards.filter((card) => {
+        const box = card.getBoundingClientRect();
+        return box.top >= 0 && box.bottom <= window.innerHeight;
+      }).length);
+      assert.ok(shown >= least, `${width} × ${height}: ${shown} cards in the first screen`);
+    } finally {
+      await framed.close();
+    }
+  }
+  await open('index.html');
+  const arts = await page.$$eval('.app-card-art svg', (svgs) => svgs.map((svg) => svg.innerHTML));
+  assert.equal(new Set(arts).size, arts.length, 'no two cards share a picture');
+  await page.evaluate(() => sessionStorage.clear());
 });

@@ -14,6 +14,9 @@ const SHELL_PAGE = `<!doctype html><html lang="en"><title>Shell</title>
   addEventListener('message', (event) => { if (event.source === frame.contentWindow) received.push(event.data); });
   window.sendState = (productId, platform, state) =>
     frame.contentWindow.postMessage({ namespace: 'quillmere', type: 'download-state', productId, platform, state }, '*');
+  // As the shell does: every known state once when the frame has loaded.
+  window.statesOnLoad = [];
+  frame.addEventListener('load', () => { for (const s of statesOnLoad) sendState(s.productId, s.platform, s.state); });
 </script></html>`;
 
 let site;
@@ -93,6 +96,7 @@ test('the product page offers the package that fits the framed machine', async (
   ];
   for (const [slug, platform, architecture, expected] of cases) {
     const query = `surface=desktop&platform=${platform}${architecture ? `&architecture=${architecture}` : ''}`;
+    await page.evaluate(() => sessionStorage.clear());
     const target = await openInFrame(`apps/${slug}/?${query}`);
     const shown = await control(target);
     const subset = Object.fromEntries(Object.keys(expected).map((k) => [k, shown[k]]));
@@ -159,6 +163,68 @@ test('a ready package turns the button into Install, which asks the shell to ins
   await target.waitForFunction(() => !document.querySelector('.download-control button').textContent.includes('Install'));
 });
 
+test('states posted when the frame loads reach the control even when the listings arrive later', async () => {
+  await page.route('**/site/data/catalog.json', async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    await route.continue();
+  });
+  try {
+    await page.evaluate(() => {
+      window.statesOnLoad = [{ productId: 'github-inkwell', platform: 'windows', state: 'ready' }];
+    });
+    const target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
+    const shown = await target.evaluate(() => {
+      const button = document.querySelector('div.download-control button.primary-button');
+      return {
+        label: button.textContent.trim(),
+        state: button.dataset.downloadState,
+        hasUrl: button.hasAttribute('data-download-url'),
+        // What the shell's package-link interceptor looks for around a click.
+        asLink: button.closest('a[href], area[href], [data-download-url]') !== null,
+      };
+    });
+    assert.deepEqual(shown, { label: 'Install', state: 'ready', hasUrl: false, asLink: false });
+
+    await target.selectOption('select.platform-select', 'macos');
+    assert.deepEqual(await control(target).then((c) => [c.label, c.url]), ['Download for macOS', `${URL_BASE}Inkwell-3.5.2.dmg`]);
+    assert.equal(await target.evaluate(() => document.querySelector('button.primary-button').dataset.downloadState), undefined);
+    await target.selectOption('select.platform-select', 'windows');
+    assert.equal((await control(target)).label, 'Install', 'the last state heard for a platform comes back with it');
+
+    await page.evaluate(() => { window.received = []; });
+    await target.click('button.primary-button');
+    await page.waitForFunction(() => window.received.length > 0);
+    assert.deepEqual(await page.evaluate(() => window.received), [{ namespace: 'quillmere', type: 'request-install', productId: 'github-inkwell', platform: 'windows' }]);
+  } finally {
+    await page.unroute('**/site/data/catalog.json');
+    await page.evaluate(() => { window.statesOnLoad = []; });
+  }
+});
+
+test('an ARM64 machine keeps its architecture across links inside the frame', async () => {
+  // A Windows web view names x64 in its user agent even on ARM64.
+  const context = await browser.newContext({ userAgent: 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36 Edg/120.0' });
+  try {
+    const shell = await context.newPage();
+    await shell.goto(`${site.origin}/shell.html`);
+    const inFrame = () => shell.frame({ url: (u) => u.pathname.startsWith('/site/') });
+    const follow = async (pathname, act) => {
+      await act();
+      await shell.waitForFunction((p) => document.getElementById('catalog-frame').contentDocument?.location.pathname === p
+        && document.getElementById('catalog-frame').contentDocument.documentElement?.dataset.siteReady === 'true', pathname);
+      return inFrame();
+    };
+    let target = await follow('/site/software/', () => shell.evaluate((src) => { document.getElementById('catalog-frame').src = src; },
+      `${site.origin}/site/software/?surface=desktop&platform=windows&architecture=arm64`));
+    assert.equal(await target.evaluate(() => sessionStorage.getItem('quillmere.architecture')), 'arm64');
+    target = await follow('/site/apps/github-inkwell/', () => target.click('.app-card[data-product-id="github-inkwell"] a'));
+    assert.equal(new URL(target.url()).search, '');
+    assert.equal((await control(target)).url, `${URL_BASE}Inkwell-3.5.2-arm64.zip`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a click that is not an install opens the package address', async () => {
   const target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=arm64');
   const request = page.waitForRequest((r) => r.url().startsWith(URL_BASE));
@@ -169,7 +235,7 @@ test('a click that is not an install opens the package address', async () => {
 
 test('the desktop surface survives a link inside the frame', async () => {
   await page.evaluate(() => sessionStorage.clear());
-  let target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=arm64');
+  let target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
   await page.evaluate(() => sessionStorage.setItem('quillmere.platform', 'windows'));
   await target.click('.product-heading .eyebrow a');
   await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.location.pathname === '/site/software/'
@@ -177,11 +243,11 @@ test('the desktop surface survives a link inside the frame', async () => {
   target = frame();
   assert.equal(new URL(target.url()).search, '');
   assert.equal(await target.inputValue('select[data-filter="platform"]'), 'windows', 'the stored platform preselects the filter');
-  await target.click('.app-card[data-product-id="github-sheet-runner"] a');
-  await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.location.pathname === '/site/apps/github-sheet-runner/'
+  await target.click('.app-card[data-product-id="github-wide-player"] a');
+  await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.location.pathname === '/site/apps/github-wide-player/'
     && document.getElementById('catalog-frame').contentDocument.documentElement?.dataset.siteReady === 'true');
   target = frame();
-  await page.evaluate(() => window.sendState('github-sheet-runner', 'windows', 'ready'));
+  await page.evaluate(() => window.sendState('github-wide-player', 'windows', 'ready'));
   await target.waitForFunction(() => document.querySelector('.download-control button').textContent.includes('Install'));
 });
 

@@ -1,6 +1,6 @@
 // The English catalog grid (CatalogGrid) and the Chinese search-only grid.
 import { ALL_CATEGORIES, ALL_PLATFORMS, passesCatalogFilters, passesLocalizedSearch } from '../lib/catalog-filters.js';
-import { currentSurface, writeSession, SURFACE_KEY, PLATFORM_KEY } from './storage.js';
+import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } from './storage.js';
 
 function gridParts(root, productsById) {
   return {
@@ -35,7 +35,7 @@ export function CatalogGrid(root, productsById) {
 
   const surface = currentSurface();
   if (surface.isDesktop) {
-    writeSession(SURFACE_KEY, 'desktop');
+    rememberDesktopSurface(surface);
     if (surface.platform) {
       writeSession(PLATFORM_KEY, surface.platform);
       filters.platform = surface.platform;
@@ -73,6 +73,9 @@ export function CatalogGrid(root, productsById) {
 
 export function LocalizedGrid(root, productsById, categoryLabel) {
   const parts = gridParts(root, productsById);
+  // No desktop filters here, but the surface must outlive the click to a product page, or
+  // a Chinese product page inside the program never offers Install.
+  rememberDesktopSurface(currentSurface());
   const apply = () => showMatches(root, parts, (product) => passesLocalizedSearch(product, parts.search.value, categoryLabel));
   parts.search.addEventListener('input', apply);
   parts.clear.addEventListener('click', () => {

@@ -3,8 +3,8 @@
 // the shell says the package is ready.
 import { DEFAULT_LABELS, choosePlatform, choosePackage, controlView } from '../lib/download-choice.js';
 import { isDownloadAllowed } from '../lib/catalog.js';
-import { currentSurface, writeSession, SURFACE_KEY, PLATFORM_KEY } from './storage.js';
-import { postToParent, onParentMessage } from './frame-messages.js';
+import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } from './storage.js';
+import { postToParent, onDownloadState, latestDownloadState } from './frame-messages.js';
 import { buttonIcon } from './icons.js';
 
 function readLabels(root) {
@@ -24,7 +24,7 @@ export function DownloadButton(root, product) {
   const feedback = root.querySelector('span.download-feedback');
 
   const surface = currentSurface();
-  if (surface.isDesktop) writeSession(SURFACE_KEY, 'desktop');
+  rememberDesktopSurface(surface);
   const state = {
     isDesktop: surface.isDesktop,
     architecture: surface.architecture,
@@ -32,6 +32,8 @@ export function DownloadButton(root, product) {
     ready: false,
     feedback: '',
   };
+  const isReady = (platform) => latestDownloadState(product.id, platform) === 'ready';
+  state.ready = isReady(state.platform);
 
   function render() {
     const view = controlView({ product, platform: state.platform, architecture: state.architecture, isDesktop: state.isDesktop, ready: state.ready, approved, labels });
@@ -40,7 +42,15 @@ export function DownloadButton(root, product) {
       select.value = view.platform;
       select.disabled = view.selectDisabled;
     }
-    button.dataset.downloadUrl = view.url;
+    // An Install button is no package link: without a URL the shell's click interceptor
+    // leaves it alone and the click reaches the shell as "request-install".
+    if (view.installs) {
+      delete button.dataset.downloadUrl;
+      button.dataset.downloadState = 'ready';
+    } else {
+      button.dataset.downloadUrl = view.url;
+      delete button.dataset.downloadState;
+    }
     button.dataset.downloadPlatform = view.platform;
     button.disabled = view.disabled;
     label.textContent = view.label;
@@ -55,7 +65,8 @@ export function DownloadButton(root, product) {
 
   select?.addEventListener('change', () => {
     state.platform = select.value;
-    state.ready = false;
+    // The shell posts a state only when it changes, so the new platform takes the last one heard.
+    state.ready = isReady(state.platform);
     state.feedback = '';
     if (state.isDesktop && (state.platform === 'windows' || state.platform === 'macos')) {
       writeSession(PLATFORM_KEY, state.platform);
@@ -85,7 +96,7 @@ export function DownloadButton(root, product) {
     }
   });
 
-  onParentMessage('download-state', (message) => {
+  onDownloadState((message) => {
     if (message.productId !== product.id || message.platform !== state.platform) return;
     state.ready = message.state === 'ready';
     render();

@@ -21,3 +21,30 @@ export function onParentMessage(type, handler) {
     handler(data);
   });
 }
+
+// The shell posts every download state once when the frame loads and afterwards only the
+// ones that change, often before the listings are fetched and the controls exist. The
+// latest state per product and platform is kept here so a control built later still hears it.
+const latestStates = new Map();
+const stateListeners = new Set();
+const stateKey = (productId, platform) => `${productId}\n${platform}`;
+let listening = false;
+
+export function listenForDownloadStates() {
+  if (listening) return;
+  listening = true;
+  onParentMessage('download-state', (message) => {
+    if (typeof message.productId !== 'string' || typeof message.platform !== 'string') return;
+    latestStates.set(stateKey(message.productId, message.platform), message.state);
+    for (const listener of stateListeners) listener(message);
+  });
+}
+
+export function latestDownloadState(productId, platform) {
+  return latestStates.get(stateKey(productId, platform)) ?? null;
+}
+
+export function onDownloadState(listener) {
+  listenForDownloadStates();
+  stateListeners.add(listener);
+}

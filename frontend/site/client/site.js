@@ -3,6 +3,14 @@
 import { assertValidCatalog } from '../lib/catalog-schema.js';
 import { DownloadButton } from './download-control.js';
 import { CatalogGrid, LocalizedGrid } from './catalog-grid.js';
+import { listenForDownloadStates } from './frame-messages.js';
+import { bindCopyButtons } from './copy-buttons.js';
+
+// Before anything is awaited: the shell posts the download states on the frame's load
+// event, which does not wait for the listings below.
+listenForDownloadStates();
+// Copying needs no listings: it works even when the catalog data fails to load.
+bindCopyButtons();
 
 const CATALOG_DATA = new URL('../data/catalog.json', import.meta.url);
 

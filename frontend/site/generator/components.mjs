@@ -2,8 +2,9 @@
 import { html, raw } from './html.mjs';
 import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
-import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed } from '../lib/catalog.js';
+import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
+import { cardArtSvg } from './card-art.mjs';
 
 export function categoryLabel(locale, category) {
   return STRINGS[locale].categories[category] ?? category;
@@ -13,9 +14,9 @@ export function platformsText(product) {
   return (product.platforms ?? []).map(platformLabel).join(', ');
 }
 
+// The featured carousel shows every listing in the same generated style.
 export function coverPath(product) {
-  const shot = product.screenshots?.[0]?.src;
-  return shot ?? `/assets/apps/${product.slug}/cover.png`;
+  return `/assets/apps/${product.slug}/cover.svg`;
 }
 
 // `inlineWordmark` draws a generated wordmark with CSS: the same mark on the same colours
@@ -29,17 +30,6 @@ export function logoMarkup(ctx, product, className, { inlineWordmark = false } =
   return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
 }
 
-// The card's art: the same abstract app window the cover images show, drawn with CSS so a
-// grid of cards costs no image requests. The layout varies with the listing.
-function cardArt(product) {
-  const seed = [...String(product.slug)].reduce((h, ch) => (h * 31 + ch.codePointAt(0)) >>> 0, 7);
-  const tiles = 2 + (seed % 3);
-  return html`<div class="art-window art-tiles-${tiles}" aria-hidden="true">
-        <span class="art-bar"></span><span class="art-side"></span><span class="art-hero"></span>
-        <span class="art-grid">${Array.from({ length: tiles }, () => html`<span></span>`)}</span>
-      </div>`;
-}
-
 export function appCard(ctx, locale, product) {
   const name = productTranslation(product, locale).name;
   const logo = getProductLogo(product);
@@ -47,11 +37,11 @@ export function appCard(ctx, locale, product) {
   return html`<li class="app-card" data-product-id="${product.id}">
   <a class="app-card-link" href="${pageUrl(ctx.prefix, locale, `apps/${product.slug}/`)}">
     <div class="app-card-art color-${product.color}${filled ? ' art-filled' : ''}">
-      ${filled ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy" decoding="async">` : cardArt(product)}
+      ${filled ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy" decoding="async">` : html`${cardArtSvg(product)}<span class="tile-mark" aria-hidden="true">${product.mark}</span>`}
     </div>
     <div class="app-card-body">
       <div class="app-card-title">
-        ${filled ? '' : logoMarkup(ctx, product, 'app-icon', { inlineWordmark: true })}
+        ${filled || logo.kind === 'generated-wordmark' ? '' : logoMarkup(ctx, product, 'app-icon', { inlineWordmark: true })}
         <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
       </div>
       <p class="app-card-line">${product.line}</p>
@@ -126,19 +116,19 @@ export function heroCarousel(ctx, locale, products) {
     platforms: platformsText(p),
     slug: p.slug,
     image: coverPath(p).replace(/^\//, ''),
-    version: p.release?.version?.replace(/^v/i, '') ?? '',
+    version: versionLabel(p.release?.version),
     color: p.color,
   }));
   if (items.length === 0) return '';
   const first = items[0];
   return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}"
-    data-hero-items="${JSON.stringify(items)}" data-prefix="v" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
+    data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
   <div class="hero-slide">
     <div class="hero-text">
-      <p class="hero-eyebrow"><span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
+      <p class="hero-eyebrow">${t.featured} · <span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
       <h2 data-hero-name>${first.name}</h2>
       <p class="hero-line" data-hero-line>${first.line}</p>
-      <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version ? `v${first.version}` : ''}</span></p>
+      <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version}</span></p>
       <a class="primary-button hero-link" data-hero-link href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
     </div>
     <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540">

@@ -28,7 +28,7 @@ const TEXT = {
       title: 'Privacy policy',
       paragraphs: [
         'This catalog is a static site. It sets no cookies, runs no analytics and sends nothing about you to anyone.',
-        'Inside the desktop program, the site keeps two values in the window’s session storage: that it runs inside the program and which platform you chose. They are gone when the window closes.',
+        'Inside the desktop program, the site keeps three values in the window’s session storage: that it runs inside the program, which platform you chose and which kind of processor your computer has. They are gone when the window closes.',
         'Packages are downloaded from their publishers’ servers. Those servers see your address as they would for any download.',
       ],
     },
@@ -72,7 +72,7 @@ const TEXT = {
       title: '隐私政策',
       paragraphs: [
         '本目录是静态网站，不设置 Cookie，不做统计分析，也不向任何人发送您的信息。',
-        '在桌面程序中，网站会在窗口的会话存储中保存两个值：它在程序中运行，以及您选择的平台。窗口关闭后即被清除。',
+        '在桌面程序中，网站会在窗口的会话存储中保存三个值：它在程序中运行、您选择的平台，以及您电脑的处理器类型。窗口关闭后即被清除。',
         '安装包从发布者的服务器下载，这些服务器会像任何下载一样看到您的地址。',
       ],
     },

@@ -6,7 +6,8 @@ import { productsForEdition } from '../lib/catalog.js';
 import { localePages } from './pages.mjs';
 import { noticesPage } from './notices.mjs';
 import { sitemapXml, robotsTxt } from './sitemap.mjs';
-import { wordmarkSvg, coverPng, siteIconSvg } from './images.mjs';
+import { wordmarkSvg, coverPng, siteIconSvg, siteIconPng } from './images.mjs';
+import { coverSvg } from './card-art.mjs';
 import { bundleModules } from './bundle.mjs';
 
 const SITE_SOURCE = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
@@ -72,13 +73,19 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
   await put(out, 'sitemap.xml', sitemapXml(publicUrl, products));
   await put(out, 'robots.txt', robotsTxt(publicUrl));
   await put(out, 'icon.svg', siteIconSvg());
+  await put(out, 'icon-32.png', siteIconPng(32));
+  await put(out, 'icon-180.png', siteIconPng(180));
   await put(out, 'data/catalog.json', JSON.stringify(products));
   const written = new Set();
   for (const product of products) {
     const folder = `/assets/apps/${product.slug}`;
     await put(out, `${folder}/wordmark.svg`.slice(1), wordmarkSvg(product));
-    await put(out, `${folder}/cover.png`.slice(1), coverPng(product));
-    written.add(`${folder}/wordmark.svg`).add(`${folder}/cover.png`);
+    await put(out, `${folder}/cover.svg`.slice(1), coverSvg(product));
+    written.add(`${folder}/wordmark.svg`).add(`${folder}/cover.svg`);
+    if ((product.screenshots ?? []).some((shot) => shot.src === `${folder}/cover.png`)) {
+      await put(out, `${folder}/cover.png`.slice(1), coverPng(product));
+      written.add(`${folder}/cover.png`);
+    }
   }
   await put(out, 'js/site.js', await bundleModules(path.join(SITE_SOURCE, 'client/site.js')));
   await cp(path.join(SITE_SOURCE, 'styles/site.css'), path.join(out, 'assets/site.css'));

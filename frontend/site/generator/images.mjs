@@ -33,12 +33,14 @@ export function wordmarkSvg(product) {
 `;
 }
 
-// `gradientId` keeps two inline copies on one page from sharing a gradient id.
-export function siteIconSvg(gradientId = 'q') {
+// The program's mark, as the desktop shell shows it: a white Q on the brand colour.
+export const BRAND = { accent: '#ee5d43', accentStrong: '#c8412a' };
+
+export function siteIconSvg() {
   return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64">
-<defs><linearGradient id="${gradientId}" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#3b6df2"/><stop offset="1" stop-color="#6a3fd4"/></linearGradient></defs>
-<rect width="64" height="64" rx="15" fill="url(#${gradientId})"/>
-<path d="M44 47c-3 3-7 4-12 4-10 0-18-8-18-19s8-19 18-19 18 8 18 19c0 4-1 8-3 11l5 5-4 4z M32 20c-6 0-11 5-11 12s5 12 11 12c2 0 4-1 6-2l-5-5 4-4 5 5c1-2 1-4 1-6 0-7-5-12-11-12z" fill="#fff"/>
+<rect width="64" height="64" rx="16" fill="${BRAND.accent}"/>
+<circle cx="31" cy="30" r="14" fill="none" stroke="#fff" stroke-width="7"/>
+<path d="M38 37l10 10" stroke="#fff" stroke-width="7" stroke-linecap="round"/>
 </svg>
 `;
 }
@@ -98,9 +100,29 @@ class Canvas {
   circle(cx, cy, r, rgb) {
     this.roundRect(cx - r, cy - r, 2 * r, 2 * r, r, rgb);
   }
+  // A thick line as a run of discs along it.
+  stroke(x0, y0, x1, y1, r, rgb) {
+    const steps = Math.max(1, Math.ceil(Math.hypot(x1 - x0, y1 - y0)));
+    for (let i = 0; i <= steps; i++) this.circle(Math.round(x0 + ((x1 - x0) * i) / steps), Math.round(y0 + ((y1 - y0) * i) / steps), r, rgb);
+  }
 }
 
-// An abstract window of the app in the listing's colours; the layout varies per listing.
+// The same mark as siteIconSvg, for engines that want a bitmap icon.
+export function siteIconPng(size) {
+  const k = size / 64;
+  const accent = hexToRgb(BRAND.accent);
+  const white = [255, 255, 255];
+  const c = new Canvas(size, size);
+  c.gradient(white, white);
+  c.roundRect(0, 0, size, size, Math.round(16 * k), accent);
+  c.circle(Math.round(31 * k), Math.round(30 * k), Math.round(17.5 * k), white);
+  c.circle(Math.round(31 * k), Math.round(30 * k), Math.round(10.5 * k), accent);
+  c.stroke(Math.round(38 * k), Math.round(37 * k), Math.round(48 * k), Math.round(47 * k), Math.max(1, Math.round(3.5 * k)), white);
+  return encodePng(size, size, c.pixels);
+}
+
+// An abstract window of the app in the listing's colours, for the publisher-site listings
+// whose product images name it; the layout varies per listing.
 export function coverPng(product, width = 960, height = 540) {
   const { base, deep, soft } = paletteOf(product.color);
   const [b, d, s] = [hexToRgb(base), hexToRgb(deep), hexToRgb(soft)];

@@ -1,11 +1,20 @@
 // The frame every page shares: head, header with menus, footer.
 import { html, raw } from './html.mjs';
 import { STRINGS } from './strings.mjs';
-import { siteIconSvg } from './images.mjs';
 
-// The site icon inline in header and footer: no request for it on any page.
-function inlineIcon(size) {
-  return raw(siteIconSvg(`brand-${size}`).replace('<svg ', `<svg width="${size}" height="${size}" aria-hidden="true" focusable="false" `).trim());
+// The program's mark as the shell draws it: no request for it on any page.
+const BRAND_MARK = raw('<span class="brand-mark" aria-hidden="true">Q</span>');
+
+// Marks the page as shown inside the desktop program before its first paint, so links that
+// only make sense in a browser never flash into the header there. The page script decides
+// everything else about the desktop surface.
+const SURFACE_MARK = raw(`<script>try{if(new URLSearchParams(location.search).get('surface')==='desktop'||sessionStorage.getItem('quillmere.surface')==='desktop')document.documentElement.dataset.surface='desktop'}catch(e){}</script>`);
+
+// The icon links every page carries, the notices page included.
+export function iconLinks(prefix) {
+  return html`<link rel="icon" href="${siteUrl(prefix, 'icon.svg')}" type="image/svg+xml">
+<link rel="icon" href="${siteUrl(prefix, 'icon-32.png')}" type="image/png" sizes="32x32">
+<link rel="apple-touch-icon" href="${siteUrl(prefix, 'icon-180.png')}">`;
 }
 
 export function siteUrl(prefix, path = '') {
@@ -31,7 +40,7 @@ function header(ctx, locale, current, counterpart) {
   const switchHref = counterpart === null ? pageUrl(ctx.prefix, other, '') : pageUrl(ctx.prefix, other, counterpart);
   return html`<header class="site-header">
   <div class="header-inner">
-    <a class="brand" href="${pageUrl(ctx.prefix, locale, '')}">${inlineIcon(28)}<span>${t.siteName}</span></a>
+    <a class="brand" href="${pageUrl(ctx.prefix, locale, '')}">${BRAND_MARK}<span>${t.siteName}</span></a>
     <nav class="main-nav" aria-label="${locale === 'zh' ? '主导航' : 'Main'}">
       <ul>
         <li>${link('software/', t.nav.software, 'software')}</li>
@@ -43,8 +52,8 @@ function header(ctx, locale, current, counterpart) {
           })}
         </ul></details></li>
         <li>${link('software/publishers/', t.nav.publishers, 'publishers')}</li>
-        ${openSource ? '' : html`<li>${link('membership/', t.nav.membership, 'membership')}</li>`}
-        <li>${link('desktop-app/', t.nav.desktopApp, 'desktop-app')}</li>
+        ${openSource ? '' : html`<li data-browser-only>${link('membership/', t.nav.membership, 'membership')}</li>`}
+        <li data-browser-only>${link('desktop-app/', t.nav.desktopApp, 'desktop-app')}</li>
       </ul>
     </nav>
     <a class="language-switch" href="${switchHref}" lang="${other === 'zh' ? 'zh-CN' : 'en'}" hreflang="${other === 'zh' ? 'zh-CN' : 'en'}" title="${t.switchLanguageLabel}">${t.switchLanguage}</a>
@@ -56,7 +65,7 @@ function footer(ctx, locale) {
   const t = STRINGS[locale];
   return html`<footer class="site-footer">
   <div class="footer-inner">
-    <p class="footer-brand">${inlineIcon(20)} ${t.siteName} — ${t.footer.tagline}</p>
+    <p class="footer-brand">${BRAND_MARK} ${t.siteName} — ${t.footer.tagline}</p>
     <ul class="footer-links">
       <li><a href="${pageUrl(ctx.prefix, locale, 'legal/privacy/')}">${t.footer.privacy}</a></li>
       <li><a href="${pageUrl(ctx.prefix, locale, 'legal/terms/')}">${t.footer.terms}</a></li>
@@ -76,8 +85,9 @@ ${html`<html lang="${t.lang}" data-prefix="${ctx.prefix}" data-locale="${locale}
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${title} · ${t.siteName}</title>
+${SURFACE_MARK}
 ${description ? html`<meta name="description" content="${description}">` : ''}
-<link rel="icon" href="${siteUrl(ctx.prefix, 'icon.svg')}" type="image/svg+xml">
+${iconLinks(ctx.prefix)}
 <link rel="stylesheet" href="${siteUrl(ctx.prefix, 'assets/site.css')}">
 <link rel="preload" href="${siteUrl(ctx.prefix, 'data/catalog.json')}" as="fetch" crossorigin>
 <script type="module" src="${siteUrl(ctx.prefix, 'js/site.js')}"></script>

@@ -1,6 +1,10 @@
 // The self-contained licence table of the edition's repository listings.
 import { html, safeHref } from './html.mjs';
 import { SUPPORT_EMAIL } from './strings.mjs';
+import { siteIconSvg } from './images.mjs';
+
+// The page stands alone (it is also opened from disk), so its icon travels inside it.
+const ICON_HREF = `data:image/svg+xml,${encodeURIComponent(siteIconSvg().trim())}`;
 
 const STYLE = `
 body{margin:0;font:15px/1.5 "Segoe UI",system-ui,-apple-system,Helvetica,Arial,sans-serif;color:#1d2333;background:#f6f7fb}
@@ -11,7 +15,10 @@ table{width:100%;border-collapse:collapse;background:#fff;border-radius:12px;ove
 th,td{text-align:left;padding:10px 14px;border-bottom:1px solid #e5e8f0;vertical-align:top}
 th{background:#eef1f8;font-size:13px;text-transform:uppercase;letter-spacing:.04em;color:#3c4459}
 a{color:#2447b8}
-footer{color:#4a5268}`;
+td a{overflow-wrap:anywhere}
+td:nth-child(3){white-space:nowrap}
+footer{color:#4a5268}
+@media (max-width:760px){header,main,footer{padding:16px}h1{font-size:24px}table{font-size:14px}th,td{padding:8px}th{font-size:12px;letter-spacing:.02em}}`;
 
 export function noticesPage(products) {
   const listings = products.filter((p) => p.source?.kind === 'github');
@@ -21,6 +28,7 @@ ${html`<html lang="en">
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Open Source Notices</title>
+<link rel="icon" href="${ICON_HREF}" type="image/svg+xml">
 <style>${STYLE}</style>
 </head>
 <body>

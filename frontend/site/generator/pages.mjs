@@ -3,9 +3,10 @@ import { html, raw, safeHref } from './html.mjs';
 import { page, pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS } from './strings.mjs';
 import { renderReadme } from './readme.mjs';
-import { productTranslation, platformLabel, collectionOf } from '../lib/catalog.js';
+import { productTranslation, platformLabel, collectionOf, versionLabel } from '../lib/catalog.js';
 import { catalogGrid, localizedGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText } from './components.mjs';
 import { fixedPages } from './fixed-pages.mjs';
+import { packageList } from './package-list.mjs';
 
 export const FEATURED_COUNT = 6;
 
@@ -27,12 +28,14 @@ export function publishersOf(products) {
 function homePage(ctx, locale) {
   const t = STRINGS[locale];
   const grid = locale === 'zh' ? localizedGrid(ctx, ctx.products, 'catalog-heading') : catalogGrid(ctx, ctx.products, 'catalog-heading');
-  const body = html`<section class="intro">
+  // A short welcome beside the featured carousel, so applications fill the first screen.
+  const body = html`<div class="home-top">
+<section class="intro">
   <h1>${t.homeTitle}</h1>
   <p class="lead">${t.homeLead}</p>
 </section>
-<h2 class="section-title">${t.featured}</h2>
 ${heroCarousel(ctx, locale, ctx.products.slice(0, FEATURED_COUNT))}
+</div>
 <h2 class="section-title" id="catalog-heading">${t.browseCatalog}</h2>
 ${grid}`;
   return { path: 'index.html', html: page(ctx, { locale, title: t.homeTitle, description: t.homeLead, counterpart: 'index.html', body, carousel: true }) };
@@ -91,31 +94,6 @@ function factRow(label, value) {
   return value ? html`<div class="fact"><dt>${label}</dt><dd>${value}</dd></div>` : '';
 }
 
-function formatBytes(size) {
-  if (!Number.isInteger(size) || size <= 0) return null;
-  const units = ['B', 'KB', 'MB', 'GB'];
-  let value = size;
-  let unit = 0;
-  while (value >= 1024 && unit < units.length - 1) {
-    value /= 1024;
-    unit += 1;
-  }
-  return `${value.toFixed(value >= 10 || unit === 0 ? 0 : 1)} ${units[unit]}`;
-}
-
-function packageTable(product, t) {
-  const rows = [];
-  for (const platform of product.platforms ?? []) {
-    const variants = product.release?.packageVariants?.[platform] ?? [product.release?.packages?.[platform]].filter(Boolean);
-    for (const pkg of variants) rows.push({ platform, pkg });
-  }
-  if (rows.length === 0) return '';
-  return html`<section class="panel"><h2>${t.product.packages}</h2>
-<div class="table-wrap"><table class="package-table"><thead><tr><th scope="col">${t.product.platform}</th><th scope="col">${t.product.file}</th><th scope="col">${t.product.architecture}</th><th scope="col">${t.product.size}</th></tr></thead>
-<tbody>${rows.map(({ platform, pkg }) => html`<tr><td>${platformLabel(platform)}</td><td class="mono">${pkg.filename ?? pkg.format.toUpperCase()}</td><td>${pkg.architecture ?? '—'}</td><td>${formatBytes(pkg.sizeBytes) ?? t.product.unknown}</td></tr>`)}</tbody></table></div>
-<p class="note">${t.product.verified}</p></section>`;
-}
-
 function productPage(ctx, loc, product) {
   const t = STRINGS[loc];
   const tr = productTranslation(product, loc);
@@ -124,6 +102,7 @@ function productPage(ctx, loc, product) {
   const release = product.release ?? {};
   const links = [
     source.kind === 'github' && safeHref(source.repositoryUrl) ? [t.product.repository, safeHref(source.repositoryUrl)] : null,
+    source.kind === 'github' && safeHref(source.releaseUrl) ? [t.product.releaseNotesLink, safeHref(source.releaseUrl)] : null,
     safeHref(product.publisherUrl) ? [t.product.publisherSite, safeHref(product.publisherUrl)] : null,
     source.kind !== 'github' && safeHref(source.pageUrl) ? [t.product.productPage, safeHref(source.pageUrl)] : null,
     safeHref(product.supportUrl, { allowMail: true }) ? [t.product.support, safeHref(product.supportUrl, { allowMail: true })] : null,
@@ -156,11 +135,11 @@ function productPage(ctx, loc, product) {
     ${release.notes || release.knownIssues?.length ? html`<section class="panel"><h2>${t.product.releaseNotes}</h2>
       ${release.notes ? html`<p class="release-notes">${release.notes}</p>` : ''}
       ${release.knownIssues?.length ? html`<h3>${t.product.knownIssues}</h3><ul>${release.knownIssues.map((k) => html`<li>${k}</li>`)}</ul>` : ''}</section>` : ''}
-    ${packageTable(product, t)}
+    ${packageList(product, t)}
   </div>
   <aside class="product-facts panel" aria-label="${t.product.about}">
     <dl>
-      ${factRow(t.product.version, release.version)}
+      ${factRow(t.product.version, versionLabel(release.version))}
       ${factRow(t.product.released, release.releaseDate)}
       ${factRow(t.product.category, categoryLabel(loc, product.category))}
       ${factRow(t.product.platforms, platformsText(product))}

@@ -17,7 +17,7 @@ export const STRINGS = {
     },
     categories: { 'All apps': 'All apps', Design: 'Design', Productivity: 'Productivity', Utilities: 'Utilities', Notes: 'Notes', Media: 'Media' },
     homeTitle: 'Software you can trust, verified before it reaches you',
-    homeLead: 'A catalog of free and open-source applications for Windows, macOS and Android. Every package is reviewed, fetched over HTTPS and checked against its SHA-256 digest.',
+    homeLead: 'Free and open-source apps for Windows, macOS and Android. Every listing is reviewed, and every download is checked before you open it.',
     featured: 'Featured',
     browseCatalog: 'Browse the catalog',
     directoryTitle: 'Software directory',
@@ -38,6 +38,7 @@ export const STRINGS = {
       packages: 'Packages', verified: 'Packages are verified against their SHA-256 digest before they can be opened.',
       memberOnly: 'This listing is part of the membership offer and is shown as a preview.',
       demo: 'This listing is a preview and cannot be downloaded yet.', size: 'Size', unknown: 'Not stated', downloadArea: 'Download', platform: 'Platform', file: 'File', architecture: 'Architecture',
+      format: 'Format', copy: 'Copy', copied: 'Copied', copyDigest: (file) => `Copy the SHA-256 of ${file}`, releaseNotesLink: 'Release notes',
     },
     labels: {
       choosePlatform: 'Choose platform', downloadFor: 'Download for {platform}', previewOnly: 'Preview only',
@@ -60,7 +61,7 @@ export const STRINGS = {
     },
     categories: { 'All apps': '全部应用', Design: '设计', Productivity: '效率', Utilities: '工具', Notes: '笔记', Media: '媒体' },
     homeTitle: '值得信赖的软件，送达之前已经验证',
-    homeLead: '面向 Windows、macOS 和 Android 的自由开源应用目录。每个安装包都经过审核，通过 HTTPS 获取，并核对其 SHA-256 摘要。',
+    homeLead: '面向 Windows、macOS 和 Android 的自由开源应用。每个应用都经过审核，每次下载都会在您打开之前完成校验。',
     featured: '精选',
     browseCatalog: '浏览目录',
     directoryTitle: '软件目录',
@@ -80,6 +81,7 @@ export const STRINGS = {
       links: '链接', repository: '代码仓库', publisherSite: '发布者网站', productPage: '产品页面', support: '支持', stars: '星标',
       packages: '安装包', verified: '安装包在打开之前会核对其 SHA-256 摘要。',
       memberOnly: '此应用属于会员内容，这里仅作预览。', demo: '此应用仅作预览，暂不能下载。', size: '大小', unknown: '未注明', downloadArea: '下载', platform: '平台', file: '文件', architecture: '架构',
+      format: '格式', copy: '复制', copied: '已复制', copyDigest: (file) => `复制 ${file} 的 SHA-256`, releaseNotesLink: '更新说明',
     },
     labels: {
       choosePlatform: '选择平台', downloadFor: '下载 {platform} 版', previewOnly: '仅预览',

@@ -91,6 +91,13 @@ export function hasAndroidApk(product) {
   return product?.release?.packages?.android?.format === 'apk';
 }
 
+// A version as the desktop program shows it: one leading "v", never two.
+export function versionLabel(version) {
+  const text = String(version ?? '').trim();
+  if (!text) return '';
+  return /^v/i.test(text) ? text : `v${text}`;
+}
+
 export function platformLabel(platform) {
   if (platform === 'macos') return 'macOS';
   if (platform === 'android') return 'Android';

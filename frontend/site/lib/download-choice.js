@@ -47,17 +47,20 @@ export function controlView({ product, platform, architecture = null, isDesktop 
   const available = isControlAvailable(product, platform, architecture, chosen);
   let label;
   let icon = 'download';
+  let installs = false;
   if (!available) label = NOT_AVAILABLE_LABEL;
   else if (!approved) label = labels.previewOnly;
   else if (ready && isDesktop) {
     label = labels.install;
     icon = 'package-check';
+    installs = true;
   } else label = labels.downloadFor.replace('{platform}', platformLabel(platform));
   return {
     platform,
     url: chosen?.url ?? '',
     label,
     icon,
+    installs,
     disabled: !approved || !available,
     selectDisabled: listedPlatforms(product).length < 2,
   };

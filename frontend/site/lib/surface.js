@@ -2,6 +2,7 @@
 
 export const SURFACE_KEY = 'quillmere.surface';
 export const PLATFORM_KEY = 'quillmere.platform';
+export const ARCHITECTURE_KEY = 'quillmere.architecture';
 
 const DESKTOP_PLATFORMS = ['windows', 'macos'];
 const ARCHITECTURES = ['x64', 'arm64'];
@@ -13,7 +14,7 @@ export function userAgentPlatform(userAgent) {
   return null;
 }
 
-export function detectDesktopSurface({ search = '', storedSurface = null, storedPlatform = null, userAgent = '' } = {}) {
+export function detectDesktopSurface({ search = '', storedSurface = null, storedPlatform = null, storedArchitecture = null, userAgent = '' } = {}) {
   const params = new URLSearchParams(search);
   const ua = String(userAgent ?? '');
   if (params.get('surface') !== 'desktop' && storedSurface !== 'desktop') {
@@ -25,7 +26,10 @@ export function detectDesktopSurface({ search = '', storedSurface = null, stored
     : userAgentPlatform(ua) ?? (DESKTOP_PLATFORMS.includes(storedPlatform) ? storedPlatform : null);
   const queryArchitecture = params.get('architecture');
   let architecture = null;
+  // A Windows web view reports x64 even on ARM64, so the architecture the shell gave in an
+  // earlier address outranks the user agent.
   if (ARCHITECTURES.includes(queryArchitecture)) architecture = queryArchitecture;
+  else if (ARCHITECTURES.includes(storedArchitecture)) architecture = storedArchitecture;
   else if (ua.includes('ARM')) architecture = 'arm64';
   else if (ua.includes('Windows')) architecture = 'x64';
   return { isDesktop: true, platform, architecture };

@@ -15,6 +15,10 @@ document.addEventListener('click', (event) => {
     event.preventDefault();
     window.parent.postMessage({ namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'macos' }, '*');
   }
+  // The product page's button once its package is ready: it asks the shell to open it.
+  if (event.target.closest('#install-button')) {
+    window.parent.postMessage({ namespace: 'quillmere', type: 'request-install', productId: 'tool', platform: 'windows' }, '*');
+  }
 });
 
 window.postToShell = (message) => window.parent.postMessage(message, '*');

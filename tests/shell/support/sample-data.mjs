@@ -3,6 +3,7 @@ const base = { architecture: 'x64', error: null, filePath: null };
 
 export const sampleDownloads = [
   { ...base, id: 'd-1', productId: 'inkscape-like', name: 'VectorDraw Studio', version: '1.4.2', platform: 'windows', filename: 'vectordraw-1.4.2-x64.exe', state: 'downloading', bytes: 48200000, totalBytes: 112500000 },
+  { ...base, id: 'd-9', productId: 'sketch', name: 'Pixel Sketch', version: '0.9.4', platform: 'windows', filename: 'pixel-sketch-0.9.4.zip', state: 'downloading', bytes: 5300000, totalBytes: null },
   { ...base, id: 'd-2', productId: 'notes', name: 'Plain Notes', version: '3.0.1', platform: 'macos', filename: 'plain-notes-3.0.1.dmg', state: 'queued', bytes: 0, totalBytes: null },
   { ...base, id: 'd-3', productId: 'player', name: 'Orbit Media Player', version: '24.11', platform: 'windows', filename: 'orbit-24.11.zip', state: 'verifying', bytes: 64000000, totalBytes: 64000000 },
   { ...base, id: 'd-4', productId: 'archiver', name: 'Squeeze Archiver', version: 'v23.01', platform: 'windows', filename: 'squeeze-23.01-x64.exe', state: 'ready', bytes: 1560000, totalBytes: 1560000 },

@@ -3,14 +3,19 @@ import { chromium } from 'playwright-core';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startStaticServer } from './static-server.mjs';
+import { generateShippedSite } from './generated-site.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const axePath = path.resolve(here, '../../../node_modules/axe-core/axe.min.js');
 
-export async function startHarness() {
+// With { site: 'generated' } the shell frames the real catalog site, generated from the shipped
+// catalog; otherwise a small fixture page that records what it is sent.
+export async function startHarness(options = {}) {
+  const site = options.site === 'generated' ? await generateShippedSite() : null;
+  const generatedSite = site ? site.out : null;
   const [server, foreign, browser] = await Promise.all([
-    startStaticServer(),
-    startStaticServer(),
+    startStaticServer({ generatedSite }),
+    startStaticServer({ generatedSite }),
     chromium.launch({
       executablePath: '/usr/bin/chromium',
       headless: true,
@@ -26,6 +31,7 @@ export async function startHarness() {
     async close() {
       await browser.close();
       await Promise.all([server.close(), foreign.close()]);
+      if (site) await site.remove();
     }
   };
 }

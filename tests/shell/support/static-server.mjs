@@ -1,4 +1,5 @@
-// Loopback static server: the shell at the root, the fixture catalog site under /site/.
+// Loopback static server: the shell at the root, a catalog site under /site/ (the fixture page,
+// or a generated site looked up the way the program's asset host does).
 import http from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -12,7 +13,14 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
-  '.svg': 'image/svg+xml'
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.json': 'application/json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webp': 'image/webp',
+  '.jpg': 'image/jpeg',
+  '.xml': 'application/xml',
+  '.txt': 'text/plain; charset=utf-8'
 };
 
 function inside(root, relative) {
@@ -43,10 +51,19 @@ function candidates(pathname) {
   return [inside(shellRoot, decodeURIComponent(pathname.slice(1)))];
 }
 
-export async function startStaticServer() {
+// The asset host's lookup: the path, the path with ".html", the path's "index.html", else the shell page.
+function assetHostCandidates(pathname, generatedSite) {
+  if (!pathname.startsWith('/site/') && pathname !== '/site') return candidates(pathname);
+  const segments = decodeURIComponent(pathname.slice('/site'.length)).split('/').filter(Boolean);
+  if (segments.includes('..')) return [path.join(shellRoot, 'index.html')];
+  const base = path.join(generatedSite, ...segments);
+  return [segments.length ? base : null, `${base}.html`, path.join(base, 'index.html'), path.join(shellRoot, 'index.html')];
+}
+
+export async function startStaticServer({ generatedSite = null } = {}) {
   const server = http.createServer(async (request, response) => {
     const { pathname } = new URL(request.url, 'http://127.0.0.1');
-    const found = await readFirst(candidates(pathname));
+    const found = await readFirst(generatedSite ? assetHostCandidates(pathname, generatedSite) : candidates(pathname));
     if (!found) {
       response.writeHead(404, { 'content-type': 'text/plain' });
       response.end('not found');
