@@ -1,5 +1,7 @@
 #include "host/app/launch_options.hpp"
 
+#include "host/platform/open_path.hpp"
+
 #ifdef QUILLMERE_TEST_VARIANT
 #include "host/headless/headless_options.hpp"
 #endif
@@ -34,10 +36,6 @@ Result<LaunchOptions> read_launch_options(const std::vector<std::string>&) { ret
 void apply_test_overrides(const LaunchOptions&, ShellOptions&) {}
 #endif
 
-void install_opener(AppHandle& app) {
-  app.open_path = [](const std::filesystem::path&) -> Status {
-    return fail("Opening files is not available in this version of Quillmere yet.");
-  };
-}
+void install_opener(AppHandle& app) { app.open_path = platform::open_path; }
 
 }  // namespace quillmere
