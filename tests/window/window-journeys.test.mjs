@@ -237,6 +237,8 @@ test('a product page download becomes a verified ready row in Downloads', async 
     assert.equal(server.requests.length, 1);
     await waitForScript(driver, "return [...document.querySelectorAll('#download-list > *')].some((row) => /Notepad\\+\\+/.test(row.textContent));");
     assert.ok(existsSync(join(data, 'download-history.json')));
+    // Kept for a look: the Downloads view with the verified row.
+    writeFileSync(join(build, 'window-downloads.png'), await driver.takeScreenshot(), 'base64');
   } finally {
     await driver.quit();
   }
