@@ -41,8 +41,10 @@ measure() {
   pss_tree $pid
   kill $pid; wait $pid 2>/dev/null || true
 }
-echo "memory idle on Browse (PSS, all processes): Quillmere $(measure "${program[@]}")"
-echo "  peer: minimal WebKitGTK viewer, same site page: $(measure build/minimal-webkit-viewer 'quillmere://localhost/site/index.html?surface=desktop&platform=windows&architecture=x64')"
+# Median of three samples, in MiB.
+measure3() { for i in 1 2 3; do measure "$@" | awk '{ print $1 }'; done | median; }
+echo "memory idle on Browse (PSS, all 3 processes, median of 3): Quillmere $(measure3 "${program[@]}") MiB"
+echo "  peer: minimal WebKitGTK viewer on the same site page: $(measure3 build/minimal-webkit-viewer 'quillmere://localhost/site/index.html?surface=desktop&platform=windows&architecture=x64') MiB"
 
 echo "asset host answer times (build/asset-host-bench):"
 build/asset-host-bench | sed 's/^/  /'
