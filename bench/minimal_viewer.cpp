@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "host/assets/asset_lookup.hpp"
@@ -34,6 +36,16 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
+  // With --exit-on-load: print the wall-clock time of the page's load event and quit.
+  if (argc > 2 && std::strcmp(argv[2], "--exit-on-load") == 0) {
+    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                       if (event != WEBKIT_LOAD_FINISHED) return;
+                       std::printf("page loaded at %lld ms\n", static_cast<long long>(g_get_real_time() / 1000));
+                       std::fflush(stdout);
+                       gtk_main_quit();
+                     }),
+                     nullptr);
+  }
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argc > 1 ? argv[1] : "quillmere://localhost/site/index.html");
   gtk_main();
 }

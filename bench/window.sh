@@ -24,6 +24,13 @@ for i in 1 2 3 4 5; do
   echo $((loaded - start))
 done | median | xargs -I{} echo "start to shell page load event: median {} ms of 5   (${program[0]} --screenshot FILE under Xvfb)"
 
+site='quillmere://localhost/site/index.html?surface=desktop&platform=windows&architecture=x64'
+for i in 1 2 3 4 5; do
+  start=$(date +%s%3N)
+  loaded=$(build/minimal-webkit-viewer "$site" --exit-on-load 2>/dev/null | awk '/page loaded at/ { print $4 }')
+  echo $((loaded - start))
+done | median | xargs -I{} echo "  peer: minimal WebKitGTK viewer, start to the site page's load event: median {} ms of 5"
+
 # Proportional set size of a process and all its descendants, in MiB.
 pss_tree() {
   local pids=($1) all=() pid
@@ -44,7 +51,7 @@ measure() {
 # Median of three samples, in MiB.
 measure3() { for i in 1 2 3; do measure "$@" | awk '{ print $1 }'; done | median; }
 echo "memory idle on Browse (PSS, all 3 processes, median of 3): Quillmere $(measure3 "${program[@]}") MiB"
-echo "  peer: minimal WebKitGTK viewer on the same site page: $(measure3 build/minimal-webkit-viewer 'quillmere://localhost/site/index.html?surface=desktop&platform=windows&architecture=x64') MiB"
+echo "  peer: minimal WebKitGTK viewer on the same site page: $(measure3 build/minimal-webkit-viewer "$site") MiB"
 
 echo "asset host answer times (build/asset-host-bench):"
 build/asset-host-bench | sed 's/^/  /'
