@@ -65,7 +65,7 @@ const time = (command) => {
   rmSync(out, { recursive: true, force: true });
   mkdirSync(out);
   const start = process.hrtime.bigint();
-  const result = sh(`cd ${out} && ${command}`);
+  const result = sh(`cd ${out} && { ${command}; }`);
   return { seconds: Number(process.hrtime.bigint() - start) / 1e9, output: result };
 };
 
@@ -158,7 +158,7 @@ nginx.kill();
 
 const f = (n) => n.toFixed(2);
 const line = (label, value, command) => console.log(`${label.padEnd(58)} ${value.padStart(10)}   ${command}`);
-console.log(`$ node bench/downloads.mjs --size-mib ${sizeMib} --runs ${runs} --parallel ${parallel} --parallel-mib ${parallelMib}   (${sh('git -C ' + repository + ' rev-parse --short HEAD').trim()}, ${sh('nproc').trim()} cores, medians of ${runs})`);
+console.log(`$ node bench/downloads.mjs --size-mib ${sizeMib} --runs ${runs} --parallel ${parallel} --parallel-mib ${parallelMib}   (${sh('git -C ' + repository + ' rev-parse --short HEAD').trim()}, ${sh('nproc').trim()} cores, medians of ${runs}, load average ${sh('cut -d" " -f1-3 /proc/loadavg').trim()})`);
 line(`host: request_download to "ready", ${sizeMib} MiB`, `${f(median(ours.wall))} s`, 'quillmere-headless');
 line('peer: curl -o f && sha256sum f', `${f(median(peer.verify))} s`, `ratio ${f(median(ours.wall) / median(peer.verify))} (target <= 0.8)`);
 line('peer: curl | tee f | sha256sum', `${f(median(peer.pipe))} s`, `ratio ${f(median(ours.wall) / median(peer.pipe))} (target <= 1.05)`);
