@@ -124,6 +124,7 @@ class CatalogSax : public nlohmann::json_sax<Json> {
 }  // namespace
 
 Result<Json> parse_catalog_document(std::string_view text) {
+  if (auto nul = nul_byte_error(text)) return fail(*nul);
   CatalogSax sax;
   bool ok = Json::sax_parse(text.begin(), text.end(), &sax);
   if (!ok) return fail(sax.error.empty() ? "The catalog is not valid JSON." : sax.error);

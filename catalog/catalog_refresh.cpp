@@ -7,6 +7,7 @@
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/http/http_client.hpp"
+#include "host/platform/durable_file.hpp"
 #include "host/platform/replace_file.hpp"
 #include "host/url/url.hpp"
 
@@ -22,8 +23,10 @@ Status replace_snapshot(const AppHandle& app, const std::string& body) {
   if (auto created = create_folders(path->parent_path()); !created) return created;
   auto temporary = temporary_sibling(*path);
   std::lock_guard guard(refresh_lock);
-  if (auto written = write_file(temporary, body); !written) return written;
-  return platform::replace_by_rename(temporary, *path);
+  if (auto written = platform::write_file_durably(temporary, body); !written) return written;
+  if (auto renamed = platform::replace_by_rename(temporary, *path); !renamed) return renamed;
+  platform::flush_folder(path->parent_path());
+  return {};
 }
 }  // namespace
 
@@ -39,7 +42,7 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
   if (!response) return fail(response.error());
   if (auto status_error = http_status_error(response->status, response->reason, response->final_url))
     return fail(*status_error);
-  if (!Json::accept(response->body)) return fail("Catalog endpoint did not return JSON.");
+  if (!accepts_json(response->body)) return fail("Catalog endpoint did not return JSON.");
   if (auto replaced = replace_snapshot(app, response->body); !replaced) return fail(replaced.error());
   return "updated";
 }

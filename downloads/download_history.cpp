@@ -1,11 +1,14 @@
 #include "downloads/download_history.hpp"
 
+#include <chrono>
+#include <ctime>
 #include <mutex>
 #include <system_error>
 
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/json/record_list_file.hpp"
+#include "host/platform/durable_file.hpp"
 #include "host/platform/replace_file.hpp"
 
 namespace quillmere {
@@ -15,11 +18,37 @@ namespace {
 std::mutex save_lock;  // one writer of the temporary file at a time
 
 Result<fs::path> history_path(const AppHandle& app) { return app_data_file(app, kDownloadHistoryFile); }
+
+// Keeps a history file that exists but does not load, so the save that follows (which writes
+// the empty list over it) loses nothing the user had: "download-history.json.20261213T124500.damaged".
+void keep_damaged_history(const fs::path& path) {
+  auto text = read_file(path);
+  if (!text) return;
+  auto document = parse_json(*text);
+  if (document && document->is_array() && document->empty()) return;  // an empty history is sound
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  char stamp[32];
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &parts);
+  fs::path kept = path;
+  kept += std::string(".") + stamp + ".damaged";
+  std::error_code ignored;
+  fs::copy_file(path, kept, fs::copy_options::skip_existing, ignored);
+}
 }  // namespace
 
 std::vector<DownloadRecord> load_download_history(const AppHandle& app) {
-  return read_record_list(history_path(app), download_record_from_json);
+  auto path = history_path(app);
+  auto records = read_record_list(path, download_record_from_json);
+  if (records.empty() && path) keep_damaged_history(*path);
+  return records;
 }
+
 
 Status save_download_history(const AppHandle& app, const std::vector<DownloadRecord>& records) {
   auto path = history_path(app);
@@ -29,9 +58,12 @@ Status save_download_history(const AppHandle& app, const std::vector<DownloadRec
 
   std::lock_guard guard(save_lock);
   fs::path temporary = temporary_sibling(*path);
-  if (auto written = write_file(temporary, bytes); !written) return written;
+  if (auto written = platform::write_file_durably(temporary, bytes); !written) return written;
   auto renamed = platform::replace_by_rename(temporary, *path);
-  if (renamed) return {};
+  if (renamed) {
+    platform::flush_folder(path->parent_path());
+    return {};
+  }
 
   std::error_code error;
   if (!fs::exists(*path, error)) return renamed;
@@ -39,6 +71,7 @@ Status save_download_history(const AppHandle& app, const std::vector<DownloadRec
     return fail("Cannot replace download history: " + error.message());
   if (auto second = platform::replace_by_rename(temporary, *path); !second)
     return fail("Cannot save download history: " + second.error() + "; original error: " + renamed.error());
+  platform::flush_folder(path->parent_path());
   return {};
 }
 

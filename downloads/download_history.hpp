@@ -13,7 +13,9 @@ inline constexpr const char* kClosedBeforeFinishing =
     "The app closed before the download finished. Continue to resume.";
 inline constexpr const char* kCanceledByUser = "Canceled by the user. Partial data is kept for retry.";
 
-// Never fails: any problem with the file gives the empty list.
+// Never fails: any problem with the file gives the empty list. A file that exists but does not
+// load is first copied aside with a time-stamped ".damaged" suffix, so that the save which then
+// writes over it loses nothing.
 std::vector<DownloadRecord> load_download_history(const AppHandle& app);
 // Writes the whole list through a temporary sibling that then replaces the file. Saves are
 // serialised, so two callers never interleave on the temporary file.

@@ -8,6 +8,13 @@ namespace quillmere {
 
 namespace {
 constexpr std::uint64_t kSaveStep = 524288;
+
+// Compared field by field: this runs for every received chunk.
+bool same_except_bytes(const DownloadRecord& a, const DownloadRecord& b) {
+  return a.id == b.id && a.product_id == b.product_id && a.name == b.name && a.version == b.version &&
+         a.platform == b.platform && a.architecture == b.architecture && a.filename == b.filename &&
+         a.state == b.state && a.total_bytes == b.total_bytes && a.error == b.error && a.file_path == b.file_path;
+}
 }
 
 LockedDownloads::LockedDownloads(DownloadStore& store) : store_(store), guard_(store.list_lock_) {}
@@ -58,9 +65,7 @@ void DownloadStore::update_download(const AppHandle& app, const DownloadRecord& 
     bool state_changed = it->state != record.state;
     bool grew = record.bytes > it->bytes && record.bytes - it->bytes >= kSaveStep;
     persist = state_changed || grew;
-    DownloadRecord before = *it;
-    before.bytes = record.bytes;
-    progress_only = !state_changed && before == record;
+    progress_only = !state_changed && same_except_bytes(*it, record);
     *it = record;
   }
   if (persist) (void)save_download_history(app, list_);  // a failed save is dropped

@@ -13,6 +13,7 @@ namespace {
 // Parses the file's object. The reader would keep only the last of two equal keys; a file that
 // repeats a top-level key is unusable as a whole.
 std::optional<Json> parse_config_document(std::string_view text) {
+  if (nul_byte_error(text)) return std::nullopt;
   bool repeated = false;
   std::vector<std::set<std::string>> open_objects;
   auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {

@@ -16,7 +16,20 @@ std::string to_pretty_json(const OrderedJson& value) {
   return value.dump(2, ' ', false, nlohmann::detail::error_handler_t::replace);
 }
 
+std::optional<std::string> nul_byte_error(std::string_view text) {
+  size_t at = text.find('\0');
+  if (at == std::string_view::npos) return std::nullopt;
+  return "[json.exception.parse_error.101] parse error at byte " + std::to_string(at + 1) +
+         ": syntax error - the text contains a NUL byte";
+}
+
+bool accepts_json(std::string_view text) { return !nul_byte_error(text) && Json::accept(text.begin(), text.end()); }
+
 std::optional<Json> parse_json(std::string_view text, std::string* error) {
+  if (auto nul = nul_byte_error(text)) {
+    if (error) *error = *nul;
+    return std::nullopt;
+  }
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {

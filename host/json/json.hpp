@@ -17,8 +17,13 @@ std::string to_compact_json(const Json& value);
 // Two-space indentation, one key per line, no trailing newline.
 std::string to_pretty_json(const OrderedJson& value);
 
-// Parses one JSON document; the error is the reader's own text.
+// Parses one JSON document; the error is the reader's own text. Text holding a NUL byte is
+// never JSON (the reader would stop at the NUL and take what came before it).
 std::optional<Json> parse_json(std::string_view text, std::string* error = nullptr);
+// Whether `text` is exactly one JSON document, with the same NUL rule.
+bool accepts_json(std::string_view text);
+// The reader's style of error for a NUL byte, or nothing when the text has none.
+std::optional<std::string> nul_byte_error(std::string_view text);
 
 // The value at an RFC 6901 pointer below `root`, or nullptr when nothing is there.
 const Json* value_at_pointer(const Json& root, std::string_view pointer);

@@ -18,8 +18,9 @@ using unicode_tables::JoiningType;
 struct Uts46Options {
   bool use_std3_ascii_rules = false;
   bool verify_dns_length = false;
-  // The URL Standard also fixes CheckHyphens=false, CheckBidi=true, CheckJoiners=true and
-  // nontransitional processing; those are not options here.
+  bool check_hyphens = false;  // the URL Standard sets it to beStrict
+  // The URL Standard also fixes CheckBidi=true, CheckJoiners=true and nontransitional
+  // processing; those are not options here.
 };
 
 constexpr char32_t zero_width_non_joiner = 0x200C;
@@ -130,8 +131,14 @@ bool is_valid_status(IdnaStatus status, const Uts46Options& options) {
 bool is_valid_label(std::u32string_view label, const Uts46Options& options, bool is_bidi_domain) {
   // 1. The label must be in NFC.
   if (normalize_nfc(label) != label) return false;
-  // 2-3. CheckHyphens is false; without it a label must not begin with "xn--".
-  if (starts_with_ace_prefix(label)) return false;
+  // 2. With CheckHyphens: no "--" in the third and fourth positions, no "-" at either end.
+  if (options.check_hyphens) {
+    if (label.size() >= 4 && label[2] == U'-' && label[3] == U'-') return false;
+    if (!label.empty() && (label.front() == U'-' || label.back() == U'-')) return false;
+  } else if (starts_with_ace_prefix(label)) {
+    // 3. Without it, a label must not begin with "xn--".
+    return false;
+  }
   // 4. No FULL STOP.
   if (label.find(U'.') != std::u32string_view::npos) return false;
   // 5. No combining mark at the start.
@@ -258,7 +265,7 @@ std::optional<std::string> domain_to_ascii(std::string_view domain, bool be_stri
     result = ascii_lowercase(domain);
   } else {
     result = uts46_to_ascii(decode_utf8(domain),
-                            Uts46Options{.use_std3_ascii_rules = be_strict, .verify_dns_length = be_strict});
+                            Uts46Options{.use_std3_ascii_rules = be_strict, .verify_dns_length = be_strict, .check_hyphens = be_strict});
   }
   if (!result || result->empty()) return std::nullopt;
   for (char c : *result) {

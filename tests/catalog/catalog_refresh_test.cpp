@@ -26,6 +26,7 @@ struct RefreshTest : ::testing::Test {
       {"/broken", {{"status", 503}, {"reason", "Service Unavailable"}}},
       {"/html", {{"status", 200}, {"body", "<html>maintenance</html>"}}},
       {"/empty", {{"status", 204}}},
+      {"/nul", {{"status", 200}, {"body", std::string("[1,2]") + '\0' + "garbage"}}},
       {"/object", {{"status", 200}, {"body", "{}"}}},
       {"/moved", {{"status", 302}, {"headers", {{"location", "/quillmere/data/catalog.json"}}}}},
       {"/downgrade", {{"status", 302}, {"headers", {{"location", "http://catalog.quillmere.test/x"}}}}},
@@ -76,6 +77,7 @@ TEST_F(RefreshTest, FailuresLeaveTheSnapshotAsItWas) {
       {url("/broken"), "HTTP status server error (503 Service Unavailable) for url (https://catalog.quillmere.test/broken)"},
       {url("/html"), "Catalog endpoint did not return JSON."},
       {url("/empty"), "Catalog endpoint did not return JSON."},
+      {url("/nul"), "Catalog endpoint did not return JSON."},
   };
   for (const auto& c : cases) {
     configure(c.database_url);

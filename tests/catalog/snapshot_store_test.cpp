@@ -49,6 +49,12 @@ TEST_F(SnapshotTest, DatabaseModeReadsTheRefreshedSnapshotAndFallsBackOnlyWhenIt
   EXPECT_NE(catalog.error().find("parse error"), std::string::npos) << catalog.error();
 }
 
+TEST_F(SnapshotTest, ASnapshotWithANulByteIsNotJson) {
+  database_mode();
+  refreshed(std::string(R"([{"id":"refreshed"}])") + '\0' + "garbage");
+  EXPECT_TRUE(loaded_id().starts_with("error: [json.exception.parse_error.101]")) << loaded_id();
+}
+
 TEST_F(SnapshotTest, BothSnapshotsUnreadableGivesTheSystemError) {
   database_mode();
   std::filesystem::remove(folder / "resources" / kCatalogFile);

@@ -61,12 +61,26 @@ TEST_F(HistoryTest, UnusableFilesLoadAsEmptyWithoutTouchingThem) {
       R"([{"id":"a","productId":"p","name":"n","version":"v","platform":"windows","filename":"f","bytes":1}])",  // no state
       std::string("[") + full + ",\"totalBytes\":\"9\"}]",
       std::string("[") + full + ",\"error\":\"\xff\"}]",
+      std::string("[]") + '\0' + "garbage",
   };
   for (const auto& text : cases) {
     write_text(history(), text);
     EXPECT_TRUE(load_download_history(app).empty()) << text;
     EXPECT_EQ(read_text(history()), text);
   }
+}
+
+TEST_F(HistoryTest, ADamagedFileIsKeptAsideBeforeItIsOverwritten) {
+  write_text(history(), "[{\"id\": \"half-writ");
+  EXPECT_TRUE(load_download_history(app).empty());
+  ASSERT_TRUE(save_download_history(app, {}));
+  std::vector<std::string> kept;
+  for (const auto& file : std::filesystem::directory_iterator(folder / "data"))
+    if (file.path().extension() == ".damaged") kept.push_back(read_text(file.path()));
+  EXPECT_EQ(kept, std::vector<std::string>{"[{\"id\": \"half-writ"});
+  EXPECT_EQ(read_text(history()), "[]");
+  EXPECT_TRUE(load_download_history(app).empty());  // a sound empty history is not kept aside
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}), 2);
 }
 
 TEST_F(HistoryTest, OptionalKeysMayBeMissingAndExtraKeysAreDropped) {

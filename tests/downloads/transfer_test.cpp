@@ -250,6 +250,15 @@ TEST_F(TransferTest, StopTakesEffectWhileWaitingAndWhileDataFlows) {
     if (product == "stalls") {
       EXPECT_EQ(fs::file_size(downloads() / "stalls-1.0.exe.part"), 5000u);
     }
+    if (product == "trickles") {
+      // About 500 chunks a second arrive; their progress reaches the listener about 20 times a second.
+      int progress_events = 0;
+      for (const auto& event : host.events())
+        for (const auto& r : event["payload"])
+          if (r["id"] == id && r["state"] == "downloading") ++progress_events;
+      EXPECT_LE(progress_events, 15) << "in about 300 ms";
+      EXPECT_GE(progress_events, 2);
+    }
     // Stopping again does nothing: the download is no longer active.
     EXPECT_EQ(host.call("cancel_download", {{"id", id}})["ok"], false);
   }

@@ -16,7 +16,7 @@ const char* kDefaultsJson =
 
 TEST(AppConfig, ReadingRulesAcceptOrRejectTheWholeFile) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* expected;  // compact answer of get_app_config
   };
   const Case cases[] = {
@@ -35,6 +35,7 @@ TEST(AppConfig, ReadingRulesAcceptOrRejectTheWholeFile) {
       {R"([{"mode":"database","siteUrl":"https://s/"}])", kDefaultsJson},
       {"{\"mode\":\"database\",\"siteUrl\":\"https://s/\xff\"}", kDefaultsJson},           // not UTF-8
       {R"({"mode":"database","siteUrl":"https://s/"} x)", kDefaultsJson},
+      {R"({"mode":"database","siteUrl":"https://s/"})" + std::string(1, '\0') + "x", kDefaultsJson},  // NUL
       {"", kDefaultsJson},
   };
   testing::TempFolder folder;

@@ -101,6 +101,7 @@ TEST_F(HeadlessTest, MalformedLinesAreAnsweredAndTheHostGoesOn) {
       "\xc3\x28 {\"id\":1}",
       std::string(200000, '[') + std::string(200000, ']'),
       "{\"id\": 1e999999, \"cmd\": 5}",
+      std::string("{\"id\": 1, \"cmd\": \"get_platform\"}") + '\0' + "junk",
       "",
   };
   for (const auto& line : lines) {

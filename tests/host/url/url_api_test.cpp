@@ -60,6 +60,10 @@ TEST(UrlDomainToAscii, StrictModeAppliesStd3RulesAndDnsLengths) {
       {long_label + ".example", long_label + ".example", std::nullopt},
       {"a..b", "a..b", std::nullopt},
       {"\xE2\x91\xB4.example", "(1).example", std::nullopt},  // U+2474 maps to "(1)"
+      {"-ink.example", "-ink.example", std::nullopt},  // CheckHyphens only when strict
+      {"ink-.example", "ink-.example", std::nullopt},
+      {"ab--cd.example", "ab--cd.example", std::nullopt},
+      {"a-b--c.example", "a-b--c.example", "a-b--c.example"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(quillmere::domain_to_ascii(c.domain), c.lenient) << c.domain;

@@ -1,0 +1,77 @@
+#include "host/platform/durable_file.hpp"
+
+#include <cerrno>
+#include <system_error>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace quillmere::platform {
+
+#ifdef _WIN32
+
+Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return fail(std::system_category().message(static_cast<int>(GetLastError())));
+  Status result;
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
+      result = fail(std::system_category().message(static_cast<int>(GetLastError())));
+      break;
+    }
+    bytes.remove_prefix(written);
+  }
+  if (result && !FlushFileBuffers(file)) result = fail(std::system_category().message(static_cast<int>(GetLastError())));
+  CloseHandle(file);
+  return result;
+}
+
+void flush_folder(const std::filesystem::path&) {}
+
+#else
+
+namespace {
+std::string errno_text() { return std::generic_category().message(errno); }
+
+// A file descriptor closed on every path.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+}  // namespace
+
+Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
+  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+  if (file.fd < 0) return fail(errno_text());
+  while (!bytes.empty()) {
+    ssize_t written = ::write(file.fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno_text());
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  if (::fsync(file.fd) != 0) return fail(errno_text());
+  int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0) return fail(errno_text());
+  return {};
+}
+
+void flush_folder(const std::filesystem::path& folder) {
+  Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+#endif
+
+}  // namespace quillmere::platform
