@@ -163,8 +163,10 @@ Status Transfer::on_head(const ResponseHead& head) {
     record->bytes = written;
     record->total_bytes = total;
     copy_ = *record;
+    // The stored record already holds the new state, so an update would look like progress
+    // and could be coalesced away; the move to "downloading" is published at once instead.
+    locked.publish(app_);
   }
-  state_.downloads.update_download(app_, copy_);
 
   auto file = PartialFile::open(partial_path_, resuming);
   if (!file) return fail(file.error());
