@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <map>
 #include <set>
 #include <thread>
@@ -57,6 +58,18 @@ struct TransferTest : ::testing::Test {
     }
     throw std::runtime_error("record " + id + " did not settle");
   }
+  // Requests every case's product at once and answers the record ids by case id; a refused
+  // request is reported and left out.
+  template <class Cases>
+  std::map<std::string, std::string> request_each(HeadlessHost& host, const Cases& cases) {
+    std::map<std::string, std::string> ids;
+    for (const auto& c : cases) {
+      auto answer = host.call("request_download", {{"productId", c.id}, {"platform", "windows"}});
+      if (answer.contains("ok")) ids[c.id] = answer["ok"];
+      else ADD_FAILURE() << c.id << ": " << answer;
+    }
+    return ids;
+  }
   json download(HeadlessHost& host, const std::string& product) {
     auto answer = host.call("request_download", {{"productId", product}, {"platform", "windows"}});
     if (!answer.contains("ok")) return answer;
@@ -110,12 +123,8 @@ TEST_F(TransferTest, WellBehavedServerDeliversVerifiedPackagesAndRefusesUntruste
   HeadlessHost host(folders, trusted({nginx.connect_to("dl.quillmere.test"), nginx.connect_to("github.com"),
                                       nginx.connect_to("objects.githubusercontent.com")}));
 
-  std::map<std::string, std::string> ids;
-  for (const auto& c : cases) {
-    auto answer = host.call("request_download", {{"productId", c.id}, {"platform", "windows"}});
-    ASSERT_TRUE(answer.contains("ok")) << c.id << ": " << answer;
-    ids[c.id] = answer["ok"];
-  }
+  auto ids = request_each(host, cases);
+  ASSERT_EQ(ids.size(), std::size(cases));
   for (const auto& c : cases) {
     json record = settle(host, ids[c.id]);
     EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
@@ -184,12 +193,8 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
   }
   write_catalog(catalog);
   HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
-  std::map<std::string, std::string> ids;
-  for (const auto& c : cases) {
-    auto answer = host.call("request_download", {{"productId", c.id}, {"platform", "windows"}});
-    ASSERT_TRUE(answer.contains("ok")) << c.id << ": " << answer;
-    ids[c.id] = answer["ok"];
-  }
+  auto ids = request_each(host, cases);
+  ASSERT_EQ(ids.size(), std::size(cases));
   for (const auto& c : cases) {
     json record = settle(host, ids[c.id]);
     EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
