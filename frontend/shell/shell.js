@@ -417,11 +417,21 @@
   }
 
   // "2.4 MB/s · 23 sec left" once enough has been seen; the time left only when the total is known.
+  // The text changes only with a new measure, so most renderings write nothing here.
   function rateText(item) {
     if (item.state !== 'downloading') return '';
     const rate = transferRates.get(String(item.id));
     if (!rate || rate.speed === null || rate.time - rate.since < RATE_SETTLE_MS) return '';
-    const speed = Math.max(0, rate.speed);
+    const key = `${rate.time} ${locales.locale}`;
+    if (rate.textKey !== key) {
+      rate.text = describeRate(rate.speed, item);
+      rate.textKey = key;
+    }
+    return rate.text;
+  }
+
+  function describeRate(measured, item) {
+    const speed = Math.max(0, measured);
     const parts = [`${formatBytes(speed)}/s`];
     const remaining = (Number(item.totalBytes) || 0) - (Number(item.bytes) || 0);
     if (Number(item.totalBytes) && remaining > 0 && speed > 0) {
@@ -577,7 +587,9 @@
       info.append(details);
     }
 
-    row.append(mark, info, downloadActions(entry));
+    const actions = downloadActions(entry);
+    row.classList.toggle('single-action', actions.children.length === 1);
+    row.append(mark, info, actions);
     entry.row = row;
     return entry;
   }
@@ -606,7 +618,7 @@
 
   let downloadRows = new Map();
   let pendingRows = 0;
-  const ROWS_BUILT_PER_TASK = 50;
+  const ROWS_BUILT_PER_TASK = 25;
 
   // Many events a second carry the whole list; rebuilding only the rows that changed keeps each
   // rendering short, and leaves open technical details open while other downloads progress.
@@ -844,7 +856,9 @@
       info.append(location);
     }
     info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt)}`));
-    row.append(info, installActions(record));
+    const actions = installActions(record);
+    row.classList.toggle('single-action', actions.children.length === 1);
+    row.append(info, actions);
     return row;
   }
 
