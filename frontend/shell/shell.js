@@ -192,36 +192,50 @@
     return `${item.productId}\u0000${item.platform}`;
   }
 
-  // Posts the states of the records that pass `wanted`, in list order, and remembers every
+  // Messages wait here in list order; a long list is posted a hundred at a time, so that telling a
+  // freshly loaded page about hundreds of downloads never holds the page up for long.
+  const POSTS_PER_TASK = 100;
+  let outbox = [];
+  let outboxTimer = 0;
+
+  // Queues the states of the records that pass `wanted`, in list order, and remembers every
   // record's state as told.
   function postDownloadStates(items, wanted) {
     const told = new Map();
-    for (const item of items) told.set(String(item.id), { product: productKey(item), state: item.state });
+    for (const item of items) {
+      told.set(String(item.id), { product: productKey(item), state: item.state });
+      if (wanted(item)) {
+        outbox.push({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state });
+      }
+    }
     postedStates = told;
+    flushOutbox();
+  }
+
+  function flushOutbox() {
+    clearTimeout(outboxTimer);
+    outboxTimer = 0;
     const target = frame.contentWindow;
     const address = frameAddress();
-    if (!target || !address) return;
-    const origin = originOf(address);
-    if (!origin) return;
-    for (const item of items) {
-      if (!wanted(item)) continue;
-      const message = {
-        namespace: 'quillmere',
-        type: 'download-state',
-        productId: item.productId,
-        platform: item.platform,
-        state: item.state
-      };
+    const origin = address ? originOf(address) : '';
+    if (!target || !origin) {
+      outbox = [];
+      return;
+    }
+    for (const message of outbox.splice(0, POSTS_PER_TASK)) {
       try {
         target.postMessage(message, origin);
       } catch (_) {
+        outbox = [];
         return;
       }
     }
+    if (outbox.length) outboxTimer = setTimeout(flushOutbox, 0);
   }
 
-  // Every state, for a page that has just loaded.
+  // Every state, for a page that has just loaded; what was queued for the page before it is moot.
   function publishDownloadStates(items) {
+    outbox = [];
     postDownloadStates(items, () => true);
   }
 
