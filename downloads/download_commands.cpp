@@ -1,20 +1,108 @@
 #include "downloads/download_commands.hpp"
 
-#include <mutex>
+#include <algorithm>
+#include <system_error>
 
 #include "downloads/download_history.hpp"
+#include "downloads/package_eligibility.hpp"
+#include "downloads/partial_file.hpp"
+#include "host/folders.hpp"
 
 namespace quillmere {
+namespace fs = std::filesystem;
 
-std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state) {
-  std::lock_guard guard(state.downloads_lock);
-  if (state.downloads.empty()) state.downloads = load_download_history(app);
-  return state.downloads;
+namespace {
+constexpr const char* kNotFound = "Download not found.";
+
+bool is_active(const std::string& state) { return state == "queued" || state == "downloading" || state == "verifying"; }
+
+std::optional<DownloadRecord> find_copy(AppState& state, const std::string& id) {
+  auto locked = state.downloads.lock();
+  if (const DownloadRecord* record = locked.find(id)) return *record;
+  return std::nullopt;
 }
 
-std::vector<DownloadRecord> copy_downloads(AppState& state) {
-  std::lock_guard guard(state.downloads_lock);
-  return state.downloads;
+// Deletes the file when it exists; a missing file is no error.
+Status delete_if_present(const fs::path& path) {
+  std::error_code error;
+  if (!fs::remove(path, error) && error && error != std::errc::no_such_file_or_directory) return fail(error.message());
+  return {};
+}
+}  // namespace
+
+std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state) {
+  auto locked = state.downloads.lock();
+  if (locked.records().empty()) locked.records() = load_download_history(app);
+  return locked.records();
+}
+
+std::vector<DownloadRecord> copy_downloads(AppState& state) { return state.downloads.copy(); }
+
+Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::string& id) {
+  {
+    auto locked = state.downloads.lock();
+    DownloadRecord* record = locked.find(id);
+    if (!record) return fail(kNotFound);
+    if (!is_active(record->state)) return false;
+    locked.request_stop(id);
+    record->state = "stopping";
+    record->error = "Waiting for the active transfer to stop.";
+    if (auto saved = locked.save(app); !saved) return fail(saved.error());
+    locked.publish(app);
+  }
+  state.runtime.network.wakeup();
+  return true;
+}
+
+Result<bool> resume_download(const AppHandle& app, AppState& state, const std::string& id) {
+  auto record = find_copy(state, id);
+  if (!record) return fail(kNotFound);
+  constexpr const char* kNotContinuable = "Only a stopped or failed download can continue.";
+  if (record->state != "failed" && record->state != "canceled") return fail(kNotContinuable);
+  auto order = check_continue(app, *record);
+  if (!order) return fail(order.error());
+  if (auto requeued = requeue_download(app, state, id, kNotFound, kNotContinuable); !requeued)
+    return fail(requeued.error());
+  if (auto started = start_transfer(app, state, std::move(*order)); !started) return fail(started.error());
+  return true;
+}
+
+bool is_inside_folder(const fs::path& path, const fs::path& folder) {
+  fs::path inner = path.lexically_normal();
+  fs::path outer = folder.lexically_normal();
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty() && std::next(o) == outer.end()) break;  // the trailing separator of "dir/"
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return i != inner.end();
+}
+
+Result<bool> remove_download(const AppHandle& app, AppState& state, const std::string& id, bool delete_file) {
+  auto record = find_copy(state, id);
+  if (!record) return fail(kNotFound);
+  if (is_active(record->state)) return fail("Stop the download before removing it.");
+  if (delete_file) {
+    auto folder = downloads_folder(app);
+    if (!folder) return fail(folder.error());
+    fs::path final_path = *folder / record->filename;
+    // A history edited by hand could name a file anywhere; only the downloads folder is ours.
+    bool outside = !is_inside_folder(final_path, *folder) ||
+                   (record->file_path && !is_inside_folder(fs::path(*record->file_path), *folder));
+    if (outside)
+      return fail("Invalid package path.");
+    std::vector<fs::path> files;
+    if (record->file_path) files.emplace_back(*record->file_path);
+    files.push_back(final_path);
+    files.push_back(partial_path_for(final_path));
+    for (const auto& file : files)
+      if (auto deleted = delete_if_present(file); !deleted) return fail(deleted.error());
+  }
+  auto locked = state.downloads.lock();
+  std::erase_if(locked.records(), [&](const DownloadRecord& r) { return r.id == id; });
+  if (auto saved = locked.save(app); !saved) return fail(saved.error());
+  locked.publish(app);
+  return true;
 }
 
 }  // namespace quillmere

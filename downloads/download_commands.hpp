@@ -1,9 +1,13 @@
 #pragma once
+// The download commands the shell calls: list, cancel, continue and remove. The two request
+// commands are in package_eligibility.hpp.
+#include <string>
 #include <vector>
 
 #include "downloads/download_record.hpp"
 #include "host/app_handle.hpp"
 #include "host/app_state.hpp"
+#include "host/result.hpp"
 
 namespace quillmere {
 
@@ -12,5 +16,14 @@ std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state
 
 // A copy of the downloads list as it stands, taken under the downloads-list lock.
 std::vector<DownloadRecord> copy_downloads(AppState& state);
+
+// true when a stop was requested, false when the download was not active.
+Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::string& id);
+Result<bool> resume_download(const AppHandle& app, AppState& state, const std::string& id);
+Result<bool> remove_download(const AppHandle& app, AppState& state, const std::string& id, bool delete_file);
+
+// True when `path` lies inside `folder`, compared path component by path component after
+// resolving "." and ".." lexically.
+bool is_inside_folder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 }  // namespace quillmere

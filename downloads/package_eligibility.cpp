@@ -1,9 +1,226 @@
 #include "downloads/package_eligibility.hpp"
 
+#include <array>
+
+#include "catalog/snapshot_store.hpp"
+#include "downloads/package_selection.hpp"
+#include "host/folders.hpp"
+#include "host/uuid.hpp"
+
 namespace quillmere {
 
-Result<std::string> accept_package_url(const AppHandle&, AppState&, const std::string&) {
-  return fail("This action is not available in this version of Quillmere yet.");
+namespace {
+
+constexpr const char* kAlreadyListed = "This package is already in your download list.";
+constexpr std::array<const char*, 7> kStates{"queued", "downloading", "verifying", "ready",
+                                             "failed", "canceled",    "stopping"};
+constexpr std::array<const char*, 5> kBlockingStates{"ready", "queued", "stopping", "verifying", "downloading"};
+
+template <size_t N>
+bool is_one_of(const std::string& state, const std::array<const char*, N>& states) {
+  for (const char* s : states)
+    if (state == s) return true;
+  return false;
+}
+
+bool continuable(const std::string& state) { return state == "failed" || state == "canceled"; }
+
+Result<const Json*> find_entry(const Json& catalog, const std::string& product_id) {
+  if (catalog.is_array())
+    for (const auto& entry : catalog)
+      if (string_member(entry, "id") == product_id) return &entry;
+  return fail("This app is not in the catalog.");
+}
+
+Status check_android_format(const Json& entry, const std::string& platform) {
+  if (platform == "android" && string_at_pointer(entry, "/release/packages/android/format") != "apk")
+    return fail("Android downloads must be APK packages.");
+  return {};
+}
+
+// Package checks 1 to 4 for a package chosen by product.
+Result<TransferOrder> check_package(const Json& package) {
+  auto url_text = string_member(package, "url");
+  if (!url_text) return fail("The package URL is not configured.");
+  auto url = parse_url(*url_text);
+  if (!url) return fail("The package source is not trusted.");
+  auto hosts = check_package_source(package, *url);
+  if (!hosts) return fail(hosts.error());
+  return TransferOrder{{}, std::move(*url), member(package, "sha256")->get<std::string>(), std::move(*hosts),
+                       expected_size(package)};
+}
+
+Result<DownloadRecord> new_record(const AppHandle& app, const Json& entry, const Json& package) {
+  DownloadRecord record;
+  record.id = new_uuid_v4();
+  record.name = string_member(entry, "name").value_or("package");
+  record.version = string_at_pointer(entry, "/release/version").value_or("version");
+  std::string format = string_member(package, "format").value_or("bin");
+  auto folder = downloads_folder(app);
+  if (!folder) return fail(folder.error());
+  record.filename = package_file_name(record.name, record.version, format);
+  record.state = "queued";
+  record.bytes = 0;
+  return record;
+}
+
+// Adds the record unless the package is blocked, saves, publishes and starts its transfer.
+Result<std::string> add_and_start(const AppHandle& app, AppState& state, DownloadRecord record, TransferOrder order) {
+  {
+    auto locked = state.downloads.lock();
+    if (has_blocking_download(locked.records(), record.product_id, record.platform)) return fail(kAlreadyListed);
+    locked.records().push_back(record);
+    if (auto saved = locked.save(app); !saved) return fail(saved.error());
+    locked.publish(app);
+  }
+  order.id = record.id;
+  if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
+  return record.id;
+}
+
+std::string url_extension(const Url& url) {
+  std::string path = url.pathname();
+  size_t dot = path.rfind('.');
+  std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
+  for (char& c : extension)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return extension;
+}
+
+struct PackageMatch {
+  const Json* entry;
+  std::string platform;
+  const Json* package;
+};
+
+bool url_matches(const Json& candidate, const std::string& href) {
+  auto text = string_member(candidate, "url");
+  if (!text) return false;
+  auto parsed = parse_url(*text);
+  return parsed && parsed->href() == href;
+}
+
+std::optional<PackageMatch> find_package_by_url(const Json& catalog, const std::string& href) {
+  if (!catalog.is_array()) return std::nullopt;
+  for (const auto& entry : catalog)
+    for (const char* platform : {"windows", "macos", "android"}) {
+      std::string name(platform);
+      if (const Json* package = value_at_pointer(entry, "/release/packages/" + name); package && url_matches(*package, href))
+        return PackageMatch{&entry, name, package};
+      const Json* variants = value_at_pointer(entry, "/release/packageVariants/" + name);
+      if (variants && variants->is_array())
+        for (const auto& variant : *variants)
+          if (url_matches(variant, href)) return PackageMatch{&entry, name, &variant};
+    }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DownloadRecord> find_download_for_package(const std::vector<DownloadRecord>& records,
+                                                        const std::string& product_id, const std::string& platform) {
+  for (const auto& record : records)
+    if (record.product_id == product_id && record.platform == platform && is_one_of(record.state, kStates))
+      return record;
+  return std::nullopt;
+}
+
+bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,
+                           const std::string& platform) {
+  for (const auto& record : records)
+    if (record.product_id == product_id && record.platform == platform && is_one_of(record.state, kBlockingStates))
+      return true;
+  return false;
+}
+
+Status requeue_download(const AppHandle& app, AppState& state, const std::string& id, const std::string& gone,
+                        const std::string& refusal) {
+  auto locked = state.downloads.lock();
+  DownloadRecord* record = locked.find(id);
+  if (!record) return fail(gone);
+  if (!continuable(record->state)) return fail(refusal);
+  record->state = "queued";
+  record->error.reset();
+  record->file_path.reset();
+  if (auto saved = locked.save(app); !saved) return saved;
+  locked.publish(app);
+  return {};
+}
+
+Result<std::string> accept_package_request(const AppHandle& app, AppState& state, const std::string& product_id,
+                                           const std::string& platform) {
+  if (platform != "windows" && platform != "android" && platform != "macos") return fail("Unsupported platform.");
+  auto catalog = load_catalog(app);
+  if (!catalog) return fail(catalog.error());
+  auto entry = find_entry(*catalog, product_id);
+  if (!entry) return fail(entry.error());
+  if (auto checked = check_entry(**entry); !checked) return fail(checked.error());
+  if (auto android = check_android_format(**entry, platform); !android) return fail(android.error());
+  auto package = select_package(**entry, platform, platform == "android" ? "" : "x64");
+  if (!package) return fail(package.error());
+  auto order = check_package(**package);
+  if (!order) return fail(order.error());
+
+  auto existing = find_download_for_package(state.downloads.copy(), product_id, platform);
+  if (existing) {
+    if (!continuable(existing->state)) return fail(kAlreadyListed);
+    if (auto requeued = requeue_download(app, state, existing->id, "Download record disappeared.", kAlreadyListed);
+        !requeued)
+      return fail(requeued.error());
+    order->id = existing->id;
+    if (auto started = start_transfer(app, state, std::move(*order)); !started) return fail(started.error());
+    return existing->id;
+  }
+
+  auto record = new_record(app, **entry, **package);
+  if (!record) return fail(record.error());
+  record->product_id = product_id;
+  record->platform = platform;
+  record->architecture = "x64";
+  record->total_bytes = order->expected_size;
+  return add_and_start(app, state, std::move(*record), std::move(*order));
+}
+
+Result<std::string> accept_package_url(const AppHandle& app, AppState& state, const std::string& url_text) {
+  auto url = parse_url(url_text);
+  if (!url) return fail("The download URL is invalid.");
+  std::string extension = url_extension(*url);
+  if (extension != "exe" && extension != "dmg" && extension != "zip" && extension != "apk")
+    return fail("This file type is not handled by the installer.");
+  auto catalog = load_catalog(app);
+  if (!catalog) return fail(catalog.error());
+  auto match = find_package_by_url(*catalog, url->href());
+  if (!match) return fail("This download URL is not an approved catalog package.");
+  if (auto checked = check_entry(*match->entry); !checked) return fail(checked.error());
+  if (string_member(*match->package, "format") != extension)
+    return fail("The package URL extension does not match the catalog format.");
+  auto hosts = check_package_source(*match->package, *url);
+  if (!hosts) return fail(hosts.error());
+
+  auto record = new_record(app, *match->entry, *match->package);
+  if (!record) return fail(record.error());
+  record->product_id = string_member(*match->entry, "id").value_or("");
+  record->platform = match->platform;
+  record->architecture = package_architecture(*match->package);
+  TransferOrder order{{}, std::move(*url), member(*match->package, "sha256")->get<std::string>(), std::move(*hosts),
+                      expected_size(*match->package)};
+  record->total_bytes = order.expected_size;
+  return add_and_start(app, state, std::move(*record), std::move(order));
+}
+
+Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record) {
+  auto catalog = load_catalog(app);
+  if (!catalog) return fail(catalog.error());
+  auto entry = find_entry(*catalog, record.product_id);
+  if (!entry) return fail(entry.error());
+  if (auto checked = check_entry(**entry); !checked) return fail(checked.error());
+  if (auto android = check_android_format(**entry, record.platform); !android) return fail(android.error());
+  auto package = select_package(**entry, record.platform, record.architecture.value_or("x64"));
+  if (!package) return fail(package.error());
+  auto order = check_package(**package);
+  if (!order) return fail(order.error());
+  order->id = record.id;
+  return order;
 }
 
 }  // namespace quillmere

@@ -1,13 +1,14 @@
 #pragma once
-// The one application state. Each member has its own lock. Where the downloads-list lock and
-// the stop-request lock are both needed, the downloads-list lock is taken first; the install-log
-// lock is never held together with the downloads-list lock.
+// The one application state, alive for the whole process.
+//
+// Lock order, for every owner below: the downloads-list lock first, then the stop-request lock
+// (both inside `downloads`); the install-log lock is never held together with the
+// downloads-list lock. No lock is held across a network wait or a catalog read.
 #include <mutex>
-#include <set>
-#include <string>
 #include <vector>
 
-#include "downloads/download_record.hpp"
+#include "downloads/download_store.hpp"
+#include "host/async/async_runtime.hpp"
 #include "install/install_record.hpp"
 
 namespace quillmere {
@@ -16,11 +17,11 @@ struct AppState {
   std::mutex install_log_lock;
   std::vector<InstallRecord> install_log;
 
-  std::mutex downloads_lock;
-  std::vector<DownloadRecord> downloads;
+  // The downloads list and the stop-request set, each behind its own lock.
+  DownloadStore downloads;
 
-  std::mutex stop_requests_lock;
-  std::set<std::string> stop_requests;
+  // Declared last so that it shuts down first, while the lists it works on still exist.
+  AsyncRuntime runtime;
 };
 
 }  // namespace quillmere

@@ -15,8 +15,8 @@ Status run_setup(const AppHandle& app, AppState& state) {
   }
   auto downloads = repair_interrupted_downloads(load_download_history(app));
   if (auto saved = save_download_history(app, downloads); !saved) return saved;
-  std::lock_guard guard(state.downloads_lock);
-  state.downloads = std::move(downloads);
+  auto locked = state.downloads.lock();
+  locked.records() = std::move(downloads);
   return {};
 }
 

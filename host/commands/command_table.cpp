@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_refresh.hpp"
 #include "downloads/download_commands.hpp"
+#include "downloads/package_eligibility.hpp"
 #include "host/config/app_config.hpp"
 #include "host/config/site_url.hpp"
 #include "install/install_log.hpp"
@@ -13,6 +14,13 @@ constexpr ArgSpec kProductId{"productId", ArgType::String};
 constexpr ArgSpec kPlatform{"platform", ArgType::String};
 constexpr ArgSpec kArchitecture{"architecture", ArgType::OptionalString};
 constexpr ArgSpec kId{"id", ArgType::String};
+
+// A command's value as the JSON answer, its error unchanged.
+template <class T>
+Result<OrderedJson> as_json(const Result<T>& value) {
+  if (!value) return fail(value.error());
+  return OrderedJson(*value);
+}
 
 // Commands whose behaviour is not part of this build yet still check their arguments.
 Result<OrderedJson> not_available(const CommandContext&, const CommandArgs&) {
@@ -34,11 +42,26 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {
          return download_list_to_json(list_downloads(c.app, c.state));
        }},
-      {"request_download", Runs::Task, {kProductId, kPlatform, kArchitecture}, not_available},
-      {"request_download_url", Runs::Inline, {{"url", ArgType::String}, kPlatform, kArchitecture}, not_available},
-      {"cancel_download", Runs::Inline, {kId}, not_available},
-      {"resume_download", Runs::Inline, {kId}, not_available},
-      {"remove_download", Runs::Inline, {kId, {"deleteFile", ArgType::Boolean}}, not_available},
+      {"request_download", Runs::Task, {kProductId, kPlatform, kArchitecture},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return as_json(accept_package_request(c.app, c.state, a.text("productId"), a.text("platform")));
+       }},
+      {"request_download_url", Runs::Inline, {{"url", ArgType::String}, kPlatform, kArchitecture},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return as_json(accept_package_url(c.app, c.state, a.text("url")));
+       }},
+      {"cancel_download", Runs::Inline, {kId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return as_json(cancel_download(c.app, c.state, a.text("id")));
+       }},
+      {"resume_download", Runs::Inline, {kId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return as_json(resume_download(c.app, c.state, a.text("id")));
+       }},
+      {"remove_download", Runs::Inline, {kId, {"deleteFile", ArgType::Boolean}},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return as_json(remove_download(c.app, c.state, a.text("id"), a.flag("deleteFile")));
+       }},
       {"reveal_download", Runs::Inline, {kId}, not_available},
       {"launch_install", Runs::Inline, {kId}, not_available},
       {"open_package", Runs::Inline, {{"path", ArgType::String}}, not_available},

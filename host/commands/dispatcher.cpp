@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "host/async/task_runner.hpp"
 
 namespace quillmere {
 
@@ -38,9 +37,10 @@ void Dispatcher::dispatch(std::string_view name, const Json& args, Reply reply) 
     reply(run_command(*command, context, *read));
     return;
   }
-  spawn_task([command = *command, context, args = std::move(*read), reply = std::move(reply)] {
+  auto spawned = state_.runtime.tasks.spawn([command = *command, context, args = std::move(*read), reply] {
     reply(run_command(command, context, args));
   });
+  if (!spawned) reply(fail(spawned.error()));
 }
 
 }  // namespace quillmere

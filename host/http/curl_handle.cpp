@@ -10,11 +10,6 @@ namespace quillmere {
 
 namespace {
 
-void global_init_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // Adds the certificates of a PEM file to the context's store, next to the system's anchors.
 CURLcode add_extra_trust_anchors(CURL*, void* ssl_context, void* pem_path) {
   auto* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
@@ -34,31 +29,40 @@ CURLcode add_extra_trust_anchors(CURL*, void* ssl_context, void* pem_path) {
 
 }  // namespace
 
-std::string CurlRequest::error_text(CURLcode code) const {
-  if (error_buffer[0] != '\0') return error_buffer;
-  return curl_easy_strerror(code);
+void init_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::unique_ptr<CurlRequest> make_curl_request(const std::string& url, const HttpOptions& options) {
-  global_init_once();
-  auto request = std::make_unique<CurlRequest>();
-  request->handle.reset(curl_easy_init());
-  if (!request->handle) return nullptr;
-  CURL* h = request->handle.get();
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, request->error_buffer);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Quillmere/1.0.0");
+bool append_to_list(CurlListPtr& list, const std::string& line) {
+  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+  if (!grown) return false;
+  list.release();
+  list.reset(grown);
+  return true;
+}
+
+std::string setopt_error(CURLcode code) {
+  return std::string("The HTTP client could not be set up: ") + curl_easy_strerror(code);
+}
+
+Status apply_shared_options(CURL* h, const HttpOptions& options, CurlListPtr& connect_to) {
+  auto set = [](CURLcode code) -> Status {
+    if (code != CURLE_OK) return fail(setopt_error(code));
+    return {};
+  };
+  if (auto s = set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L)); !s) return s;
+  if (auto s = set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https")); !s) return s;
+  if (auto s = set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https")); !s) return s;
   if (options.extra_ca_file) {
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, add_extra_trust_anchors);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, options.extra_ca_file->c_str());
+    if (auto s = set(curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, add_extra_trust_anchors)); !s) return s;
+    if (auto s = set(curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, options.extra_ca_file->c_str())); !s) return s;
   }
   for (const auto& rule : options.connect_to)
-    request->connect_to.reset(curl_slist_append(request->connect_to.release(), rule.c_str()));
-  if (request->connect_to) curl_easy_setopt(h, CURLOPT_CONNECT_TO, request->connect_to.get());
-  return request;
+    if (!append_to_list(connect_to, rule)) return fail(setopt_error(CURLE_OUT_OF_MEMORY));
+  if (connect_to)
+    if (auto s = set(curl_easy_setopt(h, CURLOPT_CONNECT_TO, connect_to.get())); !s) return s;
+  return {};
 }
 
 }  // namespace quillmere

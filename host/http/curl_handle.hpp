@@ -1,11 +1,13 @@
 #pragma once
-// An owned curl easy handle set up with the host's shared settings (trust anchors, connect-to).
+// Owners for curl's handles, and the one place that applies the host's shared client settings
+// (trust anchors, connect-to) to an easy handle.
 #include <curl/curl.h>
 
 #include <memory>
 #include <string>
 
 #include "host/http/http_options.hpp"
+#include "host/result.hpp"
 
 namespace quillmere {
 
@@ -15,20 +17,24 @@ struct CurlDeleter {
 struct CurlListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct CurlMultiDeleter {
+  void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
 using CurlPtr = std::unique_ptr<CURL, CurlDeleter>;
 using CurlListPtr = std::unique_ptr<curl_slist, CurlListDeleter>;
+using CurlMultiPtr = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
-struct CurlRequest {
-  CurlPtr handle;
-  CurlListPtr connect_to;
-  char error_buffer[CURL_ERROR_SIZE] = {};
+// curl_global_init, once per process, before any handle is made.
+void init_curl_once();
 
-  // The failure text for a result code: curl's detailed message when it wrote one.
-  std::string error_text(CURLcode code) const;
-};
+// Appends one line to an owned list; false when curl cannot allocate.
+bool append_to_list(CurlListPtr& list, const std::string& line);
 
-// A new easy handle for `url`, HTTPS only, with the options applied. Null when curl cannot
-// allocate one.
-std::unique_ptr<CurlRequest> make_curl_request(const std::string& url, const HttpOptions& options);
+// A setopt failure as the sentence a request fails with.
+std::string setopt_error(CURLcode code);
+
+// Applies the shared settings: HTTPS only, no signals, the extra trust anchors and the
+// connect-to rules (kept alive in `connect_to`).
+Status apply_shared_options(CURL* handle, const HttpOptions& options, CurlListPtr& connect_to);
 
 }  // namespace quillmere

@@ -1,57 +1,38 @@
 #include "host/http/http_client.hpp"
 
-#include "host/http/curl_handle.hpp"
-#include "host/http/reason_phrase.hpp"
+#include "host/http/http_request.hpp"
 
 namespace quillmere {
 
 namespace {
-
-size_t append_body(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
+constexpr int kMaxRedirects = 10;
 }
 
-// Keeps the reason phrase of the latest status line ("HTTP/1.1 404 Not Found").
-size_t read_status_line(char* data, size_t size, size_t count, void* reason) {
-  std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) {
-    auto* out = static_cast<std::string*>(reason);
-    out->clear();
-    size_t code_start = line.find(' ');
-    size_t reason_start = code_start == std::string_view::npos ? code_start : line.find(' ', code_start + 1);
-    if (reason_start != std::string_view::npos) {
-      std::string_view phrase = line.substr(reason_start + 1);
-      while (!phrase.empty() && (phrase.back() == '\r' || phrase.back() == '\n' || phrase.back() == ' '))
-        phrase.remove_suffix(1);
-      *out = phrase;
-    }
-  }
-  return size * count;
-}
-
-}  // namespace
-
-Result<HttpResponse> http_get(const std::string& url, const HttpOptions& options) {
-  auto request = make_curl_request(url, options);
-  if (!request) return fail("The HTTP client could not be created.");
-  CURL* h = request->handle.get();
+Result<HttpResponse> http_get(const std::string& url_text, const HttpOptions& options) {
+  auto url = parse_url(url_text);
+  if (!url) return fail("The address is not a valid URL.");
   HttpResponse response;
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, append_body);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, read_status_line);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.reason);
-  CURLcode code = curl_easy_perform(h);
-  if (code != CURLE_OK) return fail(request->error_text(code));
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-  long redirects = 0;
-  curl_easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &redirects);
-  char* effective = nullptr;
-  curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
-  response.final_url = redirects > 0 && effective ? effective : url;
-  return response;
+  for (int redirects = 0;; ++redirects) {
+    response.body.clear();
+    auto request = HttpRequest::create(*url, options, {}, nullptr, [&](std::string_view chunk) {
+      response.body.append(chunk);
+      return true;
+    });
+    if (!request) return fail(request.error());
+    CURLcode code = (*request)->perform();
+    if (code != CURLE_OK) return fail((*request)->error_text(code));
+    auto target = next_redirect(**request);
+    if (!target) return fail(target.error());
+    if (!*target) {
+      response.status = (*request)->head().status;
+      response.reason = (*request)->head().reason;
+      response.final_url = url->href();
+      return response;
+    }
+    if (redirects == kMaxRedirects) return fail("Maximum (10) redirects followed");
+    if ((*target)->scheme() != "https") return fail("Protocol \"" + (*target)->scheme() + "\" not supported or disabled in libcurl");
+    url = std::move(**target);
+  }
 }
 
 std::optional<std::string> http_status_error(long status, const std::string& reason, const std::string& url) {
@@ -59,10 +40,8 @@ std::optional<std::string> http_status_error(long status, const std::string& rea
   if (status >= 400 && status <= 499) kind = "HTTP status client error";
   else if (status >= 500 && status <= 599) kind = "HTTP status server error";
   else return std::nullopt;
-  // HTTP/2 responses carry no reason phrase; the standard one stands in for it.
-  std::string phrase = reason.empty() ? canonical_reason_phrase(status) : reason;
   std::string text = std::string(kind) + " (" + std::to_string(status);
-  if (!phrase.empty()) text += " " + phrase;
+  if (!reason.empty()) text += " " + reason;
   return text + ") for url (" + url + ")";
 }
 

@@ -79,10 +79,10 @@ test('the carousel moves through its items and wraps at both ends', async () => 
     };
   });
   assert.deepEqual(await shown(), { name: 'Inkwell', counter: '01', version: 'v3.5.2', link: `${site.origin}/site/apps/github-inkwell/`,
-    image: `${site.origin}/site/assets/apps/github-inkwell/cover.png`, active: 0 });
+    image: `${site.origin}/site/assets/apps/github-inkwell/cover.svg`, active: 0 });
   await page.click('[data-hero-prev]');
   assert.deepEqual(await shown().then((s) => [s.name, s.counter, s.active, s.link]), ['Sketch Board', '06', 5, `${site.origin}/site/apps/ostrel-sketch-board/`]);
-  assert.equal((await shown()).image, `${site.origin}/site/assets/apps/ostrel-sketch-board/cover.png`);
+  assert.equal((await shown()).image, `${site.origin}/site/assets/apps/ostrel-sketch-board/cover.svg`);
   await page.click('[data-hero-next]');
   await page.click('[data-hero-next]');
   assert.deepEqual(await shown().then((s) => [s.name, s.counter, s.version]), ['Pocket Notes', '02', 'v2.0']);
@@ -109,15 +109,17 @@ test('the Chinese pages show translations, Chinese labels and a search-only grid
   assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN');
   assert.equal(await page.$('[data-localized-grid] select'), null);
   assert.equal((await visibleCards('[data-localized-grid]')).length, 7, 'no platform or architecture filter');
-  assert.equal(await page.evaluate(() => sessionStorage.getItem('quillmere.surface')), null, 'no surface detection');
+  assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.architecture')]), ['desktop', 'arm64'],
+    'no filters, but the surface lasts to the next page');
   await page.fill('[data-localized-grid] input[data-filter="search"]', '速写');
   assert.deepEqual(await visibleCards('[data-localized-grid]'), ['ostrel-sketch-board']);
   await page.fill('[data-localized-grid] input[data-filter="search"]', '笔记');
   assert.deepEqual(await visibleCards('[data-localized-grid]'), ['github-pocket-notes'], 'the translated category');
 
   await open('zh/apps/github-inkwell/');
-  assert.deepEqual(await page.$eval('.download-control', (c) => [c.querySelector('button').textContent.trim(), c.querySelector('label span').textContent]),
-    ['下载 Windows 版', '选择平台']);
+  assert.deepEqual(await page.$eval('.download-control', (c) => [c.querySelector('button').textContent.trim(), c.querySelector('label span').textContent, c.querySelector('button').dataset.downloadUrl]),
+    ['下载 Windows 版', '选择平台', 'https://downloads.fixture-packages.org/Inkwell-3.5.2-arm64.zip'], 'still on the desktop surface, with its architecture');
+  await page.evaluate(() => sessionStorage.clear());
   await open('zh/apps/quillmere-ledger/');
   assert.equal(await page.textContent('h1'), '羽溪账本');
   assert.equal(await page.textContent('.download-control button'), '仅预览');
@@ -201,5 +203,27 @@ test('inside the program the header offers no browser-only pages, and versions c
   assert.deepEqual(await navigation(), ['Software', 'Collections', 'Publishers']);
   await open('apps/github-inkwell/');
   assert.equal(await page.textContent('.fact:has(dt:text("Version")) dd'), 'v3.5.2');
+  await page.evaluate(() => sessionStorage.clear());
+});
+
+test('inside the program the home page opens on applications, each card with its own art', async () => {
+  // The frame's size in a 1280 × 820 window, and in a 540 px one.
+  for (const [width, height, least] of [[1060, 720, 4], [540, 480, 1]]) {
+    const framed = await browser.newPage({ viewport: { width, height } });
+    try {
+      await framed.goto(`${site.origin}/site/index.html?surface=desktop&platform=windows&architecture=x64`);
+      await waitForSite(framed);
+      const shown = await framed.$$eval('.app-card:not([hidden])', (cards) => cards.filter((card) => {
+        const box = card.getBoundingClientRect();
+        return box.top >= 0 && box.bottom <= window.innerHeight;
+      }).length);
+      assert.ok(shown >= least, `${width} × ${height}: ${shown} cards in the first screen`);
+    } finally {
+      await framed.close();
+    }
+  }
+  await open('index.html');
+  const arts = await page.$$eval('.app-card-art svg', (svgs) => svgs.map((svg) => svg.innerHTML));
+  assert.equal(new Set(arts).size, arts.length, 'no two cards share a picture');
   await page.evaluate(() => sessionStorage.clear());
 });

@@ -38,7 +38,7 @@ test('every route is generated in English and Chinese, with the path prefix on e
   ];
   const chinese = english.filter((p) => p !== 'software/github/index.html').map((p) => `zh/${p}`);
   const others = ['404/index.html', '404.html', 'open-source-notices.html', 'sitemap.xml', 'robots.txt', 'hero-carousel.js', 'icon.svg', 'icon-32.png', 'icon-180.png',
-    'assets/site.css', 'data/catalog.json', 'js/site.js', 'assets/apps/github-inkwell/wordmark.svg', 'assets/apps/ostrel-sketch-board/cover.png'];
+    'assets/site.css', 'data/catalog.json', 'js/site.js', 'assets/apps/github-inkwell/wordmark.svg', 'assets/apps/github-inkwell/cover.svg'];
   for (const file of [...english, ...chinese, ...others]) assert.ok(existsSync(path.join(out, file)), file);
   assert.ok(!existsSync(path.join(out, 'zh/software/github/index.html')));
 
@@ -65,7 +65,7 @@ test('the open-source edition with another prefix lists only repository listings
   assert.doesNotMatch(home, /membership\//);
   assert.doesNotMatch(home, /ostrel-sketch-board/);
   assert.match(home, /href="\/quillmere\/apps\/github-inkwell\/"/);
-  assert.match(home, /src="\/quillmere\/assets\/apps\/github-inkwell\/cover\.png"/);
+  assert.match(home, /src="\/quillmere\/assets\/apps\/github-inkwell\/cover\.svg"/);
   const data = JSON.parse(read(out, 'data/catalog.json'));
   assert.deepEqual(data.map((e) => e.id), fixture.filter((e) => e.source.kind === 'github').map((e) => e.id));
 });
@@ -95,7 +95,11 @@ test('wordmarks and covers are drawn from the listing', () => {
   assert.match(svg, /^<svg xmlns="http:\/\/www\.w3\.org\/2000\/svg"/);
   assert.match(svg, />In<\/text>/);
   assert.match(svg, /#e8604c/, 'the listing colour');
-  const png = readFileSync(path.join(out, 'assets/apps/ostrel-sketch-board/cover.png'));
+  const cover = read(out, 'assets/apps/github-inkwell/cover.svg');
+  assert.match(cover, />In<\/text>/, 'the cover carries the mark');
+  assert.match(cover, /#e8604c/, 'in the listing colour');
+  assert.notEqual(cover.replace(/In|#e8604c|#a83a2a/g, ''), read(out, 'assets/apps/github-plain-tool/cover.svg').replace(/\w+<\/text>|#[0-9a-f]{6}/g, ''), 'two listings never share a picture');
+  const png = readFileSync(path.join(out, 'icon-32.png'));
   assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
   const width = png.readUInt32BE(16);
   const height = png.readUInt32BE(20);

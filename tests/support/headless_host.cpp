@@ -1,5 +1,6 @@
 #include "tests/support/headless_host.hpp"
 
+#include <optional>
 #include <stdexcept>
 
 namespace quillmere::testing {
@@ -52,6 +53,31 @@ nlohmann::json HeadlessHost::answer_for(int id) {
 
 nlohmann::json HeadlessHost::call(const std::string& command, const nlohmann::json& args) {
   return answer_for(send(command, args));
+}
+
+nlohmann::json HeadlessHost::wait_for_state(const std::string& id, const std::string& state,
+                                            std::chrono::milliseconds timeout) {
+  auto find = [&](const nlohmann::json& event) -> std::optional<nlohmann::json> {
+    if (event["event"] != "downloads:changed") return std::nullopt;
+    for (const auto& record : event["payload"])
+      if (record["id"] == id && record["state"] == state) return record;
+    return std::nullopt;
+  };
+  for (const auto& event : events_)
+    if (auto record = find(event)) return *record;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto line = left.count() > 0 ? process_->read_line(left) : std::nullopt;
+    if (!line) throw std::runtime_error("no record " + id + " in state " + state);
+    auto value = nlohmann::json::parse(*line);
+    if (!value.contains("event")) {
+      pending_.push_back(std::move(value));
+      continue;
+    }
+    events_.push_back(value);
+    if (auto record = find(value)) return *record;
+  }
 }
 
 nlohmann::json HeadlessHost::send_raw(const std::string& line) {

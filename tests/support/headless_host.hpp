@@ -32,6 +32,13 @@ class HeadlessHost {
   // The next answer line in output order.
   nlohmann::json next_answer();
 
+  // Reads output until a "downloads:changed" payload holds record `id` in `state`, and answers
+  // that record; throws when it does not come within the time.
+  nlohmann::json wait_for_state(const std::string& id, const std::string& state,
+                                std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+  void clear_events() { events_.clear(); }
+
   ChildProcess& process() { return *process_; }
   const std::vector<nlohmann::json>& events() const { return events_; }
 

@@ -23,4 +23,10 @@ std::string ScriptedHttpsServer::connect_to(const std::string& host) const {
   return host + ":443:127.0.0.1:" + std::to_string(port_);
 }
 
+std::vector<std::string> ScriptedHttpsServer::requests() {
+  while (auto line = process_->read_line(std::chrono::milliseconds(50)))
+    if (line->starts_with("request ")) requests_.push_back(line->substr(8));
+  return requests_;
+}
+
 }  // namespace quillmere::testing

@@ -22,7 +22,8 @@ TestAuthority make_authority() {
       "/ca.pem -days 2 -subj '/CN=Quillmere Test Authority' -addext basicConstraints=critical,CA:TRUE"
       " -addext keyUsage=critical,keyCertSign,cRLSign");
   run("openssl req " + ec + " -keyout " + f + "/server.key -out " + f + "/server.csr -subj '/CN=catalog.quillmere.test'");
-  std::ofstream(folder / "server.ext") << "subjectAltName=DNS:*.quillmere.test,DNS:quillmere.test\n"
+  std::ofstream(folder / "server.ext") << "subjectAltName=DNS:*.quillmere.test,DNS:quillmere.test,DNS:github.com,"
+                                          "DNS:objects.githubusercontent.com\n"
                                           "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
   run("openssl x509 -req -in " + f + "/server.csr -CA " + f + "/ca.pem -CAkey " + f + "/ca.key -CAcreateserial -out " +
       f + "/server.pem -days 2 -extfile " + f + "/server.ext");

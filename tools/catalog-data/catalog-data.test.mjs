@@ -7,6 +7,7 @@ import { fileURLToPath } from 'node:url';
 import { buildCatalog, buildSources, CATALOG_PATH, SOURCES_PATH } from './build-catalog.mjs';
 import { caskPackages, recordedPackage } from './package-notes.mjs';
 import { publicationProblems, shippingProblems } from './check-catalog.mjs';
+import { appNotes } from './apps/index.mjs';
 
 const manifest = { kind: 'homebrew-cask', repo: 'Homebrew/homebrew-cask', path: 'Casks/x/x.rb' };
 const DIGEST_A = 'a'.repeat(64);
@@ -39,6 +40,22 @@ test('the project catalog check lets the shipped catalog through', { skip: !exis
   const run = spawnSync(process.execPath, [CATALOG_CHECK, CATALOG_PATH], { encoding: 'utf8' });
   assert.equal(run.stderr + run.stdout, '');
   assert.equal(run.status, 0);
+});
+
+test('every README adds getting started, what is installed and where to get help, and repeats nothing from About', () => {
+  const sections = { en: ['## Getting started', '## Where to get help'], zh: ['## 快速上手', '## 获取帮助'] };
+  const notes = Object.fromEntries(appNotes.map((note) => [`${note.kind}-${note.slug}`, note]));
+  for (const entry of shipped) {
+    for (const locale of ['en', 'zh']) {
+      const readme = entry.translations[locale].readme;
+      for (const heading of sections[locale]) assert.ok(readme.includes(heading), `${entry.id} ${locale}: ${heading}`);
+      const hasPackages = Object.keys(entry.release.packages).length > 0;
+      assert.equal(readme.includes(locale === 'en' ? '## What the package installs' : '## 安装包会安装什么'), hasPackages, `${entry.id} ${locale}`);
+      const about = locale === 'en' ? entry : notes[entry.id].zh;
+      for (const paragraph of about.description.split('\n\n')) assert.ok(!readme.includes(paragraph), `${entry.id} ${locale} repeats its description`);
+      for (const feature of about.features ?? []) assert.ok(!readme.includes(feature), `${entry.id} ${locale} repeats a feature`);
+    }
+  }
 });
 
 test('one digest never stands for two different files', () => {

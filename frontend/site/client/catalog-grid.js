@@ -73,6 +73,9 @@ export function CatalogGrid(root, productsById) {
 
 export function LocalizedGrid(root, productsById, categoryLabel) {
   const parts = gridParts(root, productsById);
+  // No desktop filters here, but the surface must outlive the click to a product page, or
+  // a Chinese product page inside the program never offers Install.
+  rememberDesktopSurface(currentSurface());
   const apply = () => showMatches(root, parts, (product) => passesLocalizedSearch(product, parts.search.value, categoryLabel));
   parts.search.addEventListener('input', apply);
   parts.clear.addEventListener('click', () => {

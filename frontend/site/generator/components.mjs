@@ -4,6 +4,7 @@ import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
+import { cardArtSvg } from './card-art.mjs';
 
 export function categoryLabel(locale, category) {
   return STRINGS[locale].categories[category] ?? category;
@@ -13,9 +14,9 @@ export function platformsText(product) {
   return (product.platforms ?? []).map(platformLabel).join(', ');
 }
 
+// The featured carousel shows every listing in the same generated style.
 export function coverPath(product) {
-  const shot = product.screenshots?.[0]?.src;
-  return shot ?? `/assets/apps/${product.slug}/cover.png`;
+  return `/assets/apps/${product.slug}/cover.svg`;
 }
 
 // `inlineWordmark` draws a generated wordmark with CSS: the same mark on the same colours
@@ -29,17 +30,6 @@ export function logoMarkup(ctx, product, className, { inlineWordmark = false } =
   return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
 }
 
-// The card's art: the same abstract app window the cover images show, drawn with CSS so a
-// grid of cards costs no image requests. The layout varies with the listing.
-function cardArt(product) {
-  const seed = [...String(product.slug)].reduce((h, ch) => (h * 31 + ch.codePointAt(0)) >>> 0, 7);
-  const tiles = 2 + (seed % 3);
-  return html`<div class="art-window art-tiles-${tiles}" aria-hidden="true">
-        <span class="art-bar"></span><span class="art-side"></span><span class="art-hero"></span>
-        <span class="art-grid">${Array.from({ length: tiles }, () => html`<span></span>`)}</span>
-      </div>`;
-}
-
 export function appCard(ctx, locale, product) {
   const name = productTranslation(product, locale).name;
   const logo = getProductLogo(product);
@@ -47,11 +37,11 @@ export function appCard(ctx, locale, product) {
   return html`<li class="app-card" data-product-id="${product.id}">
   <a class="app-card-link" href="${pageUrl(ctx.prefix, locale, `apps/${product.slug}/`)}">
     <div class="app-card-art color-${product.color}${filled ? ' art-filled' : ''}">
-      ${filled ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy" decoding="async">` : cardArt(product)}
+      ${filled ? html`<img src="${assetUrl(ctx.prefix, logo.src)}" alt="" loading="lazy" decoding="async">` : html`${cardArtSvg(product)}<span class="tile-mark" aria-hidden="true">${product.mark}</span>`}
     </div>
     <div class="app-card-body">
       <div class="app-card-title">
-        ${filled ? '' : logoMarkup(ctx, product, 'app-icon', { inlineWordmark: true })}
+        ${filled || logo.kind === 'generated-wordmark' ? '' : logoMarkup(ctx, product, 'app-icon', { inlineWordmark: true })}
         <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
       </div>
       <p class="app-card-line">${product.line}</p>
@@ -135,7 +125,7 @@ export function heroCarousel(ctx, locale, products) {
     data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
   <div class="hero-slide">
     <div class="hero-text">
-      <p class="hero-eyebrow"><span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
+      <p class="hero-eyebrow">${t.featured} · <span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
       <h2 data-hero-name>${first.name}</h2>
       <p class="hero-line" data-hero-line>${first.line}</p>
       <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version}</span></p>

@@ -7,6 +7,7 @@ import { localePages } from './pages.mjs';
 import { noticesPage } from './notices.mjs';
 import { sitemapXml, robotsTxt } from './sitemap.mjs';
 import { wordmarkSvg, coverPng, siteIconSvg, siteIconPng } from './images.mjs';
+import { coverSvg } from './card-art.mjs';
 import { bundleModules } from './bundle.mjs';
 
 const SITE_SOURCE = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
@@ -79,8 +80,12 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
   for (const product of products) {
     const folder = `/assets/apps/${product.slug}`;
     await put(out, `${folder}/wordmark.svg`.slice(1), wordmarkSvg(product));
-    await put(out, `${folder}/cover.png`.slice(1), coverPng(product));
-    written.add(`${folder}/wordmark.svg`).add(`${folder}/cover.png`);
+    await put(out, `${folder}/cover.svg`.slice(1), coverSvg(product));
+    written.add(`${folder}/wordmark.svg`).add(`${folder}/cover.svg`);
+    if ((product.screenshots ?? []).some((shot) => shot.src === `${folder}/cover.png`)) {
+      await put(out, `${folder}/cover.png`.slice(1), coverPng(product));
+      written.add(`${folder}/cover.png`);
+    }
   }
   await put(out, 'js/site.js', await bundleModules(path.join(SITE_SOURCE, 'client/site.js')));
   await cp(path.join(SITE_SOURCE, 'styles/site.css'), path.join(out, 'assets/site.css'));

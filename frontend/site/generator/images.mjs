@@ -121,7 +121,8 @@ export function siteIconPng(size) {
   return encodePng(size, size, c.pixels);
 }
 
-// An abstract window of the app in the listing's colours; the layout varies per listing.
+// An abstract window of the app in the listing's colours, for the publisher-site listings
+// whose product images name it; the layout varies per listing.
 export function coverPng(product, width = 960, height = 540) {
   const { base, deep, soft } = paletteOf(product.color);
   const [b, d, s] = [hexToRgb(base), hexToRgb(deep), hexToRgb(soft)];

@@ -28,12 +28,14 @@ export function publishersOf(products) {
 function homePage(ctx, locale) {
   const t = STRINGS[locale];
   const grid = locale === 'zh' ? localizedGrid(ctx, ctx.products, 'catalog-heading') : catalogGrid(ctx, ctx.products, 'catalog-heading');
-  const body = html`<section class="intro">
+  // A short welcome beside the featured carousel, so applications fill the first screen.
+  const body = html`<div class="home-top">
+<section class="intro">
   <h1>${t.homeTitle}</h1>
   <p class="lead">${t.homeLead}</p>
 </section>
-<h2 class="section-title">${t.featured}</h2>
 ${heroCarousel(ctx, locale, ctx.products.slice(0, FEATURED_COUNT))}
+</div>
 <h2 class="section-title" id="catalog-heading">${t.browseCatalog}</h2>
 ${grid}`;
   return { path: 'index.html', html: page(ctx, { locale, title: t.homeTitle, description: t.homeLead, counterpart: 'index.html', body, carousel: true }) };

@@ -27,16 +27,15 @@ export default {
     description: 'draw.io 桌面版是一款图表编辑器，可绘制流程图、网络拓扑、组织结构图、UML 和线框图。它完全离线工作，图表以文件形式保存在你自己的磁盘上。\n\n丰富的图形库、智能连接线和排版工具让图表保持整洁，导出为 PNG、SVG 和 PDF 也便于分享。',
     features: ['流程图、UML、网络和云架构图形库', '图形移动时保持连接的连接线', '自动布局和对齐辅助线', '图表保存为本地文件，无需账号', '导出为 PNG、SVG、PDF 和 HTML'],
   },
-  version: '24.0.4',
-  releaseDate: '2024-03-09',
+  version: '24.7.5',
   windows: [
-    recordedPackage({ manifest: winget('manifests/j/JGraph/Draw/24.0.4/JGraph.Draw.installer.yaml', 'a40e5632882ba2c8825d4d0f0ec4b9c85231adc8'), architecture: 'x64', url: 'https://github.com/jgraph/drawio-desktop/releases/download/v24.0.4/draw.io-24.0.4-windows-installer.exe', sha256: '27E651932F53B0AB9966B1A1E83E37AAFEE91CD00BCA1FCC551FB384C4068BA3' }),
+    recordedPackage({ manifest: winget('manifests/j/JGraph/Draw/24.7.5/JGraph.Draw.installer.yaml', '5b22684b556001b1a729b33f59d44d16df09717b'), architecture: 'x64', url: 'https://github.com/jgraph/drawio-desktop/releases/download/v24.7.5/draw.io-24.7.5-windows-installer.exe', sha256: '49FE13E576710CA4ADB647CDDC17AF374C7FBAF29FCC9B7EED897817FD8C2E60' }),
   ],
   macos: caskPackages({
-    manifest: cask('Casks/d/drawio.rb', '00be52979b9ea1d365ecb86f630168ce687970e5'),
-    version: '24.0.4',
+    manifest: cask('Casks/d/drawio.rb', 'b2191dbdf619d09a609bed8eb92a4abde498688d'),
+    version: '24.7.5',
     url: 'https://github.com/jgraph/drawio-desktop/releases/download/v#{version}/draw.io-#{arch}-#{version}.dmg',
     arch: { arm: 'arm64', intel: 'x64' },
-    sha256: { arm: '59607679428796befc6e9e76988ee6f0f257b004fbc7631cbd671941a7650024', intel: 'f2667de935d9e1e84da570b7742fd21d966ee81fa8ce97f86ebb4a7721d4df19' },
+    sha256: { arm: '510d20c8d2fc1564217c8b5ce2cd00d80c88c96926a9ef1a341ead028ba27087', intel: '919c5b41066cd74f7d18d42de473a4b206fbf9103353d3aa0e6529ac892bdbca' },
   }),
 };

@@ -27,15 +27,15 @@ export default {
     description: 'LocalSend 在同一网络中的电脑和手机之间传送文件和文字，不需要账号，也不经过云端。设备会自动发现彼此，传输全程加密。\n\n它支持多种操作系统，手机上的照片可以像两台电脑之间传文件一样轻松地发到 Windows 笔记本或 Mac 上。',
     features: ['自动发现局域网内的附近设备', '加密传输，数据不离开你的网络', '文件、文件夹和文字片段一站式发送', '无需注册、无需服务器，也没有服务端的大小限制', '提供桌面和移动系统版本'],
   },
-  version: '1.16.0',
-  releaseDate: '2024-11-03',
+  version: '1.17.0',
+  releaseDate: '2025-02-20',
   windows: [
-    recordedPackage({ manifest: winget('manifests/l/LocalSend/LocalSend/1.16.0/LocalSend.LocalSend.installer.yaml', '1aaf8d41e5033d8fcaab6934a3adeea183c31caf'), architecture: 'x64', url: 'https://github.com/localsend/localsend/releases/download/v1.16.0/LocalSend-1.16.0-windows-x86-64.exe', sha256: 'C0EA378D050386DBD1BDB1BECB2CA20112EB92AD9C30F54308AF08F3098D44A4' }),
+    recordedPackage({ manifest: winget('manifests/l/LocalSend/LocalSend/1.17.0/LocalSend.LocalSend.installer.yaml', '19cf5bab7377fa06a51addc484cf62d65209d958'), architecture: 'x64', url: 'https://github.com/localsend/localsend/releases/download/v1.17.0/LocalSend-1.17.0-windows-x86-64.exe', sha256: 'E554DCF9DC94DD842B54D464B559AC1D3631427BB02480C9A74785EC47CE639C' }),
   ],
   macos: caskPackages({
-    manifest: cask('Casks/l/localsend.rb', '0e506241175ec3a737b0b6c9193c07dbabd3ace5'),
-    version: '1.16.0',
+    manifest: cask('Casks/l/localsend.rb', '130e882bc136c81a7473c6ab4b77608571f5e2b0'),
+    version: '1.17.0',
     url: 'https://github.com/localsend/localsend/releases/download/v#{version}/LocalSend-#{version}.dmg',
-    sha256: '08f01c545430905c76f01957270f1d1016472eaf9fd0351d12d586582d834bca',
+    sha256: 'fdf1a42ee13eb9fdd6ae94dc5883981e8a09599e758bde23f6e677c4fab5c93c',
   }),
 };

@@ -1,7 +1,7 @@
 import { winget } from '../manifests.mjs';
 import { recordedPackage } from '../package-notes.mjs';
 
-const manifest = winget('manifests/n/NickeManarin/ScreenToGif/2.41.1/NickeManarin.ScreenToGif.installer.yaml', '33ac90e44b5a85d709d8967fb755bfe93f4f9140');
+const manifest = winget('manifests/n/NickeManarin/ScreenToGif/2.43.2/NickeManarin.ScreenToGif.installer.yaml', '6c6cf0a492e6975323f071244897bb1eaaa18db2');
 
 export default {
   kind: 'github',
@@ -29,10 +29,10 @@ export default {
     description: 'ScreenToGif 可以录制屏幕的指定区域、摄像头或手绘板，然后在自带的编辑器中逐帧打开录制内容。\n\n在保存为 GIF 动图、视频或图片序列之前，可以裁剪帧、调整顺序、添加字幕和装饰。',
     features: ['录制屏幕区域、摄像头或手绘内容', '逐帧编辑器，可删除、排序并调整延时', '字幕、箭头、进度条和转场效果', '导出为 GIF、APNG、WebP、视频和图片序列', '提供 x64 与 ARM64 Windows 版本'],
   },
-  version: '2.41.1',
-  releaseDate: '2024-09-08',
+  version: '2.43.2',
+  releaseDate: '2026-07-28',
   windows: [
-    recordedPackage({ manifest, architecture: 'x64', url: 'https://github.com/NickeManarin/ScreenToGif/releases/download/2.41.1/ScreenToGif.2.41.1.Setup.x64.msi', sha256: 'BDE8F006F87CB11F0B0C45229FA1809D311F880010DFA7F20A8E54CFDF8989FC' }),
-    recordedPackage({ manifest, architecture: 'arm64', url: 'https://github.com/NickeManarin/ScreenToGif/releases/download/2.41.1/ScreenToGif.2.41.1.Setup.Arm64.msi', sha256: '2DC542CC5C0F7DE9B3436BBA2EFDC36F5DFB099A72B035A9FE381167E7C3A472' }),
+    recordedPackage({ manifest, architecture: 'x64', url: 'https://github.com/NickeManarin/ScreenToGif/releases/download/2.43.2/ScreenToGif.2.43.2.Setup.x64.msi', sha256: 'B494E929AC250D0E09CF2803CD172CC5580D9C35DF179B022B451304A06DF4A7' }),
+    recordedPackage({ manifest, architecture: 'arm64', url: 'https://github.com/NickeManarin/ScreenToGif/releases/download/2.43.2/ScreenToGif.2.43.2.Setup.Arm64.msi', sha256: '6E5F16CAFDCDB6C83096AD8AEC647FAE60E53734EBD1884CCF39E7008CDF81DF' }),
   ],
 };

@@ -28,11 +28,12 @@ export default {
     features: ['处理器、显卡、内存和磁盘占用', '网络吞吐量和连接信息', '电池状态、风扇转速和温度传感器', '带图表和高占用进程的详情面板', '为每个模块选择小部件样式'],
   },
   // The cask's build for macOS Catalina or newer.
-  version: '2.10.14',
+  version: '2.10.16',
   macos: caskPackages({
-    manifest: cask('Casks/s/stats.rb', '00feec52afa3fe7abf42d4cd80e5c523f0751513'),
-    version: '2.10.14',
+    manifest: cask('Casks/s/stats.rb', '719b1c8fd8257552baff1cf6dc578008b28b8097'),
+    version: '2.10.16',
     url: 'https://github.com/exelban/stats/releases/download/v#{version}/Stats.dmg',
-    sha256: '589067f7c0b9b95f4499e10cf9989ecedba87f5096f34728f30acb9ed63b0f41',
+    // The cask's version for Catalina and newer.
+    sha256: '7d29f8a993174655b1a88676261d5a9cb40f6f1fd3a8703b50546afa9477a3ee',
   }),
 };

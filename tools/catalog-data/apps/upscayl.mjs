@@ -27,15 +27,15 @@ export default {
     description: 'Upscayl 在放大照片和作品的同时还原细节，所用的图像模型完全在你自己的显卡上运行。不会上传任何内容，私人图片始终保持私密。\n\n多种模型分别适合照片、数字绘画或清晰的线稿，并可一次批量放大整个文件夹。',
     features: ['在本地显卡上运行的 AI 放大', '适用于照片、插画和锐利细节的模型', '整个文件夹批量处理', '可选放大倍数和输出格式', '原图与结果并排对比'],
   },
-  version: '2.9.8',
-  releaseDate: '2024-01-16',
+  version: '2.15.0',
+  releaseDate: '2024-12-25',
   windows: [
-    recordedPackage({ manifest: winget('manifests/u/Upscayl/Upscayl/2.9.8/Upscayl.Upscayl.installer.yaml', '3445fa4d54fb3b8b43ec44da399ba8f3d822c0af'), architecture: 'x64', url: 'https://github.com/upscayl/upscayl/releases/download/v2.9.8/upscayl-2.9.8-win.exe', sha256: '9FB867159886603E08DE1E4AAEB0E77BD39EB6BDD765654D9C6BC1D4FC208DA9' }),
+    recordedPackage({ manifest: winget('manifests/u/Upscayl/Upscayl/2.15.0/Upscayl.Upscayl.installer.yaml', 'a6cac9434ffed8db098fd7a42d3c9040a8e6f95e'), architecture: 'x64', url: 'https://github.com/upscayl/upscayl/releases/download/v2.15.0/upscayl-2.15.0-win.exe', sha256: '5DD7F58ABAFAE2907FEDE489324A074CB6959A93C5714F3D0609650AB942FF3C' }),
   ],
   macos: caskPackages({
-    manifest: cask('Casks/u/upscayl.rb', '054a0f424f21ab5cad31e310270d943a750d8dd0'),
-    version: '2.9.8',
+    manifest: cask('Casks/u/upscayl.rb', '8cf38c1b3494fea912bb25f1b954e50dfcc6651f'),
+    version: '2.15.0',
     url: 'https://github.com/upscayl/upscayl/releases/download/v#{version}/upscayl-#{version}-mac.dmg',
-    sha256: '39946611bed5fbbf860efd21b69bb8d345eb9d7897ec38c3d4c704880180731a',
+    sha256: '0e53c9ee8c1800cb3e2ce0f574e4e1a35a51945e19ff2b93f33928bbd7fd4c5a',
   }),
 };

@@ -1,0 +1,268 @@
+// Transfers end to end: the headless host fetching catalog packages from nginx and from a
+// scripted server that misbehaves on purpose, both on loopback behind the test authority.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "tests/support/file_helpers.hpp"
+#include "tests/support/headless_host.hpp"
+#include "tests/support/nginx_server.hpp"
+#include "tests/support/package_catalog.hpp"
+#include "tests/support/scripted_server.hpp"
+#include "tests/support/test_authority.hpp"
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::catalog_entry;
+using testing::HeadlessHost;
+using testing::package;
+using testing::package_bytes;
+using testing::read_text;
+using testing::sha256_hex;
+using testing::write_text;
+
+struct TransferTest : ::testing::Test {
+  testing::TempFolder folder;
+  testing::HeadlessFolders folders{folder / "resources", folder / "data", folder / "tmp"};
+  fs::path downloads() const { return folders.data / "downloads"; }
+
+  void write_catalog(const json& entries) { write_text(folders.resources / "catalog.json", entries.dump()); }
+  std::vector<std::string> trusted(const std::vector<std::string>& rules) const {
+    std::vector<std::string> arguments{"--ca-file", testing::test_authority().ca_file.string()};
+    for (const auto& rule : rules) {
+      arguments.push_back("--connect-to");
+      arguments.push_back(rule);
+    }
+    return arguments;
+  }
+  // Reads events until record `id` is ready, failed or canceled, and answers it.
+  json settle(HeadlessHost& host, const std::string& id) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const auto& event : host.events())
+        for (const auto& record : event["payload"])
+          if (record["id"] == id &&
+              (record["state"] == "ready" || record["state"] == "failed" || record["state"] == "canceled"))
+            return record;
+      try {
+        host.wait_for_state(id, "(never)", std::chrono::milliseconds(100));
+      } catch (const std::runtime_error&) {
+      }
+    }
+    throw std::runtime_error("record " + id + " did not settle");
+  }
+  json download(HeadlessHost& host, const std::string& product) {
+    auto answer = host.call("request_download", {{"productId", product}, {"platform", "windows"}});
+    if (!answer.contains("ok")) return answer;
+    return settle(host, answer["ok"]);
+  }
+};
+
+TEST_F(TransferTest, WellBehavedServerDeliversVerifiedPackagesAndRefusesUntrustedRedirects) {
+  const std::string body = package_bytes(3 * 1024 * 1024 + 17);
+  const std::string sha = sha256_hex(body);
+  write_text(folder / "www" / "ink.exe", body);
+  std::string chain;
+  for (int i = 1; i <= 8; ++i)
+    chain += "location = /chain/" + std::to_string(i) + ".exe { return 302 /chain/" + std::to_string(i + 1) + ".exe; }\n";
+  testing::NginxServer nginx(folder / "www",
+                             "absolute_redirect off;\n" + chain +
+                                 "location = /chain/9.exe { return 302 /ink.exe; }\n"
+                                 "location = /plain.exe { return 302 http://dl.quillmere.test/ink.exe; }\n"
+                                 "location = /foreign.exe { return 302 https://other.quillmere.test/ink.exe; }\n"
+                                 "location = /port.exe { return 302 https://dl.quillmere.test:8443/ink.exe; }\n"
+                                 "location = /assets.exe { return 302 https://objects.githubusercontent.com/ink.exe; }\n"
+                                 "location = /o/r/releases/download/v1/ink.exe {\n"
+                                 "  return 302 https://objects.githubusercontent.com/ink.exe; }\n");
+  struct Case {
+    std::string id, url;
+    json hosts;
+    std::string sha256, state, error;
+  };
+  const std::string dl = "https://dl.quillmere.test";
+  std::string upper = sha;
+  for (char& c : upper) c = static_cast<char>(std::toupper(c));
+  const Case cases[] = {
+      {"plain", dl + "/ink.exe", {"dl.quillmere.test"}, sha, "ready", ""},
+      {"upper-case-checksum", dl + "/ink.exe", {"DL.Quillmere.TEST"}, upper, "ready", ""},
+      {"seven-redirects", dl + "/chain/3.exe", {"dl.quillmere.test"}, sha, "ready", ""},
+      {"eight-redirects", dl + "/chain/2.exe", {"dl.quillmere.test"}, sha, "failed", "too many redirects"},
+      {"to-http", dl + "/plain.exe", {"dl.quillmere.test"}, sha, "failed", "redirect destination is not trusted"},
+      {"to-foreign", dl + "/foreign.exe", {"dl.quillmere.test"}, sha, "failed", "redirect destination is not trusted"},
+      {"to-port", dl + "/port.exe", {"dl.quillmere.test"}, sha, "failed", "redirect destination is not trusted"},
+      {"assets-without-main-host", dl + "/assets.exe", {"dl.quillmere.test"}, sha, "failed",
+       "redirect destination is not trusted"},
+      {"assets-of-main-host", "https://github.com/o/r/releases/download/v1/ink.exe", {"github.com"}, sha, "ready", ""},
+      {"missing", dl + "/missing.exe", {"dl.quillmere.test"}, sha, "failed",
+       "Package server returned HTTP 404 Not Found."},
+      {"corrupt", dl + "/ink.exe", {"dl.quillmere.test"}, sha256_hex("other bytes"), "failed",
+       "SHA-256 verification failed; the partial file was discarded."},
+  };
+  json catalog = json::array();
+  for (const auto& c : cases) catalog.push_back(catalog_entry(c.id, package(c.url, c.sha256, c.hosts)));
+  write_catalog(catalog);
+  HeadlessHost host(folders, trusted({nginx.connect_to("dl.quillmere.test"), nginx.connect_to("github.com"),
+                                      nginx.connect_to("objects.githubusercontent.com")}));
+
+  std::map<std::string, std::string> ids;
+  for (const auto& c : cases) {
+    auto answer = host.call("request_download", {{"productId", c.id}, {"platform", "windows"}});
+    ASSERT_TRUE(answer.contains("ok")) << c.id << ": " << answer;
+    ids[c.id] = answer["ok"];
+  }
+  for (const auto& c : cases) {
+    json record = settle(host, ids[c.id]);
+    EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
+    fs::path final_file = downloads() / (c.id + "-1.0.exe");
+    if (c.state == "ready") {
+      EXPECT_EQ(record["filePath"], final_file.string());
+      EXPECT_EQ(record["bytes"], body.size());
+      EXPECT_EQ(record["totalBytes"], body.size());
+      EXPECT_EQ(record["error"], nullptr);
+      EXPECT_EQ(read_text(final_file), body) << c.id;
+      EXPECT_FALSE(fs::exists(final_file.string() + ".part"));
+    } else {
+      EXPECT_EQ(record["error"], c.error) << c.id;
+      EXPECT_FALSE(fs::exists(final_file)) << c.id;
+    }
+  }
+  EXPECT_FALSE(fs::exists(downloads() / "corrupt-1.0.exe.part"));  // discarded, so continuing starts over
+
+  // The history holds the final states.
+  auto history = json::parse(read_text(folders.data / "download-history.json"));
+  EXPECT_EQ(history.size(), std::size(cases));
+  for (const auto& record : history)
+    EXPECT_TRUE(record["state"] == "ready" || record["state"] == "failed") << record;
+
+  // Each record's events move forward through the states, and progress updates are few.
+  std::map<std::string, std::vector<std::string>> states;
+  for (const auto& event : host.events())
+    for (const auto& record : event["payload"]) {
+      auto& seen = states[record["id"]];
+      if (seen.empty() || seen.back() != record["state"]) seen.push_back(record["state"]);
+    }
+  EXPECT_EQ(states[ids["plain"]], (std::vector<std::string>{"queued", "downloading", "verifying", "ready"}));
+  EXPECT_EQ(states[ids["missing"]], (std::vector<std::string>{"queued", "failed"}));
+}
+
+TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) {
+  const std::string body = testing::package_text(64 * 1024, 7);
+  const std::string sha = sha256_hex(body);
+  testing::ScriptedHttpsServer server(json{
+      {"/status-500.exe", {{"status", 500}, {"reason", "Kaboom"}, {"body", "no"}}},
+      {"/status-599.exe", {{"status", 599}, {"body", "odd"}}},
+      {"/cut.exe", {{"status", 200}, {"body", body}, {"cutAfter", 1000}}},
+      {"/no-length.exe", {{"status", 200}, {"body", body}, {"noLength", true}}},
+      {"/ignores-range.exe", {{"status", 200}, {"body", body}, {"range", "ignore"}}},
+      {"/wrong-range.exe", {{"status", 200}, {"body", body}, {"range", "wrong"}}},
+      {"/honors-range.exe", {{"status", 200}, {"body", body}, {"range", "honor"}}},
+  });
+  struct Case {
+    std::string id, state, error;
+    std::string partial_before;  // the .part file the transfer finds
+    size_t partial_after;        // its length afterwards, when the transfer failed
+  };
+  const Case cases[] = {
+      {"status-500", "failed", "Package server returned HTTP 500 Internal Server Error.", "", 0},
+      {"status-599", "failed", "Package server returned HTTP 599 <unknown status code>.", "", 0},
+      {"cut", "failed", "*", "", 1000},
+      {"no-length", "ready", "", "", 0},
+      {"ignores-range", "ready", "", std::string(1000, 'x'), 0},
+      {"wrong-range", "failed", "Package server returned an invalid resume range.", std::string(1000, 'x'), 1000},
+      {"honors-range", "ready", "", body.substr(0, 1000), 0},
+  };
+  json catalog = json::array();
+  for (const auto& c : cases) {
+    catalog.push_back(catalog_entry(c.id, package("https://dl.quillmere.test/" + c.id + ".exe", sha)));
+    if (!c.partial_before.empty()) write_text(downloads() / (c.id + "-1.0.exe.part"), c.partial_before);
+  }
+  write_catalog(catalog);
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+  std::map<std::string, std::string> ids;
+  for (const auto& c : cases) {
+    auto answer = host.call("request_download", {{"productId", c.id}, {"platform", "windows"}});
+    ASSERT_TRUE(answer.contains("ok")) << c.id << ": " << answer;
+    ids[c.id] = answer["ok"];
+  }
+  for (const auto& c : cases) {
+    json record = settle(host, ids[c.id]);
+    EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
+    fs::path final_file = downloads() / (c.id + "-1.0.exe");
+    if (c.state == "ready") {
+      EXPECT_EQ(read_text(final_file), body) << c.id;
+    } else {
+      if (c.error == "*") {
+        EXPECT_FALSE(record["error"].get<std::string>().empty());
+      } else {
+        EXPECT_EQ(record["error"], c.error) << c.id;
+      }
+      if (c.partial_after > 0) {
+        EXPECT_EQ(fs::file_size(final_file.string() + ".part"), c.partial_after) << c.id;
+      }
+    }
+  }
+  // Without Content-Length and without a catalog size the total is unknown.
+  bool saw_unknown_total = false;
+  for (const auto& event : host.events())
+    for (const auto& record : event["payload"])
+      if (record["id"] == ids["no-length"] && record["state"] == "downloading")
+        saw_unknown_total = record["totalBytes"].is_null();
+  EXPECT_TRUE(saw_unknown_total);
+
+  // Only a resume sends a header of its own: Range, and nothing like User-Agent or Accept.
+  std::set<std::string> requests;
+  for (const auto& line : server.requests()) requests.insert(line);
+  EXPECT_TRUE(requests.count("/honors-range.exe bytes=1000- host,range")) << ::testing::PrintToString(requests);
+  EXPECT_TRUE(requests.count("/ignores-range.exe bytes=1000- host,range"));
+  EXPECT_TRUE(requests.count("/no-length.exe - host"));
+}
+
+TEST_F(TransferTest, StopTakesEffectWhileWaitingAndWhileDataFlows) {
+  const std::string body = testing::package_text(4 * 1024 * 1024, 3);
+  testing::ScriptedHttpsServer server(json{
+      {"/silent.exe", {{"stallHeaders", true}}},
+      {"/stalls.exe", {{"status", 200}, {"body", body}, {"stallAfter", 5000}}},
+      {"/trickles.exe", {{"status", 200}, {"body", body}, {"trickleMs", 2}}},
+  });
+  json catalog = json::array();
+  for (std::string id : {"silent", "stalls", "trickles"})
+    catalog.push_back(catalog_entry(id, package("https://dl.quillmere.test/" + id + ".exe", sha256_hex(body))));
+  write_catalog(catalog);
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+
+  for (std::string product : {"silent", "stalls", "trickles"}) {
+    std::string id = host.call("request_download", {{"productId", product}, {"platform", "windows"}})["ok"];
+    if (product != "silent") host.wait_for_state(id, "downloading");
+    if (product == "trickles") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(host.call("cancel_download", {{"id", id}})["ok"], true) << product;
+    auto record = host.wait_for_state(id, "canceled", std::chrono::seconds(5));
+    auto took = std::chrono::steady_clock::now() - asked;
+    // About 100 ms at most once connected; the first connection also loads the trust store.
+    EXPECT_LT(took, std::chrono::milliseconds(1500)) << product;
+    EXPECT_EQ(record["error"], "Canceled by the user. Partial data is kept for retry.");
+    if (product == "stalls") {
+      EXPECT_EQ(fs::file_size(downloads() / "stalls-1.0.exe.part"), 5000u);
+    }
+    // Stopping again does nothing: the download is no longer active.
+    EXPECT_EQ(host.call("cancel_download", {{"id", id}})["ok"], false);
+  }
+}
+
+TEST_F(TransferTest, AServerOutsideTheTrustAnchorsFailsTheDownload) {
+  testing::ScriptedHttpsServer server(json{{"/ink.exe", {{"status", 200}, {"body", "x"}}}});
+  write_catalog(json::array({catalog_entry("ink", package("https://dl.quillmere.test/ink.exe", sha256_hex("x")))}));
+  HeadlessHost host(folders, {"--connect-to", server.connect_to("dl.quillmere.test")});
+  json record = download(host, "ink");
+  EXPECT_EQ(record["state"], "failed");
+  EXPECT_NE(record["error"].get<std::string>().find("certificate"), std::string::npos) << record;
+}
+
+}  // namespace
+}  // namespace quillmere
