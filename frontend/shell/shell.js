@@ -198,16 +198,16 @@
   let outbox = [];
   let outboxTimer = 0;
 
-  // Queues the states of the records that pass `wanted`, in list order, and remembers every
-  // record's state as told.
-  function postDownloadStates(items, wanted) {
+  // Queues the states of the records whose product is in `wanted` (all when it is null), in list
+  // order, and remembers every record's state as told.
+  function postDownloadStates(items, keys, wanted) {
     const told = new Map();
-    for (const item of items) {
-      told.set(String(item.id), { product: productKey(item), state: item.state });
-      if (wanted(item)) {
+    items.forEach((item, index) => {
+      told.set(String(item.id), { product: keys[index], state: item.state });
+      if (!wanted || wanted.has(keys[index])) {
         outbox.push({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state });
       }
-    }
+    });
     postedStates = told;
     flushOutbox();
   }
@@ -236,26 +236,27 @@
   // Every state, for a page that has just loaded; what was queued for the page before it is moot.
   function publishDownloadStates(items) {
     outbox = [];
-    postDownloadStates(items, () => true);
+    postDownloadStates(items, items.map(productKey), null);
   }
 
   // Only what changed since the last post: the page keeps the last state it hears per product and
   // platform, so a change re-sends that product's records in list order and the last one still wins.
   function publishChangedStates(items) {
+    const keys = items.map(productKey);
     const changed = new Set();
     const present = new Set();
-    for (const item of items) {
+    items.forEach((item, index) => {
       const id = String(item.id);
       present.add(id);
       const told = postedStates.get(id);
-      if (!told || told.state !== item.state || told.product !== productKey(item)) {
-        changed.add(productKey(item));
+      if (!told || told.state !== item.state || told.product !== keys[index]) {
+        changed.add(keys[index]);
         if (told) changed.add(told.product);
       }
-    }
+    });
     for (const [id, told] of postedStates) if (!present.has(id)) changed.add(told.product);
     if (changed.size === 0) return;
-    postDownloadStates(items, (item) => changed.has(productKey(item)));
+    postDownloadStates(items, keys, changed);
   }
 
   function handleFrameMessage(event) {
