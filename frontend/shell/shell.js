@@ -484,19 +484,21 @@
     return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
   }
 
-  function showProgress(bar, item) {
+  // `shown` remembers what the bar last got, so that renderings with nothing new write nothing.
+  function showProgress(bar, item, shown = {}) {
     const { max, value } = progressLimits(item);
-    if (bar.max !== max) bar.max = max;
-    if (value === null) {
-      if (bar.hasAttribute('value')) bar.removeAttribute('value');
-    } else if (!bar.hasAttribute('value') || bar.value !== value) {
-      bar.value = value;
+    if (shown.max !== max) bar.max = max;
+    if (shown.value !== value) {
+      if (value === null) bar.removeAttribute('value');
+      else bar.value = value;
     }
+    shown.max = max;
+    shown.value = value;
   }
 
-  function progressBar(item) {
+  function progressBar(item, shown) {
     const bar = element('progress', 'download-progress');
-    showProgress(bar, item);
+    showProgress(bar, item, shown);
     bar.setAttribute('aria-label', String(item.name ?? ''));
     return bar;
   }
@@ -584,15 +586,17 @@
     const mark = nameTile(item, name);
 
     const info = element('div', 'download-info');
-    entry.status = element('div', 'download-state', stateText(item));
+    entry.shownStatus = stateText(item);
+    entry.status = element('div', 'download-state', entry.shownStatus);
     if (typeof item.state === 'string' && /^[\w-]+$/.test(item.state)) entry.status.classList.add(item.state);
-    entry.bar = progressBar(item);
+    entry.shownProgress = {};
+    entry.bar = progressBar(item, entry.shownProgress);
     let statusLine = entry.status;
     if (item.state === 'downloading') {
       // Speed and time left sit at the end of the status line.
       statusLine = element('div', 'download-status-line');
       entry.rate = element('span', 'download-rate');
-      showRate(entry.rate, item);
+      showRate(entry, item);
       statusLine.append(entry.status, entry.rate);
     }
     info.append(titleLine(item), statusLine, entry.bar);
@@ -609,20 +613,23 @@
     return entry;
   }
 
-  function showRate(node, item) {
+  function showRate(entry, item) {
     const rate = rateText(item);
-    if (node.textContent !== rate) node.textContent = rate;
-    node.hidden = !rate;
+    if (entry.shownRate === rate) return;
+    entry.shownRate = rate;
+    entry.rate.textContent = rate;
+    entry.rate.hidden = !rate;
   }
 
   function refreshDownloadRow(entry, item) {
     entry.item = item;
     const status = stateText(item);
-    if (entry.status.textContent !== status) entry.status.textContent = status;
-    if (entry.rate) showRate(entry.rate, item);
-    showProgress(entry.bar, item);
+    if (entry.shownStatus !== status) entry.status.textContent = status;
+    entry.shownStatus = status;
+    if (entry.rate) showRate(entry, item);
+    showProgress(entry.bar, item, entry.shownProgress);
     // A new rendering gives a pressed Stop button back, as a rebuilt row would.
-    if (entry.stop) entry.stop.disabled = false;
+    if (entry.stop && entry.stop.disabled) entry.stop.disabled = false;
   }
 
   function emptyState(key) {
