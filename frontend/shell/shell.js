@@ -200,14 +200,13 @@
 
   // Queues the states of the records whose product is in `wanted` (all when it is null), in list
   // order, and remembers every record's state as told.
-  function postDownloadStates(items, keys, wanted) {
+  function postDownloadStates(items, wanted) {
     const told = new Map();
-    items.forEach((item, index) => {
-      told.set(String(item.id), { product: keys[index], state: item.state });
-      if (!wanted || wanted.has(keys[index])) {
-        outbox.push({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state });
-      }
-    });
+    for (const item of items) {
+      const message = { namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state };
+      told.set(String(item.id), message);
+      if (!wanted || wanted.has(productKey(item))) outbox.push(message);
+    }
     postedStates = told;
     flushOutbox();
   }
@@ -236,27 +235,34 @@
   // Every state, for a page that has just loaded; what was queued for the page before it is moot.
   function publishDownloadStates(items) {
     outbox = [];
-    postDownloadStates(items, items.map(productKey), null);
+    postDownloadStates(items, null);
   }
 
   // Only what changed since the last post: the page keeps the last state it hears per product and
   // platform, so a change re-sends that product's records in list order and the last one still wins.
   function publishChangedStates(items) {
-    const keys = items.map(productKey);
-    const changed = new Set();
-    const present = new Set();
-    items.forEach((item, index) => {
-      const id = String(item.id);
-      present.add(id);
-      const told = postedStates.get(id);
-      if (!told || told.state !== item.state || told.product !== keys[index]) {
-        changed.add(keys[index]);
-        if (told) changed.add(told.product);
+    let changed = null;
+    let present = 0;
+    for (const item of items) {
+      const told = postedStates.get(String(item.id));
+      if (told) present += 1;
+      if (!told || told.state !== item.state || told.productId !== item.productId || told.platform !== item.platform) {
+        changed ||= new Set();
+        changed.add(productKey(item));
+        if (told) changed.add(productKey(told));
       }
-    });
-    for (const [id, told] of postedStates) if (!present.has(id)) changed.add(told.product);
-    if (changed.size === 0) return;
-    postDownloadStates(items, keys, changed);
+    }
+    // Records the page was told about and that are gone: their products are told again.
+    if (present < postedStates.size) {
+      const ids = new Set(items.map((item) => String(item.id)));
+      for (const [id, told] of postedStates) {
+        if (!ids.has(id)) {
+          changed ||= new Set();
+          changed.add(productKey(told));
+        }
+      }
+    }
+    if (changed) postDownloadStates(items, changed);
   }
 
   function handleFrameMessage(event) {
@@ -540,9 +546,13 @@
     return actions;
   }
 
-  // Everything a row shows apart from its progress; rows whose signature is unchanged are reused.
-  function rowSignature(item, locale) {
-    return JSON.stringify([locale, item.state, item.name, item.version, item.platform, item.state === 'failed' ? item.error || '' : '']);
+  // A row is reused while everything it shows apart from its progress stays the same.
+  const ROW_FIELDS = ['state', 'name', 'version', 'platform', 'productId'];
+
+  function rowStillFits(entry, item, locale) {
+    const shown = entry.item;
+    if (entry.locale !== locale || ROW_FIELDS.some((field) => shown[field] !== item[field])) return false;
+    return item.state !== 'failed' || (shown.error || '') === (item.error || '');
   }
 
   const TILE_COLOURS = 8;
@@ -577,8 +587,8 @@
     return mark;
   }
 
-  function buildDownloadRow(item, signature) {
-    const entry = { item, signature, stop: null };
+  function buildDownloadRow(item, locale) {
+    const entry = { item, locale, stop: null };
     const name = String(item.name ?? '');
     const row = element('article', 'download-row');
     row.setAttribute('aria-label', name);
@@ -672,16 +682,15 @@
     let complete = true;
     for (const item of records) {
       const key = String(item.id);
-      const signature = rowSignature(item, locale);
       let entry = next.has(key) ? null : downloadRows.get(key);
-      if (entry && entry.signature === signature) {
+      if (entry && rowStillFits(entry, item, locale)) {
         refreshDownloadRow(entry, item);
       } else {
         if (built === ROWS_BUILT_PER_TASK) {
           complete = false;
           break;
         }
-        entry = buildDownloadRow(item, signature);
+        entry = buildDownloadRow(item, locale);
         built += 1;
       }
       if (!next.has(key)) next.set(key, entry);
