@@ -2,27 +2,63 @@
 
 #include <algorithm>
 #include <mutex>
+#include <system_error>
 
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/json/record_list_file.hpp"
+#include "host/platform/replace_file.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
 
 namespace {
 Result<fs::path> install_log_path(const AppHandle& app) { return app_data_file(app, kInstallLogFile); }
+
+// A file that is there but does not read as an install log (the empty list "[]" does).
+bool is_damaged(const fs::path& path) {
+  std::error_code error;
+  if (fs::symlink_status(path, error).type() == fs::file_type::not_found) return false;
+  if (!read_record_list(Result<fs::path>(path), install_record_from_json).empty()) return false;
+  auto text = read_utf8_file(path);
+  auto document = text ? parse_json(*text) : std::nullopt;
+  return !document || !document->is_array() || !document->empty();
+}
+
+// The log is the user's only record of installs: a damaged one is kept under a new name
+// beside it before the first save replaces it.
+Status keep_damaged_log(const fs::path& path) {
+  if (!is_damaged(path)) return {};
+  std::error_code error;
+  fs::path kept;
+  for (int n = 1;; ++n) {
+    kept = path;
+    kept += n == 1 ? ".damaged" : ".damaged-" + std::to_string(n);
+    if (fs::symlink_status(kept, error).type() == fs::file_type::not_found) break;
+  }
+  return platform::replace_by_rename(path, kept);
+}
 }  // namespace
 
 std::vector<InstallRecord> load_install_log(const AppHandle& app) {
   return read_record_list(install_log_path(app), install_record_from_json);
 }
 
+// Written to a temporary sibling that then replaces the log, so a crash mid-write never
+// leaves a half-written log behind.
 Status save_install_log(const AppHandle& app, const std::vector<InstallRecord>& records) {
   auto path = install_log_path(app);
   if (!path) return fail(path.error());
   if (auto created = create_folders(path->parent_path()); !created) return created;
-  return write_file(*path, to_pretty_json(install_list_to_json(records)));
+  if (auto kept = keep_damaged_log(*path); !kept) return kept;
+  fs::path temporary = temporary_sibling(*path);
+  if (auto written = write_file(temporary, to_pretty_json(install_list_to_json(records))); !written) return written;
+  auto replaced = platform::replace_by_rename(temporary, *path);
+  if (!replaced) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+  }
+  return replaced;
 }
 
 std::vector<InstallRecord> list_installs(const AppHandle& app, AppState& state) {

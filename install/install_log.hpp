@@ -15,7 +15,8 @@ inline constexpr const char* kInstallLogFile = "installed-apps.json";
 
 // Never fails: any problem with the file gives the empty list.
 std::vector<InstallRecord> load_install_log(const AppHandle& app);
-// Rewrites the file in place.
+// Writes the whole list through a temporary sibling that then replaces the file; a file that
+// could not be read as a log is first kept beside it as "installed-apps.json.damaged".
 Status save_install_log(const AppHandle& app, const std::vector<InstallRecord>& records);
 
 std::vector<InstallRecord> list_installs(const AppHandle& app, AppState& state);

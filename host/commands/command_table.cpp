@@ -6,6 +6,9 @@
 #include "host/config/app_config.hpp"
 #include "host/config/site_url.hpp"
 #include "install/install_log.hpp"
+#include "install/install_recording.hpp"
+#include "install/os_openers.hpp"
+#include "install/package_opening.hpp"
 
 namespace quillmere {
 
@@ -20,11 +23,6 @@ template <class T>
 Result<OrderedJson> as_json(const Result<T>& value) {
   if (!value) return fail(value.error());
   return OrderedJson(*value);
-}
-
-// Commands whose behaviour is not part of this build yet still check their arguments.
-Result<OrderedJson> not_available(const CommandContext&, const CommandArgs&) {
-  return fail("This action is not available in this version of Quillmere yet.");
 }
 }  // namespace
 
@@ -62,13 +60,39 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          return as_json(remove_download(c.app, c.state, a.text("id"), a.flag("deleteFile")));
        }},
-      {"reveal_download", Runs::Inline, {kId}, not_available},
-      {"launch_install", Runs::Inline, {kId}, not_available},
-      {"open_package", Runs::Inline, {{"path", ArgType::String}}, not_available},
+      {"reveal_download", Runs::Inline, {kId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         if (auto done = reveal_download(c.app, c.state, a.text("id")); !done) return fail(done.error());
+         return nullptr;
+       }},
+      {"launch_install", Runs::Inline, {kId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         if (auto done = launch_install(c.app, c.state, a.text("id")); !done) return fail(done.error());
+         return true;
+       }},
+      {"open_package", Runs::Inline, {{"path", ArgType::String}},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         if (auto done = open_package(c.app, a.text("path")); !done) return fail(done.error());
+         return nullptr;
+       }},
       {"record_install", Runs::Inline,
-       {kId, {"installLocation", ArgType::String}, {"uninstallerPath", ArgType::OptionalString}}, not_available},
-      {"open_uninstaller", Runs::Inline, {kProductId}, not_available},
-      {"complete_uninstall", Runs::Inline, {kProductId}, not_available},
+       {kId, {"installLocation", ArgType::String}, {"uninstallerPath", ArgType::OptionalString}},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         auto record = record_install(c.app, c.state, a.text("id"), a.text("installLocation"),
+                                      a.optional_text("uninstallerPath"));
+         if (!record) return fail(record.error());
+         return install_record_to_json(*record);
+       }},
+      {"open_uninstaller", Runs::Inline, {kProductId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         if (auto done = open_uninstaller(c.app, c.state, a.text("productId")); !done) return fail(done.error());
+         return true;
+       }},
+      {"complete_uninstall", Runs::Inline, {kProductId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         if (auto done = complete_uninstall(c.app, c.state, a.text("productId")); !done) return fail(done.error());
+         return true;
+       }},
       {"list_installs", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {
          return install_list_to_json(list_installs(c.app, c.state));
@@ -79,8 +103,16 @@ std::vector<Command> command_table() {
          if (!removed) return fail(removed.error());
          return *removed;
        }},
-      {"open_downloads_folder", Runs::Inline, {}, not_available},
-      {"open_open_source_notices", Runs::Inline, {}, not_available},
+      {"open_downloads_folder", Runs::Inline, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> {
+         if (auto done = open_downloads_folder(c.app); !done) return fail(done.error());
+         return nullptr;
+       }},
+      {"open_open_source_notices", Runs::Inline, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> {
+         if (auto done = open_open_source_notices(c.app); !done) return fail(done.error());
+         return nullptr;
+       }},
   };
 }
 

@@ -75,5 +75,34 @@ TEST_F(InstallLogTest, ListReloadsAnEmptyLogAndRemoveTakesEveryRecordOfTheProduc
   EXPECT_TRUE(list_installs(app, state).empty());
 }
 
+TEST_F(InstallLogTest, AFailedSaveLeavesTheOldLogWhole) {
+  ASSERT_TRUE(save_install_log(app, {install("a"), install("b")}));
+  std::string saved = read_text(file());
+  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "installed-apps.json.tmp"));
+  // The temporary file cannot be written: the log keeps its content instead of being truncated.
+  std::filesystem::create_directories(folder / "data" / "installed-apps.json.tmp");
+  EXPECT_FALSE(save_install_log(app, {install("c")}));
+  EXPECT_EQ(read_text(file()), saved);
+}
+
+TEST_F(InstallLogTest, KeepsADamagedLogBesideTheNewOne) {
+  write_text(file(), "[{\"id\": \"cut off in the mid");
+  EXPECT_TRUE(list_installs(app, state).empty());
+  ASSERT_TRUE(save_install_log(app, {install("a")}));
+  EXPECT_EQ(read_text(folder / "data" / "installed-apps.json.damaged"), "[{\"id\": \"cut off in the mid");
+  EXPECT_EQ(load_install_log(app).size(), 1u);
+
+  // A readable log, empty or not, is simply replaced; a second damaged one gets its own name.
+  ASSERT_TRUE(save_install_log(app, {}));
+  ASSERT_TRUE(save_install_log(app, {install("b")}));
+  write_text(file(), "[{\"installedAt\": 1}]");
+  ASSERT_TRUE(save_install_log(app, {install("c")}));
+  EXPECT_EQ(read_text(folder / "data" / "installed-apps.json.damaged-2"), "[{\"installedAt\": 1}]");
+  EXPECT_EQ(read_text(folder / "data" / "installed-apps.json.damaged"), "[{\"id\": \"cut off in the mid");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder / "data")) ++files;
+  EXPECT_EQ(files, 3u);
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -1,0 +1,34 @@
+#include "install/package_file.hpp"
+
+#include <algorithm>
+
+#include "downloads/download_commands.hpp"
+#include "host/folders.hpp"
+#include "host/platform/open_path.hpp"
+
+namespace quillmere {
+namespace fs = std::filesystem;
+
+std::optional<DownloadRecord> find_download(AppState& state, const std::string& id, bool ready_only) {
+  auto downloads = copy_downloads(state);
+  auto found = std::ranges::find_if(
+      downloads, [&](const DownloadRecord& r) { return r.id == id && (!ready_only || r.state == "ready"); });
+  if (found == downloads.end()) return std::nullopt;
+  return std::move(*found);
+}
+
+Result<fs::path> verified_package_path(const AppHandle& app, const DownloadRecord& record) {
+  if (!record.file_path) return fail("Verified package is not available.");
+  auto folder = downloads_folder(app);
+  if (!folder) return folder;
+  fs::path file(std::u8string(record.file_path->begin(), record.file_path->end()));
+  if (!is_inside_folder(file, *folder)) return fail("Invalid package path.");
+  return file;
+}
+
+Status open_with_os(const AppHandle& app, const fs::path& path) {
+  if (app.open_path) return app.open_path(path);
+  return platform::open_path(path);
+}
+
+}  // namespace quillmere

@@ -1,0 +1,40 @@
+#include "install/package_opening.hpp"
+
+#include "install/package_file.hpp"
+#include "install/zip_entry_name.hpp"
+#include "install/zip_staging.hpp"
+
+namespace quillmere {
+namespace fs = std::filesystem;
+
+namespace {
+bool has_zip_extension(const fs::path& package) {
+  auto utf8 = package.filename().u8string();
+  std::string_view name(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+  auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  return equals_ignoring_ascii_case(name.substr(dot + 1), "zip");
+}
+}  // namespace
+
+Status launch_install(const AppHandle& app, AppState& state, const std::string& id) {
+  auto record = find_download(state, id, true);
+  if (!record) return fail("The download must finish successfully before installation.");
+  auto package = verified_package_path(app, *record);
+  if (!package) return fail(package.error());
+  if (record->platform == "windows") return open_windows_package(app, record->id, *package);
+  return open_with_os(app, *package);
+}
+
+Status open_windows_package(const AppHandle& app, const std::string& id, const fs::path& package) {
+  if (!has_zip_extension(package)) return open_with_os(app, package);
+  auto installer = stage_zip_package(app, id, package);
+  if (!installer) return fail(installer.error());
+  return open_with_os(app, *installer);
+}
+
+Status open_package(const AppHandle& app, const std::string& path) {
+  return open_with_os(app, fs::path(std::u8string(path.begin(), path.end())));
+}
+
+}  // namespace quillmere

@@ -1,0 +1,185 @@
+#include "install/zip_staging.hpp"
+
+#include <zip.h>
+
+#include <cerrno>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "host/folders.hpp"
+#include "install/zip_entry_name.hpp"
+
+namespace quillmere {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ArchiveDiscard {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct SourceFree {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+struct EntryClose {
+  void operator()(zip_file_t* entry) const { zip_fclose(entry); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
+using Entry = std::unique_ptr<zip_file_t, EntryClose>;
+
+class ZipError {
+ public:
+  ZipError() { zip_error_init(&error_); }
+  explicit ZipError(int code) { zip_error_init_with_code(&error_, code); }
+  ~ZipError() { zip_error_fini(&error_); }
+  ZipError(const ZipError&) = delete;
+  ZipError& operator=(const ZipError&) = delete;
+  zip_error_t* get() { return &error_; }
+  std::string text() { return zip_error_strerror(&error_); }
+
+ private:
+  zip_error_t error_;
+};
+
+constexpr size_t kCopyChunk = 256 * 1024;
+
+std::string errno_text(const char* fallback) { return errno ? std::generic_category().message(errno) : fallback; }
+
+// A download id names exactly one folder below the staging root, so a hand-edited history
+// can never point staging at another place.
+bool is_plain_folder_name(const std::string& id) {
+  auto parts = safe_entry_parts(id);
+  return parts && parts->size() == 1 && parts->front() == id && id.find(':') == std::string::npos;
+}
+
+Result<Archive> open_archive(const fs::path& package) {
+  errno = 0;
+  {
+    std::ifstream probe(package, std::ios::binary);
+    if (!probe) return fail(errno_text("The file could not be opened."));
+  }
+  std::error_code error;
+  if (fs::is_directory(package, error)) return fail(std::generic_category().message(EISDIR));
+
+  ZipError zip_error;
+  auto utf8 = package.u8string();
+  std::unique_ptr<zip_source_t, SourceFree> source(
+      zip_source_file_create(reinterpret_cast<const char*>(utf8.c_str()), 0, -1, zip_error.get()));
+  if (!source) return fail("Cannot open ZIP package: " + zip_error.text());
+  zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY, zip_error.get());
+  if (!archive) return fail("Cannot open ZIP package: " + zip_error.text());
+  source.release();  // the archive owns it now
+  return Archive(archive);
+}
+
+// Streams one entry into `target`. Never writes more than the entry declared, so the size
+// limits hold even for an archive whose sizes lie.
+Status copy_entry(zip_t* archive, zip_uint64_t index, std::uint64_t declared_size, const fs::path& target,
+                  std::vector<char>& buffer) {
+  Entry entry(zip_fopen_index(archive, index, 0));
+  if (!entry) return fail(zip_strerror(archive));
+  errno = 0;
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!out) return fail(errno_text("The file could not be created."));
+  std::uint64_t written = 0;
+  for (;;) {
+    zip_int64_t count = zip_fread(entry.get(), buffer.data(), buffer.size());
+    if (count < 0) return fail(zip_file_strerror(entry.get()));
+    if (count == 0) break;
+    written += static_cast<std::uint64_t>(count);
+    if (written > declared_size) return fail(ZipError(ZIP_ER_INCONS).text());
+    errno = 0;
+    out.write(buffer.data(), static_cast<std::streamsize>(count));
+    if (!out) return fail(errno_text("The file could not be written."));
+  }
+  out.close();
+  if (!out) return fail(errno_text("The file could not be written."));
+  return {};
+}
+
+class Extraction {
+ public:
+  explicit Extraction(const fs::path& folder) : folder_(folder), buffer_(kCopyChunk) {}
+
+  Result<fs::path> run(const fs::path& package) {
+    auto archive = open_archive(package);
+    if (!archive) return fail(archive.error());
+    zip_int64_t count = zip_get_num_entries(archive->get(), 0);
+    if (count < 0) return fail("Cannot open ZIP package: " + std::string(zip_strerror(archive->get())));
+    if (static_cast<std::uint64_t>(count) > kMaxZipEntries) return fail("ZIP package contains too many files.");
+    for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index)
+      if (auto done = extract_entry(archive->get(), index); !done) return fail(done.error());
+    if (!installer_) return fail("This ZIP package does not contain setup.exe.");
+    return *installer_;
+  }
+
+ private:
+  Status extract_entry(zip_t* archive, zip_uint64_t index) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, ZIP_FL_ENC_STRICT, &stat) != 0) return fail(zip_strerror(archive));
+    if (!(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE)) return fail(ZipError(ZIP_ER_INCONS).text());
+
+    // Every entry counts, also the ones that are skipped below.
+    if (stat.size > UINT64_MAX - total_) return fail("ZIP package is too large.");
+    total_ += stat.size;
+    if (total_ > kMaxZipExpandedBytes) return fail("ZIP package expands beyond the 2 GB safety limit.");
+
+    std::string_view name = stat.name;
+    auto parts = safe_entry_parts(name);
+    if (!parts) return {};
+    fs::path target = folder_;
+    for (const auto& part : *parts) target /= fs::path(std::u8string(part.begin(), part.end()));
+
+    if (names_directory(name)) return make_folder(target);
+    if (auto parent = make_folder(target.parent_path()); !parent) return parent;
+    if (auto copied = copy_entry(archive, index, stat.size, target, buffer_); !copied) return copied;
+    if (equals_ignoring_ascii_case(parts->back(), "setup.exe")) installer_ = target;
+    return {};
+  }
+
+  // Most entries share their folder with the one before; ask the file system only once.
+  Status make_folder(const fs::path& folder) {
+    if (made_.contains(folder)) return {};
+    if (auto created = create_folders(folder); !created) return created;
+    made_.insert(folder);
+    return {};
+  }
+
+  fs::path folder_;
+  std::vector<char> buffer_;
+  std::set<fs::path> made_;
+  std::uint64_t total_ = 0;
+  std::optional<fs::path> installer_;
+};
+
+}  // namespace
+
+Result<fs::path> staging_root(const AppHandle& app) {
+  auto temp = temp_folder(app);
+  if (!temp) return temp;
+  return *temp / "Quillmere" / "install-staging";
+}
+
+Result<fs::path> stage_zip_package(const AppHandle& app, const std::string& id, const fs::path& package) {
+  if (!is_plain_folder_name(id)) return fail("This download's id cannot name a staging folder.");
+  auto root = staging_root(app);
+  if (!root) return root;
+  fs::path folder = *root / fs::path(std::u8string(id.begin(), id.end()));
+
+  std::error_code error;
+  if (fs::symlink_status(folder, error).type() != fs::file_type::not_found) {
+    fs::remove_all(folder, error);
+    if (error) return fail(error.message());
+  }
+  if (auto created = create_folders(folder); !created) return fail(created.error());
+
+  auto installer = Extraction(folder).run(package);
+  if (!installer) fs::remove_all(folder, error);  // its own failure is ignored
+  return installer;
+}
+
+}  // namespace quillmere

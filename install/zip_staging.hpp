@@ -1,0 +1,23 @@
+#pragma once
+// Unpacking a portable ZIP package into its own staging folder under the temporary folder.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "host/app_handle.hpp"
+#include "host/result.hpp"
+
+namespace quillmere {
+
+inline constexpr std::uint64_t kMaxZipEntries = 10'000;
+inline constexpr std::uint64_t kMaxZipExpandedBytes = 2'000'000'000;
+
+// The folder that holds every download's staging folder.
+Result<std::filesystem::path> staging_root(const AppHandle& app);
+
+// Unpacks `package` into the staging folder of download `id` (an older one is removed first)
+// and answers the path of the last setup.exe written. On failure the folder is removed again.
+Result<std::filesystem::path> stage_zip_package(const AppHandle& app, const std::string& id,
+                                                const std::filesystem::path& package);
+
+}  // namespace quillmere

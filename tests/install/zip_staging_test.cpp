@@ -1,0 +1,267 @@
+// Staging real archives, most of them written byte by byte to be as hostile as possible.
+#include "install/zip_staging.hpp"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <set>
+
+#include "tests/install/zip_builder.hpp"
+#include "tests/support/file_helpers.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_text;
+using testing::write_text;
+using testing::ZipBuilder;
+using testing::ZipEntry;
+
+constexpr const char* kId = "3f1c2a7e-5b8d-4e21-9a6f-0c1d2e3f4a5b";
+
+// Every path below `root`, files and folders, relative to it.
+std::set<std::string> tree(const fs::path& root) {
+  std::set<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    paths.insert(entry.path().lexically_relative(root).generic_string());
+  return paths;
+}
+
+struct ZipStagingTest : ::testing::Test {
+  testing::TempFolder folder;
+  AppHandle app;
+  fs::path package = folder / "downloads" / "package.zip";
+  fs::path staging = folder / "tmp" / "Quillmere" / "install-staging" / kId;
+
+  void SetUp() override { app.folders.temp_folder = folder / "tmp"; }
+
+  Result<fs::path> stage(const ZipBuilder& archive) {
+    archive.write(package);
+    return stage_zip_package(app, kId, package);
+  }
+
+  // After a failure: the staging folder is gone and nothing new exists anywhere else.
+  void expect_nothing_left(const std::set<std::string>& before, const std::string& label) {
+    EXPECT_FALSE(fs::exists(staging)) << label;
+    auto after = tree(folder.path());
+    for (const auto& path : after)
+      if (!before.contains(path) && path != "tmp" && path != "tmp/Quillmere" && path != "tmp/Quillmere/install-staging")
+        ADD_FAILURE() << label << " left " << path;
+  }
+};
+
+TEST_F(ZipStagingTest, UnpacksEveryEntryAndAnswersTheLastSetupExe) {
+  // A deflated archive as everyday tools write it.
+  fs::create_directories(package.parent_path());
+  int error = 0;
+  zip_t* archive = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  std::string big(300000, 'q');
+  for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 23);
+  const std::pair<const char*, const std::string*> files[] = {
+      {"a/setup.exe", nullptr}, {"App/Bin/data.bin", &big}, {"b/Setup.EXE", nullptr}, {"readme.txt", nullptr}};
+  static const std::string small = "installer";
+  for (auto [name, data] : files) {
+    const std::string& bytes = data ? *data : small;
+    zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+    ASSERT_GE(zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8), 0);
+  }
+  ASSERT_GE(zip_dir_add(archive, "empty", ZIP_FL_ENC_UTF_8), 0);
+  ASSERT_EQ(zip_close(archive), 0);
+
+  auto installer = stage_zip_package(app, kId, package);
+  ASSERT_TRUE(installer) << installer.error();
+  EXPECT_EQ(*installer, staging / "b" / "Setup.EXE");
+  EXPECT_EQ(tree(staging), (std::set<std::string>{"a", "a/setup.exe", "App", "App/Bin", "App/Bin/data.bin", "b",
+                                                  "b/Setup.EXE", "readme.txt", "empty"}));
+  EXPECT_EQ(read_text(staging / "App" / "Bin" / "data.bin"), big);
+  EXPECT_EQ(read_text(*installer), "installer");
+}
+
+TEST_F(ZipStagingTest, FindsTheInstallerByItsWholeNameAtAnyDepth) {
+  struct Case {
+    const char* label;
+    ZipBuilder archive;
+    std::optional<std::string> installer;  // relative to the staging folder
+  };
+  const Case cases[] = {
+      {"upper case, backslashes", ZipBuilder().file("App\\Bin\\SETUP.EXE", "x"), "App/Bin/SETUP.EXE"},
+      {"climbs back down", ZipBuilder().file("tools/../setup.exe", "x"), "setup.exe"},
+      {"last one wins", ZipBuilder().file("a/setup.exe", "1").file("b/setup.exe", "2"), "b/setup.exe"},
+      {"a folder is no installer", ZipBuilder().folder("setup.exe/").file("setup.exe.txt", "x"), std::nullopt},
+      {"no installer", ZipBuilder().file("app.exe", "x").folder("docs/"), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto installer = stage(c.archive);
+    if (c.installer) {
+      ASSERT_TRUE(installer) << c.label << ": " << installer.error();
+      EXPECT_EQ(*installer, staging / *c.installer) << c.label;
+      EXPECT_TRUE(fs::is_regular_file(*installer)) << c.label;
+    } else {
+      EXPECT_EQ(installer, fail("This ZIP package does not contain setup.exe.")) << c.label;
+      EXPECT_FALSE(fs::exists(staging)) << c.label;
+    }
+  }
+}
+
+TEST_F(ZipStagingTest, HostileArchivesWriteNothingOutsideTheStagingFolder) {
+  fs::create_directories(folder / "outside");
+  std::string outside = (folder / "outside").string();
+  // The escapes aim at the test's own folder: four levels up from the staging folder.
+  const std::string up = "../../../../";
+  ZipEntry link{.name = "link", .data = outside, .unix_mode = 0120777};
+  struct Case {
+    const char* label;
+    ZipBuilder archive;
+    std::string error;  // empty: staged, with only setup.exe and `kept` inside
+    std::set<std::string> kept = {};
+  };
+  const Case cases[] = {
+      {"climbing and absolute names are skipped",
+       ZipBuilder()
+           .file(up + "evil-slash.txt", "x")
+           .file("..\\..\\..\\..\\evil-backslash.txt", "x")
+           .file("a/../../" + up + "evil-inner.txt", "x")
+           .file(outside + "/evil-absolute.txt", "x")
+           .file("\\" + outside + "\\evil-root.txt", "x")
+           .file("C:evil-drive.txt", "x")
+           .file("c:\\evil-drive.txt", "x")
+           .file("\\\\server\\share\\evil-unc.txt", "x")
+           .file("\\\\?\\C:\\evil-device.txt", "x")
+           .file("\\\\.\\COM1", "x")
+           .file("docs/NUL.txt", "x")
+           .file("ok/file.txt", "kept")
+           .add({.name = "caf\x82.txt", .data = "x", .flags = 0})  // code page 437
+           .file("setup.exe", "x"),
+       "", {"ok", "ok/file.txt", "caf\xc3\xa9.txt"}},
+      // The reader turns a NUL in a stored name into a space, so the name stays inside.
+      {"NUL in a name",
+       ZipBuilder()
+           .file(std::string("nul-in\0name.txt", 15), "x")
+           .file(std::string("a\0/../../../../../evil-nul.txt", 30), "x")
+           .file("setup.exe", "x"),
+       "", {"nul-in name.txt"}},
+      {"a link entry is a plain file", ZipBuilder().add(link).file("setup.exe", "x"), "", {"link"}},
+      {"nothing is written through a link", ZipBuilder().add(link).file("link/evil-through-link.txt", "x").file("setup.exe", "x"),
+       "Not a directory"},
+      {"name marked UTF-8 that is not", ZipBuilder().file("setup.exe", "x").add({.name = "evil-\xff.txt", .data = "x"}),
+       "Cannot open ZIP package: Zip archive inconsistent"},
+      {"declared sizes overflow", ZipBuilder().file("setup.exe", "x").add({.name = "../big", .declared_size = UINT64_MAX}),
+       "ZIP package is too large."},
+      {"one huge declared size", ZipBuilder().add({.name = "big/", .declared_size = UINT64_MAX}).file("setup.exe", "x"),
+       "ZIP package expands beyond the 2 GB safety limit."},
+      {"wrong CRC", ZipBuilder().file("setup.exe", "x").add({.name = "data.bin", .data = "hello", .crc = 1}), "CRC error"},
+      {"encrypted entry", ZipBuilder().file("setup.exe", "x").add({.name = "secret.txt", .data = "0123456789ab", .flags = 0x0801}),
+       "No password provided"},
+      {"unsupported method", ZipBuilder().file("setup.exe", "x").add({.name = "data.bin", .data = "hello", .method = 77}),
+       "Compression method not supported"},
+      {"more data than declared", ZipBuilder().file("setup.exe", "x").add({.name = "bomb.bin", .data = std::string(4096, 'b'), .declared_size = 10}),
+       "Zip archive inconsistent"},
+      {"less data than declared", ZipBuilder().file("setup.exe", "x").add({.name = "short.bin", .data = "abc", .declared_size = 10}),
+       "Zip archive inconsistent"},
+  };
+  for (const auto& c : cases) {
+    auto before = tree(folder.path());
+    auto installer = stage(c.archive);
+    if (c.error.empty()) {
+      ASSERT_TRUE(installer) << c.label << ": " << installer.error();
+      auto expected = c.kept;
+      expected.insert("setup.exe");
+      EXPECT_EQ(tree(staging), expected) << c.label;
+      EXPECT_FALSE(fs::is_symlink(staging / "link")) << c.label;
+    } else {
+      EXPECT_EQ(installer, fail(c.error)) << c.label;
+      expect_nothing_left(before, c.label);
+    }
+    EXPECT_TRUE(fs::is_empty(folder / "outside")) << c.label;
+    for (const auto& path : tree(folder.path()))
+      EXPECT_TRUE(path.find("evil") == std::string::npos || path.starts_with("tmp/Quillmere/install-staging/"))
+          << c.label << " wrote " << path;
+  }
+}
+
+TEST_F(ZipStagingTest, ArchivesThatCannotBeOpenedAreRefusedWithTheirReason) {
+  std::string whole = ZipBuilder().file("setup.exe", "installer").file("readme.txt", "hello").bytes();
+  struct Case {
+    const char* label;
+    std::optional<std::string> bytes;  // none: no file at all
+    std::string error;
+  };
+  const Case cases[] = {
+      {"missing file", std::nullopt, "No such file or directory"},
+      {"not a ZIP", "MZ this is an executable, not an archive", "Cannot open ZIP package: Not a zip archive"},
+      {"truncated", whole.substr(0, whole.size() - 30), "Cannot open ZIP package: Not a zip archive"},
+      {"empty file", "", "Cannot open ZIP package: Not a zip archive"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(package);
+    if (c.bytes) write_text(package, *c.bytes);
+    auto before = tree(folder.path());
+    EXPECT_EQ(stage_zip_package(app, kId, package), fail(c.error)) << c.label;
+    expect_nothing_left(before, c.label);
+  }
+  fs::create_directories(folder / "folder.zip");
+  EXPECT_EQ(stage_zip_package(app, kId, folder / "folder.zip"), fail("Is a directory"));
+}
+
+TEST_F(ZipStagingTest, CountsEntriesBeforeWritingAnything) {
+  // Skipped names keep the archives small and quick; every entry counts all the same.
+  auto archive_of = [](int entries) {
+    ZipBuilder archive;
+    for (int i = 1; i < entries; ++i) archive.file("../skipped-" + std::to_string(i), "");
+    return archive.file("setup.exe", "x");
+  };
+  auto staged = stage(archive_of(10'000));
+  ASSERT_TRUE(staged) << staged.error();
+  EXPECT_EQ(tree(staging), std::set<std::string>{"setup.exe"});
+
+  auto before = tree(folder.path());
+  ZipBuilder too_many = archive_of(10'000).file("first-entry-would-be-written.txt", "x");
+  EXPECT_EQ(stage(too_many), fail("ZIP package contains too many files."));
+  expect_nothing_left(before, "10,001 entries");
+}
+
+TEST_F(ZipStagingTest, AcceptsDeclaredSizesUpToTwoThousandMillionBytes) {
+  // A folder entry may declare any size; it costs nothing on disk.
+  auto archive_of = [](std::uint64_t total) {
+    return ZipBuilder()
+        .file("setup.exe", "x")
+        .add({.name = "big/", .declared_size = total - 1'000'000'001, .unix_mode = 040755})
+        .add({.name = "../skipped", .declared_size = 1'000'000'000});
+  };
+  auto staged = stage(archive_of(2'000'000'000));
+  ASSERT_TRUE(staged) << staged.error();
+  EXPECT_EQ(tree(staging), (std::set<std::string>{"setup.exe", "big"}));
+  EXPECT_EQ(stage(archive_of(2'000'000'001)), fail("ZIP package expands beyond the 2 GB safety limit."));
+  EXPECT_FALSE(fs::exists(staging));
+}
+
+TEST_F(ZipStagingTest, ALaunchReplacesTheEarlierStagingFolder) {
+  ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "1").file("old.txt", "x")));
+  write_text(staging / "added-by-installer" / "log.txt", "x");
+  ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "2")));
+  EXPECT_EQ(tree(staging), std::set<std::string>{"setup.exe"});
+  EXPECT_EQ(read_text(staging / "setup.exe"), "2");
+  // Something other than a folder in its place goes too.
+  fs::remove_all(staging);
+  write_text(staging, "a file");
+  ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "3")));
+  EXPECT_EQ(read_text(staging / "setup.exe"), "3");
+}
+
+TEST_F(ZipStagingTest, RefusesADownloadIdThatIsNotOnePlainFolderName) {
+  ZipBuilder().file("setup.exe", "x").write(package);
+  fs::path root = folder / "tmp" / "Quillmere" / "install-staging";
+  write_text(root / "other" / "keep.txt", "x");
+  write_text(folder / "tmp" / "Quillmere" / "keep.txt", "x");
+  for (std::string id : {"", ".", "..", "../..", "a/b", "a\\b", "..\\other", "/abs", "C:", "x:y", "nul", "other/"}) {
+    auto before = tree(folder.path());
+    EXPECT_EQ(stage_zip_package(app, id, package), fail("This download's id cannot name a staging folder.")) << id;
+    EXPECT_EQ(tree(folder.path()), before) << id;
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
