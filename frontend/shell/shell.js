@@ -192,9 +192,9 @@
     return `${item.productId}\u0000${item.platform}`;
   }
 
-  // Messages wait here in list order; a long list is posted a hundred at a time, so that telling a
+  // Messages wait here in list order; a long list is posted fifty at a time, so that telling a
   // freshly loaded page about hundreds of downloads never holds the page up for long.
-  const POSTS_PER_TASK = 100;
+  const POSTS_PER_TASK = 50;
   let outbox = [];
   let outboxTimer = 0;
 
