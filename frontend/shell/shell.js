@@ -394,11 +394,14 @@
   const RATE_SETTLE_MS = 2000;
   const RATE_STEP_MS = 500;
   const LONGEST_ESTIMATE_S = 100 * 3600;
-  let transferRates = new Map();
+  const transferRates = new Map();
   const unitFormats = new Map();
 
+  let transferTurn = 0;
+
   function observeTransfers(records, now) {
-    const next = new Map();
+    transferTurn += 1;
+    let seen = 0;
     for (const item of records) {
       if (item.state !== 'downloading') continue;
       const id = String(item.id);
@@ -415,9 +418,14 @@
         rate.time = now;
         rate.bytes = bytes;
       }
-      next.set(id, rate);
+      if (rate.turn !== transferTurn) seen += 1;
+      rate.turn = transferTurn;
+      transferRates.set(id, rate);
     }
-    transferRates = next;
+    // Forget downloads that have finished, stopped or gone.
+    if (transferRates.size > seen) {
+      for (const [id, rate] of transferRates) if (rate.turn !== transferTurn) transferRates.delete(id);
+    }
   }
 
   function formatUnit(value, unit) {
@@ -649,6 +657,8 @@
   }
 
   let downloadRows = new Map();
+  // The entries on screen in list order, once every row of the list is built.
+  let shownEntries = [];
   let pendingRows = 0;
   const ROWS_BUILT_PER_TASK = 25;
 
@@ -660,16 +670,18 @@
     if (records !== lastDownloads) observeTransfers(records, performance.now());
     lastDownloads = records;
     publishChangedStates(records);
-    const active = records.filter(isActive).length;
+    let active = 0;
+    for (const item of records) if (isActive(item)) active += 1;
     downloadCount.textContent = String(active);
     downloadCount.hidden = active === 0;
-    renderDownloadRows(records);
+    if (records.length === 0 || !refreshShownRows(records)) renderDownloadRows(records);
   }
 
   // Builds at most ROWS_BUILT_PER_TASK new rows now and the rest in later tasks, so that a long
   // list never blocks the page for long; a newer list takes over the pending work.
   function renderDownloadRows(records) {
     clearTimeout(pendingRows);
+    shownEntries = [];
     if (records.length === 0) {
       downloadRows = new Map();
       downloadList.replaceChildren(emptyState('noDownloads'));
@@ -678,6 +690,7 @@
     const locale = locales.locale;
     const next = new Map();
     const rows = [];
+    const entries = [];
     let built = 0;
     let complete = true;
     for (const item of records) {
@@ -695,6 +708,7 @@
       }
       if (!next.has(key)) next.set(key, entry);
       rows.push(entry.row);
+      entries.push(entry);
     }
     if (!complete) {
       for (const [key, entry] of downloadRows) if (!next.has(key)) next.set(key, entry);
@@ -702,6 +716,20 @@
     }
     downloadRows = next;
     placeRows(downloadList, rows);
+    if (complete) shownEntries = entries;
+  }
+
+  // Most renderings bring the same records in the same order with new progress: those refresh
+  // the rows in place and allocate nothing.
+  function refreshShownRows(records) {
+    const locale = locales.locale;
+    if (shownEntries.length !== records.length) return false;
+    for (let index = 0; index < records.length; index += 1) {
+      const entry = shownEntries[index];
+      if (entry.item.id !== records[index].id || !rowStillFits(entry, records[index], locale)) return false;
+    }
+    for (let index = 0; index < records.length; index += 1) refreshDownloadRow(shownEntries[index], records[index]);
+    return true;
   }
 
   function placeRows(list, rows) {
