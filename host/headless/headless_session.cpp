@@ -1,5 +1,10 @@
 #include "host/headless/headless_session.hpp"
 
+#include "downloads/download_hook.hpp"
+#include "host/assets/asset_lookup.hpp"
+#include "host/assets/content_type.hpp"
+#include "host/assets/embedded_assets.hpp"
+
 namespace quillmere {
 
 std::string event_line(const std::string& event, const std::string& payload_json) {
@@ -8,6 +13,35 @@ std::string event_line(const std::string& event, const std::string& payload_json
 
 void HeadlessSession::answer_invalid(const std::string& id_json, const std::string& message) {
   out_.write("{\"id\":" + id_json + ",\"err\":" + to_compact_json(Json(message)) + "}");
+}
+
+void HeadlessSession::handle_hook(const std::string& id_json, const Json& request) {
+  const Json& hook = request["hook"];
+  auto url = request.find("url");
+  if (!hook.is_string() || url == request.end() || !url->is_string()) {
+    answer_invalid(id_json, "A hook line needs a string \"hook\" and a string \"url\".");
+    return;
+  }
+  std::string decision;
+  if (hook == "download-started")
+    decision = on_download_started(app_, state_, url->get<std::string>()) == DownloadDecision::Allow ? "allow" : "cancel";
+  else if (hook == "download-finished")
+    decision = "allow";  // finished downloads are reported and ignored
+  else
+    return answer_invalid(id_json, "Unknown hook " + to_compact_json(hook) + ".");
+  out_.write("{\"id\":" + id_json + ",\"ok\":" + to_compact_json(Json(decision)) + "}");
+}
+
+void HeadlessSession::handle_asset(const std::string& id_json, const Json& request) {
+  const Json& target = request["asset"];
+  if (!target.is_string()) return answer_invalid(id_json, "An asset line needs a string \"asset\".");
+  const auto& assets = embedded_assets();
+  if (!assets) return answer_invalid(id_json, assets.error());
+  auto served = serve_asset(*assets, target.get<std::string>());
+  if (!served) return answer_invalid(id_json, served.error());
+  OrderedJson answer = {{"key", served->key}, {"type", served->content_type}, {"bytes", served->body.size()}};
+  if (is_text_content_type(served->content_type)) answer["body"] = served->body;
+  out_.write("{\"id\":" + id_json + ",\"ok\":" + to_compact_json(answer) + "}");
 }
 
 void HeadlessSession::handle_line(const std::string& line) {
@@ -20,10 +54,8 @@ void HeadlessSession::handle_line(const std::string& line) {
   bool id_usable = id != request->end() && (id->is_number() || id->is_string());
   std::string id_json = id_usable ? to_compact_json(*id) : "null";
   auto cmd = request->find("cmd");
-  if (request->contains("hook") || request->contains("asset")) {
-    answer_invalid(id_json, "This request is not available in this version of Quillmere yet.");
-    return;
-  }
+  if (request->contains("hook")) return handle_hook(id_json, *request);
+  if (request->contains("asset")) return handle_asset(id_json, *request);
   if (!id_usable || cmd == request->end() || !cmd->is_string()) {
     answer_invalid("null", "A call needs a number or string \"id\" and a string \"cmd\".");
     return;

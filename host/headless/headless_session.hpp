@@ -3,6 +3,8 @@
 // and host events as lines of their own.
 #include <string>
 
+#include "host/app_handle.hpp"
+#include "host/app_state.hpp"
 #include "host/commands/dispatcher.hpp"
 #include "host/headless/line_writer.hpp"
 
@@ -10,15 +12,22 @@ namespace quillmere {
 
 class HeadlessSession {
  public:
-  HeadlessSession(const Dispatcher& dispatcher, LineWriter& out) : dispatcher_(dispatcher), out_(out) {}
+  HeadlessSession(const Dispatcher& dispatcher, LineWriter& out, const AppHandle& app, AppState& state)
+      : dispatcher_(dispatcher), out_(out), app_(app), state_(state) {}
 
   void handle_line(const std::string& line);
 
  private:
   void answer_invalid(const std::string& id_json, const std::string& message);
+  // {"id": 1, "hook": "download-started", "url": "..."}: what the web view's download hook decides.
+  void handle_hook(const std::string& id_json, const Json& request);
+  // {"id": 1, "asset": "/path?query"}: what the asset host serves for that request.
+  void handle_asset(const std::string& id_json, const Json& request);
 
   const Dispatcher& dispatcher_;
   LineWriter& out_;
+  const AppHandle& app_;
+  AppState& state_;
 };
 
 // The event line {"event": name, "payload": ...}.

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   }
 
   Dispatcher dispatcher(*app, state, command_table());
-  HeadlessSession session(dispatcher, out);
+  HeadlessSession session(dispatcher, out, *app, state);
   std::ios::sync_with_stdio(false);
   std::string line;
   while (std::getline(std::cin, line)) session.handle_line(line);

@@ -125,5 +125,22 @@ TEST_F(HeadlessTest, EndOfInputEndsTheProcess) {
   EXPECT_EQ(host.process().wait(std::chrono::seconds(5)), 0);
 }
 
+TEST_F(HeadlessTest, AssetLinesAnswerWhatTheAssetHostServes) {
+  HeadlessHost host(folders);
+  auto page = host.send_raw(R"({"id":3,"asset":"/site/software/?surface=desktop&platform=windows"})")["ok"];
+  EXPECT_EQ(page["key"], "/site/software/index.html");
+  EXPECT_EQ(page["type"], "text/html");
+  EXPECT_EQ(page["bytes"], page["body"].get<std::string>().size());
+  auto shell = host.send_raw(R"({"id":4,"asset":"/no/such/page"})")["ok"];
+  EXPECT_EQ(shell["key"], "/index.html");
+  EXPECT_NE(shell["body"].get<std::string>().find("host-bridge.js"), std::string::npos);
+  // Binary assets are described without their bytes.
+  auto image = host.send_raw(R"({"id":5,"asset":"/site/icon-32.png"})")["ok"];
+  EXPECT_EQ(image["type"], "image/png");
+  EXPECT_GT(image["bytes"], 0);
+  EXPECT_FALSE(image.contains("body"));
+  EXPECT_EQ(host.send_raw(R"({"id":6,"asset":17})"), json::parse(R"({"id":6,"err":"An asset line needs a string \"asset\"."})"));
+}
+
 }  // namespace
 }  // namespace quillmere

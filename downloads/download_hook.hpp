@@ -1,0 +1,23 @@
+#pragma once
+// The web view's download hook: package files never reach the disk through the web view; they
+// become download requests by URL, and a refusal reaches the shell as "downloads:intercept-error".
+#include <string>
+#include <string_view>
+
+#include "host/app_handle.hpp"
+#include "host/app_state.hpp"
+
+namespace quillmere {
+
+enum class DownloadDecision { Allow, Cancel };
+
+// The lower-case text after the last "." of the URL's path ("" when the URL does not parse).
+std::string package_extension(std::string_view url);
+bool is_package_extension(std::string_view extension);
+
+// Called when the web view is about to download `url`.
+DownloadDecision on_download_started(const AppHandle& app, AppState& state, const std::string& url);
+
+inline constexpr const char* kInterceptErrorEvent = "downloads:intercept-error";
+
+}  // namespace quillmere

@@ -1,0 +1,108 @@
+// The real program under Xvfb, driven through WebKitGTK's WebDriver (WebKitWebDriver) with
+// selenium-webdriver. Uses the test-only variant of the program, which accepts automation.
+import { spawn } from 'node:child_process';
+import { chmodSync, mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { Capabilities, WebDriver } from 'selenium-webdriver';
+import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+
+export const root = resolve(import.meta.dirname, '../../..');
+export const build = join(root, 'build');
+export const program = join(build, 'quillmere-webdriver-test');
+
+function freePort() {
+  return new Promise((done, failed) => {
+    const server = createServer();
+    server.once('error', failed);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => done(port));
+    });
+  });
+}
+
+// Xvfb picks a free display itself and writes its number to the given descriptor.
+function startDisplay() {
+  return new Promise((done, failed) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp'], {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
+    xvfb.once('error', failed);
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) done({ process: xvfb, display: `:${text.trim()}` });
+    });
+  });
+}
+
+async function waitForDriver(url, driverProcess) {
+  for (let i = 0; i < 100; i++) {
+    if (driverProcess.exitCode !== null) throw new Error('WebKitWebDriver exited');
+    try {
+      const response = await fetch(`${url}/status`);
+      if (response.ok) return;
+    } catch {}
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error('WebKitWebDriver did not start');
+}
+
+// One display and one driver for a test file; each `open` starts the program afresh.
+export class WindowHarness {
+  async start() {
+    this.folder = mkdtempSync(join(tmpdir(), 'quillmere-window-'));
+    // nginx's workers run as another user when the tests run as root.
+    chmodSync(this.folder, 0o755);
+    this.xvfb = await startDisplay();
+    const port = await freePort();
+    this.driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+      env: { ...process.env, DISPLAY: this.xvfb.display },
+      stdio: ['ignore', 'ignore', process.env.QUILLMERE_TEST_VERBOSE ? 'inherit' : 'ignore'],
+    });
+    this.url = `http://127.0.0.1:${port}`;
+    await waitForDriver(this.url, this.driverProcess);
+    return this;
+  }
+
+  // Starts the program with these folders and options and answers a WebDriver session on it.
+  async open({ resources = build, data, args = [] } = {}) {
+    data ??= mkdtempSync(join(this.folder, 'data-'));
+    const capabilities = new Capabilities({
+      'webkitgtk:browserOptions': {
+        binary: program,
+        args: ['--resources', resources, '--data', data, '--temp', join(this.folder, 'tmp'), ...args],
+      },
+    });
+    const driver = WebDriver.createSession(new Executor(new HttpClient(this.url)), capabilities);
+    await driver.manage().setTimeouts({ script: 20000 });
+    return { driver, data };
+  }
+
+  async stop() {
+    this.driverProcess?.kill();
+    this.xvfb?.process.kill();
+    if (this.folder) rmSync(this.folder, { recursive: true, force: true });
+  }
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Waits until `check` (run in the current browsing context) answers a truthy value.
+export async function waitForScript(driver, check, timeoutMs = 15000, ...args) {
+  const started = Date.now();
+  for (;;) {
+    let value = null;
+    try {
+      value = await driver.executeScript(check, ...args);
+    } catch (error) {
+      // A document that is navigating away cannot answer yet.
+      if (Date.now() - started > timeoutMs) throw error;
+    }
+    if (value) return value;
+    if (Date.now() - started > timeoutMs) throw new Error(`timed out waiting for: ${check}`);
+    await sleep(100);
+  }
+}
