@@ -192,56 +192,77 @@
     return `${item.productId}\u0000${item.platform}`;
   }
 
-  // Posts the states of the records that pass `wanted`, in list order, and remembers every
-  // record's state as told.
+  // Messages wait here in list order; a long list is posted fifty at a time, so that telling a
+  // freshly loaded page about hundreds of downloads never holds the page up for long.
+  const POSTS_PER_TASK = 50;
+  let outbox = [];
+  let outboxTimer = 0;
+
+  // Queues the states of the records whose product is in `wanted` (all when it is null), in list
+  // order, and remembers every record's state as told.
   function postDownloadStates(items, wanted) {
     const told = new Map();
-    for (const item of items) told.set(String(item.id), { product: productKey(item), state: item.state });
+    for (const item of items) {
+      const message = { namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state };
+      told.set(String(item.id), message);
+      if (!wanted || wanted.has(productKey(item))) outbox.push(message);
+    }
     postedStates = told;
+    flushOutbox();
+  }
+
+  function flushOutbox() {
+    clearTimeout(outboxTimer);
+    outboxTimer = 0;
     const target = frame.contentWindow;
     const address = frameAddress();
-    if (!target || !address) return;
-    const origin = originOf(address);
-    if (!origin) return;
-    for (const item of items) {
-      if (!wanted(item)) continue;
-      const message = {
-        namespace: 'quillmere',
-        type: 'download-state',
-        productId: item.productId,
-        platform: item.platform,
-        state: item.state
-      };
+    const origin = address ? originOf(address) : '';
+    if (!target || !origin) {
+      outbox = [];
+      return;
+    }
+    for (const message of outbox.splice(0, POSTS_PER_TASK)) {
       try {
         target.postMessage(message, origin);
       } catch (_) {
+        outbox = [];
         return;
       }
     }
+    if (outbox.length) outboxTimer = setTimeout(flushOutbox, 0);
   }
 
-  // Every state, for a page that has just loaded.
+  // Every state, for a page that has just loaded; what was queued for the page before it is moot.
   function publishDownloadStates(items) {
-    postDownloadStates(items, () => true);
+    outbox = [];
+    postDownloadStates(items, null);
   }
 
   // Only what changed since the last post: the page keeps the last state it hears per product and
   // platform, so a change re-sends that product's records in list order and the last one still wins.
   function publishChangedStates(items) {
-    const changed = new Set();
-    const present = new Set();
+    let changed = null;
+    let present = 0;
     for (const item of items) {
-      const id = String(item.id);
-      present.add(id);
-      const told = postedStates.get(id);
-      if (!told || told.state !== item.state || told.product !== productKey(item)) {
+      const told = postedStates.get(String(item.id));
+      if (told) present += 1;
+      if (!told || told.state !== item.state || told.productId !== item.productId || told.platform !== item.platform) {
+        changed ||= new Set();
         changed.add(productKey(item));
-        if (told) changed.add(told.product);
+        if (told) changed.add(productKey(told));
       }
     }
-    for (const [id, told] of postedStates) if (!present.has(id)) changed.add(told.product);
-    if (changed.size === 0) return;
-    postDownloadStates(items, (item) => changed.has(productKey(item)));
+    // Records the page was told about and that are gone: their products are told again.
+    if (present < postedStates.size) {
+      const ids = new Set(items.map((item) => String(item.id)));
+      for (const [id, told] of postedStates) {
+        if (!ids.has(id)) {
+          changed ||= new Set();
+          changed.add(productKey(told));
+        }
+      }
+    }
+    if (changed) postDownloadStates(items, changed);
   }
 
   function handleFrameMessage(event) {
@@ -373,11 +394,14 @@
   const RATE_SETTLE_MS = 2000;
   const RATE_STEP_MS = 500;
   const LONGEST_ESTIMATE_S = 100 * 3600;
-  let transferRates = new Map();
+  const transferRates = new Map();
   const unitFormats = new Map();
 
+  let transferTurn = 0;
+
   function observeTransfers(records, now) {
-    const next = new Map();
+    transferTurn += 1;
+    let seen = 0;
     for (const item of records) {
       if (item.state !== 'downloading') continue;
       const id = String(item.id);
@@ -394,9 +418,14 @@
         rate.time = now;
         rate.bytes = bytes;
       }
-      next.set(id, rate);
+      if (rate.turn !== transferTurn) seen += 1;
+      rate.turn = transferTurn;
+      transferRates.set(id, rate);
     }
-    transferRates = next;
+    // Forget downloads that have finished, stopped or gone.
+    if (transferRates.size > seen) {
+      for (const [id, rate] of transferRates) if (rate.turn !== transferTurn) transferRates.delete(id);
+    }
   }
 
   function formatUnit(value, unit) {
@@ -417,11 +446,21 @@
   }
 
   // "2.4 MB/s · 23 sec left" once enough has been seen; the time left only when the total is known.
+  // The text changes only with a new measure, so most renderings write nothing here.
   function rateText(item) {
     if (item.state !== 'downloading') return '';
     const rate = transferRates.get(String(item.id));
     if (!rate || rate.speed === null || rate.time - rate.since < RATE_SETTLE_MS) return '';
-    const speed = Math.max(0, rate.speed);
+    const key = `${rate.time} ${locales.locale}`;
+    if (rate.textKey !== key) {
+      rate.text = describeRate(rate.speed, item);
+      rate.textKey = key;
+    }
+    return rate.text;
+  }
+
+  function describeRate(measured, item) {
+    const speed = Math.max(0, measured);
     const parts = [`${formatBytes(speed)}/s`];
     const remaining = (Number(item.totalBytes) || 0) - (Number(item.bytes) || 0);
     if (Number(item.totalBytes) && remaining > 0 && speed > 0) {
@@ -459,19 +498,21 @@
     return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
   }
 
-  function showProgress(bar, item) {
+  // `shown` remembers what the bar last got, so that renderings with nothing new write nothing.
+  function showProgress(bar, item, shown = {}) {
     const { max, value } = progressLimits(item);
-    if (bar.max !== max) bar.max = max;
-    if (value === null) {
-      if (bar.hasAttribute('value')) bar.removeAttribute('value');
-    } else if (!bar.hasAttribute('value') || bar.value !== value) {
-      bar.value = value;
+    if (shown.max !== max) bar.max = max;
+    if (shown.value !== value) {
+      if (value === null) bar.removeAttribute('value');
+      else bar.value = value;
     }
+    shown.max = max;
+    shown.value = value;
   }
 
-  function progressBar(item) {
+  function progressBar(item, shown) {
     const bar = element('progress', 'download-progress');
-    showProgress(bar, item);
+    showProgress(bar, item, shown);
     bar.setAttribute('aria-label', String(item.name ?? ''));
     return bar;
   }
@@ -513,9 +554,13 @@
     return actions;
   }
 
-  // Everything a row shows apart from its progress; rows whose signature is unchanged are reused.
-  function rowSignature(item, locale) {
-    return JSON.stringify([locale, item.state, item.name, item.version, item.platform, item.state === 'failed' ? item.error || '' : '']);
+  // A row is reused while everything it shows apart from its progress stays the same.
+  const ROW_FIELDS = ['state', 'name', 'version', 'platform', 'productId'];
+
+  function rowStillFits(entry, item, locale) {
+    const shown = entry.item;
+    if (entry.locale !== locale || ROW_FIELDS.some((field) => shown[field] !== item[field])) return false;
+    return item.state !== 'failed' || (shown.error || '') === (item.error || '');
   }
 
   const TILE_COLOURS = 8;
@@ -550,8 +595,8 @@
     return mark;
   }
 
-  function buildDownloadRow(item, signature) {
-    const entry = { item, signature, stop: null };
+  function buildDownloadRow(item, locale) {
+    const entry = { item, locale, stop: null };
     const name = String(item.name ?? '');
     const row = element('article', 'download-row');
     row.setAttribute('aria-label', name);
@@ -559,15 +604,17 @@
     const mark = nameTile(item, name);
 
     const info = element('div', 'download-info');
-    entry.status = element('div', 'download-state', stateText(item));
+    entry.shownStatus = stateText(item);
+    entry.status = element('div', 'download-state', entry.shownStatus);
     if (typeof item.state === 'string' && /^[\w-]+$/.test(item.state)) entry.status.classList.add(item.state);
-    entry.bar = progressBar(item);
+    entry.shownProgress = {};
+    entry.bar = progressBar(item, entry.shownProgress);
     let statusLine = entry.status;
     if (item.state === 'downloading') {
       // Speed and time left sit at the end of the status line.
       statusLine = element('div', 'download-status-line');
       entry.rate = element('span', 'download-rate');
-      showRate(entry.rate, item);
+      showRate(entry, item);
       statusLine.append(entry.status, entry.rate);
     }
     info.append(titleLine(item), statusLine, entry.bar);
@@ -577,25 +624,30 @@
       info.append(details);
     }
 
-    row.append(mark, info, downloadActions(entry));
+    const actions = downloadActions(entry);
+    row.classList.toggle('single-action', actions.children.length === 1);
+    row.append(mark, info, actions);
     entry.row = row;
     return entry;
   }
 
-  function showRate(node, item) {
+  function showRate(entry, item) {
     const rate = rateText(item);
-    if (node.textContent !== rate) node.textContent = rate;
-    node.hidden = !rate;
+    if (entry.shownRate === rate) return;
+    entry.shownRate = rate;
+    entry.rate.textContent = rate;
+    entry.rate.hidden = !rate;
   }
 
   function refreshDownloadRow(entry, item) {
     entry.item = item;
     const status = stateText(item);
-    if (entry.status.textContent !== status) entry.status.textContent = status;
-    if (entry.rate) showRate(entry.rate, item);
-    showProgress(entry.bar, item);
+    if (entry.shownStatus !== status) entry.status.textContent = status;
+    entry.shownStatus = status;
+    if (entry.rate) showRate(entry, item);
+    showProgress(entry.bar, item, entry.shownProgress);
     // A new rendering gives a pressed Stop button back, as a rebuilt row would.
-    if (entry.stop) entry.stop.disabled = false;
+    if (entry.stop && entry.stop.disabled) entry.stop.disabled = false;
   }
 
   function emptyState(key) {
@@ -605,8 +657,10 @@
   }
 
   let downloadRows = new Map();
+  // The entries on screen in list order, once every row of the list is built.
+  let shownEntries = [];
   let pendingRows = 0;
-  const ROWS_BUILT_PER_TASK = 50;
+  const ROWS_BUILT_PER_TASK = 25;
 
   // Many events a second carry the whole list; rebuilding only the rows that changed keeps each
   // rendering short, and leaves open technical details open while other downloads progress.
@@ -616,16 +670,18 @@
     if (records !== lastDownloads) observeTransfers(records, performance.now());
     lastDownloads = records;
     publishChangedStates(records);
-    const active = records.filter(isActive).length;
+    let active = 0;
+    for (const item of records) if (isActive(item)) active += 1;
     downloadCount.textContent = String(active);
     downloadCount.hidden = active === 0;
-    renderDownloadRows(records);
+    if (records.length === 0 || !refreshShownRows(records)) renderDownloadRows(records);
   }
 
   // Builds at most ROWS_BUILT_PER_TASK new rows now and the rest in later tasks, so that a long
   // list never blocks the page for long; a newer list takes over the pending work.
   function renderDownloadRows(records) {
     clearTimeout(pendingRows);
+    shownEntries = [];
     if (records.length === 0) {
       downloadRows = new Map();
       downloadList.replaceChildren(emptyState('noDownloads'));
@@ -634,24 +690,25 @@
     const locale = locales.locale;
     const next = new Map();
     const rows = [];
+    const entries = [];
     let built = 0;
     let complete = true;
     for (const item of records) {
       const key = String(item.id);
-      const signature = rowSignature(item, locale);
       let entry = next.has(key) ? null : downloadRows.get(key);
-      if (entry && entry.signature === signature) {
+      if (entry && rowStillFits(entry, item, locale)) {
         refreshDownloadRow(entry, item);
       } else {
         if (built === ROWS_BUILT_PER_TASK) {
           complete = false;
           break;
         }
-        entry = buildDownloadRow(item, signature);
+        entry = buildDownloadRow(item, locale);
         built += 1;
       }
       if (!next.has(key)) next.set(key, entry);
       rows.push(entry.row);
+      entries.push(entry);
     }
     if (!complete) {
       for (const [key, entry] of downloadRows) if (!next.has(key)) next.set(key, entry);
@@ -659,6 +716,20 @@
     }
     downloadRows = next;
     placeRows(downloadList, rows);
+    if (complete) shownEntries = entries;
+  }
+
+  // Most renderings bring the same records in the same order with new progress: those refresh
+  // the rows in place and allocate nothing.
+  function refreshShownRows(records) {
+    const locale = locales.locale;
+    if (shownEntries.length !== records.length) return false;
+    for (let index = 0; index < records.length; index += 1) {
+      const entry = shownEntries[index];
+      if (entry.item.id !== records[index].id || !rowStillFits(entry, records[index], locale)) return false;
+    }
+    for (let index = 0; index < records.length; index += 1) refreshDownloadRow(shownEntries[index], records[index]);
+    return true;
   }
 
   function placeRows(list, rows) {
@@ -844,7 +915,9 @@
       info.append(location);
     }
     info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt)}`));
-    row.append(info, installActions(record));
+    const actions = installActions(record);
+    row.classList.toggle('single-action', actions.children.length === 1);
+    row.append(info, actions);
     return row;
   }
 

@@ -88,6 +88,14 @@ test('download states reach the frame in list order and again after every frame 
       assert.deepEqual(await frame.evaluate(() => window.receivedMessages.filter((message) => message !== 'marker')),
         step.posted.map((position) => state(step.list[position])), `step ${index}`);
     }
+
+    // A long list reaches the page whole and in order, though it is posted over several tasks.
+    const many = Array.from({ length: 250 }, (_, index) => download(`many-${index}`, { productId: `p${index}`, state: 'failed' }));
+    await setAnswer(page, 'list_downloads', { value: many });
+    await frame.evaluate(() => { window.receivedMessages.length = 0; });
+    await emitHostEvent(page, 'downloads:changed', many);
+    await frame.waitForFunction(() => window.receivedMessages.length >= 250);
+    assert.deepEqual(await frame.evaluate(() => window.receivedMessages.map((message) => message.productId)), many.map((item) => item.productId));
   } finally {
     await shell.close();
   }
