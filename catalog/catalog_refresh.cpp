@@ -7,8 +7,6 @@
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/http/http_client.hpp"
-#include "host/platform/durable_file.hpp"
-#include "host/platform/replace_file.hpp"
 #include "host/url/url.hpp"
 
 namespace quillmere {
@@ -21,12 +19,8 @@ Status replace_snapshot(const AppHandle& app, const std::string& body) {
   auto path = catalog_snapshot_path(app);
   if (!path) return fail(path.error());
   if (auto created = create_folders(path->parent_path()); !created) return created;
-  auto temporary = temporary_sibling(*path);
   std::lock_guard guard(refresh_lock);
-  if (auto written = platform::write_file_durably(temporary, body); !written) return written;
-  if (auto renamed = platform::replace_by_rename(temporary, *path); !renamed) return renamed;
-  platform::flush_folder(path->parent_path());
-  return {};
+  return replace_file_durably(*path, body);
 }
 }  // namespace
 

@@ -57,13 +57,9 @@ Status save_download_history(const AppHandle& app, const std::vector<DownloadRec
   std::string bytes = to_pretty_json(download_list_to_json(records));
 
   std::lock_guard guard(save_lock);
+  auto renamed = replace_file_durably(*path, bytes);
+  if (renamed) return {};
   fs::path temporary = temporary_sibling(*path);
-  if (auto written = platform::write_file_durably(temporary, bytes); !written) return written;
-  auto renamed = platform::replace_by_rename(temporary, *path);
-  if (renamed) {
-    platform::flush_folder(path->parent_path());
-    return {};
-  }
 
   std::error_code error;
   if (!fs::exists(*path, error)) return renamed;

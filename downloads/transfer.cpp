@@ -99,20 +99,20 @@ Status Transfer::start(const std::shared_ptr<Transfer>& self) {
   auto length = fs::file_size(partial_path_, error);
   resume_offset_ = error ? 0 : length;
 
-  FetchSpec spec;
-  spec.url = order_.url;
-  spec.settings.deadline = kDeadline;
-  spec.settings.receive_buffer = kReceiveBuffer;
-  if (resume_offset_ > 0) spec.settings.headers.push_back("Range: bytes=" + std::to_string(resume_offset_) + "-");
-  spec.follow = [allowed = order_.allowed_hosts](const Url& target, int addresses) {
+  FetchJob job;
+  job.url = order_.url;
+  job.settings.deadline = kDeadline;
+  job.settings.receive_buffer = kReceiveBuffer;
+  if (resume_offset_ > 0) job.settings.headers.push_back("Range: bytes=" + std::to_string(resume_offset_) + "-");
+  job.follow = [allowed = order_.allowed_hosts](const Url& target, int addresses) {
     return redirect_policy(allowed, target, addresses);
   };
-  spec.on_tick = [self](SteadyTime now, bool woken) { return self->tick(now, woken); };
-  spec.on_head = [self](const ResponseHead& head) { return self->on_head(head); };
-  spec.on_body = [self](std::string_view chunk) { return self->on_body(chunk); };
-  spec.on_done = [self](const FetchOutcome& outcome) { self->on_done(outcome); };
+  job.on_tick = [self](SteadyTime now, bool woken) { return self->tick(now, woken); };
+  job.on_head = [self](const ResponseHead& head) { return self->on_head(head); };
+  job.on_body = [self](std::string_view chunk) { return self->on_body(chunk); };
+  job.on_done = [self](const FetchOutcome& outcome) { self->on_done(outcome); };
   next_check_ = std::chrono::steady_clock::now() + kWaitingCheck;
-  if (auto started = state_.runtime.network.start(app_.http, std::move(spec)); !started) {
+  if (auto started = state_.runtime.network.start(app_.http, std::move(job)); !started) {
     fail_transfer(started.error());
     return started;
   }

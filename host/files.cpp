@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "host/platform/durable_file.hpp"
+#include "host/platform/replace_file.hpp"
 #include "host/text/utf8.hpp"
 
 namespace quillmere {
@@ -48,6 +50,14 @@ Status write_file(const fs::path& path, std::string_view bytes) {
   if (!out) return fail(errno ? last_error_text() : "The file could not be written.");
   out.close();
   if (!out) return fail(errno ? last_error_text() : "The file could not be written.");
+  return {};
+}
+
+Status replace_file_durably(const fs::path& path, std::string_view bytes) {
+  fs::path temporary = temporary_sibling(path);
+  if (auto written = platform::write_file_durably(temporary, bytes); !written) return written;
+  if (auto renamed = platform::replace_by_rename(temporary, path); !renamed) return renamed;
+  platform::flush_folder(path.parent_path());
   return {};
 }
 

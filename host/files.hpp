@@ -13,6 +13,10 @@ Result<std::string> read_file(const std::filesystem::path& path);
 Result<std::string> read_utf8_file(const std::filesystem::path& path);
 // Creates or truncates the file, then writes all of `bytes`.
 Status write_file(const std::filesystem::path& path, std::string_view bytes);
+// Writes `bytes` to the temporary sibling, forces them to the disk and renames the sibling onto
+// `path`, so the file is never seen half-written and survives a power cut. On a failed rename
+// the sibling is left in place and the error is the rename's.
+Status replace_file_durably(const std::filesystem::path& path, std::string_view bytes);
 // The sibling path whose extension "json" becomes "json.tmp": a.json -> a.json.tmp.
 std::filesystem::path temporary_sibling(const std::filesystem::path& path);
 

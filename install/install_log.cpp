@@ -51,12 +51,10 @@ Status save_install_log(const AppHandle& app, const std::vector<InstallRecord>& 
   if (!path) return fail(path.error());
   if (auto created = create_folders(path->parent_path()); !created) return created;
   if (auto kept = keep_damaged_log(*path); !kept) return kept;
-  fs::path temporary = temporary_sibling(*path);
-  if (auto written = write_file(temporary, to_pretty_json(install_list_to_json(records))); !written) return written;
-  auto replaced = platform::replace_by_rename(temporary, *path);
+  auto replaced = replace_file_durably(*path, to_pretty_json(install_list_to_json(records)));
   if (!replaced) {
     std::error_code ignored;
-    fs::remove(temporary, ignored);
+    fs::remove(temporary_sibling(*path), ignored);
   }
   return replaced;
 }

@@ -12,7 +12,7 @@ constexpr auto kIdleTurn = std::chrono::milliseconds(1000);
 }
 
 struct HttpEngine::Fetch {
-  FetchSpec spec;
+  FetchJob job;
   const HttpOptions* shared = nullptr;
   std::unique_ptr<HttpRequest> request;
   int addresses_requested = 0;
@@ -25,9 +25,9 @@ struct HttpEngine::Fetch {
 HttpEngine::HttpEngine() = default;
 HttpEngine::~HttpEngine() { shutdown(); }
 
-Status HttpEngine::start(const HttpOptions& shared, FetchSpec spec) {
+Status HttpEngine::start(const HttpOptions& shared, FetchJob job) {
   auto fetch = std::make_unique<Fetch>();
-  fetch->spec = std::move(spec);
+  fetch->job = std::move(job);
   fetch->shared = &shared;
   std::lock_guard guard(lock_);
   if (stopping_) return fail("The program is closing.");
@@ -65,20 +65,20 @@ void HttpEngine::shutdown() {
 
 void HttpEngine::begin_hop(Fetch& fetch, const Url& url) {
   ++fetch.addresses_requested;
-  RequestSettings settings = fetch.spec.settings;
+  RequestSettings settings = fetch.job.settings;
   if (settings.deadline) {
     auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - fetch.started);
     settings.deadline = std::max(std::chrono::milliseconds(1), *settings.deadline - spent);
   }
   Fetch* self = &fetch;
   auto on_head = [self](const ResponseHead& head) {
-    if (!self->spec.on_head) return true;
-    auto accepted = self->spec.on_head(head);
+    if (!self->job.on_head) return true;
+    auto accepted = self->job.on_head(head);
     if (!accepted) self->sink_error = accepted.error();
     return accepted.has_value();
   };
   auto on_body = [self](std::string_view chunk) {
-    auto written = self->spec.on_body(chunk);
+    auto written = self->job.on_body(chunk);
     if (!written) self->sink_error = written.error();
     return written.has_value();
   };
@@ -96,7 +96,7 @@ void HttpEngine::finish(Fetch& fetch, FetchOutcome outcome) {
     curl_multi_remove_handle(multi_.get(), fetch.request->easy());
     fetch.request.reset();
   }
-  if (fetch.spec.on_done) fetch.spec.on_done(outcome);
+  if (fetch.job.on_done) fetch.job.on_done(outcome);
 }
 
 void HttpEngine::handle_done(CURL* easy, CURLcode code) {
@@ -109,7 +109,7 @@ void HttpEngine::handle_done(CURL* easy, CURLcode code) {
   auto target = next_redirect(*fetch.request);
   if (!target) return finish(fetch, {FetchEnd::Failed, target.error()});
   if (!*target) return finish(fetch, {FetchEnd::Completed, {}});
-  if (auto allowed = fetch.spec.follow(**target, fetch.addresses_requested); !allowed)
+  if (auto allowed = fetch.job.follow(**target, fetch.addresses_requested); !allowed)
     return finish(fetch, {FetchEnd::Failed, allowed.error()});
   curl_multi_remove_handle(multi_.get(), easy);
   fetch.request.reset();
@@ -137,7 +137,7 @@ void HttpEngine::run() {
       fetch->next_tick = fetch->started;
       Fetch& added = *fetch;
       running_.push_back(std::move(fetch));
-      begin_hop(added, added.spec.url);
+      begin_hop(added, added.job.url);
     }
 
     int still_running = 0;
@@ -149,9 +149,9 @@ void HttpEngine::run() {
     auto now = std::chrono::steady_clock::now();
     SteadyTime next_turn = now + kIdleTurn;
     for (auto& fetch : running_) {
-      if (fetch->done || !fetch->spec.on_tick) continue;
+      if (fetch->done || !fetch->job.on_tick) continue;
       if (woken || now >= fetch->next_tick) {
-        Tick tick = fetch->spec.on_tick(now, woken);
+        Tick tick = fetch->job.on_tick(now, woken);
         if (tick.stop) {
           finish(*fetch, {FetchEnd::Stopped, {}});
           continue;

@@ -34,7 +34,7 @@ struct FetchOutcome {
   std::string error;  // for Failed: the client's or the sink's text
 };
 
-struct FetchSpec {
+struct FetchJob {
   Url url;
   RequestSettings settings;  // the deadline covers the whole redirect chain
   RedirectPolicy follow;
@@ -57,7 +57,7 @@ class HttpEngine {
   // Hands the fetch to the network thread (with the shared client settings, which must outlive
   // it), starting that thread on first use. Fails only when
   // the thread cannot be started or the engine is shut down; the fetch then never runs.
-  Status start(const HttpOptions& shared, FetchSpec spec);
+  Status start(const HttpOptions& shared, FetchJob job);
   // Makes the loop turn now and tell every fetch it was woken.
   void wakeup();
   // Abandons every fetch (on_done with Abandoned) and joins the network thread.
