@@ -50,6 +50,27 @@ Result<TransferOrder> check_package(const Json& package) {
                        expected_size(package)};
 }
 
+// A product's package as a request by product or a continue chooses it, with every check in
+// order. The pointers point into `catalog`.
+struct ChosenPackage {
+  const Json* entry;
+  const Json* package;
+  TransferOrder order;
+};
+
+Result<ChosenPackage> choose_package(const Json& catalog, const std::string& product_id, const std::string& platform,
+                                     std::string_view architecture) {
+  auto entry = find_entry(catalog, product_id);
+  if (!entry) return fail(entry.error());
+  if (auto checked = check_entry(**entry); !checked) return fail(checked.error());
+  if (auto android = check_android_format(**entry, platform); !android) return fail(android.error());
+  auto package = select_package(**entry, platform, architecture);
+  if (!package) return fail(package.error());
+  auto order = check_package(**package);
+  if (!order) return fail(order.error());
+  return ChosenPackage{*entry, *package, std::move(*order)};
+}
+
 Result<DownloadRecord> new_record(const AppHandle& app, const Json& entry, const Json& package) {
   DownloadRecord record;
   record.id = new_uuid_v4();
@@ -152,14 +173,9 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
   if (platform != "windows" && platform != "android" && platform != "macos") return fail("Unsupported platform.");
   auto catalog = load_catalog(app);
   if (!catalog) return fail(catalog.error());
-  auto entry = find_entry(*catalog, product_id);
-  if (!entry) return fail(entry.error());
-  if (auto checked = check_entry(**entry); !checked) return fail(checked.error());
-  if (auto android = check_android_format(**entry, platform); !android) return fail(android.error());
-  auto package = select_package(**entry, platform, platform == "android" ? "" : "x64");
-  if (!package) return fail(package.error());
-  auto order = check_package(**package);
-  if (!order) return fail(order.error());
+  auto chosen = choose_package(*catalog, product_id, platform, platform == "android" ? "" : "x64");
+  if (!chosen) return fail(chosen.error());
+  TransferOrder& order = chosen->order;
 
   auto existing = find_download_for_package(state.downloads.copy(), product_id, platform);
   if (existing) {
@@ -167,18 +183,18 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
     if (auto requeued = requeue_download(app, state, existing->id, "Download record disappeared.", kAlreadyListed);
         !requeued)
       return fail(requeued.error());
-    order->id = existing->id;
-    if (auto started = start_transfer(app, state, std::move(*order)); !started) return fail(started.error());
+    order.id = existing->id;
+    if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
     return existing->id;
   }
 
-  auto record = new_record(app, **entry, **package);
+  auto record = new_record(app, *chosen->entry, *chosen->package);
   if (!record) return fail(record.error());
   record->product_id = product_id;
   record->platform = platform;
   record->architecture = "x64";
-  record->total_bytes = order->expected_size;
-  return add_and_start(app, state, std::move(*record), std::move(*order));
+  record->total_bytes = order.expected_size;
+  return add_and_start(app, state, std::move(*record), std::move(order));
 }
 
 Result<std::string> accept_package_url(const AppHandle& app, AppState& state, const std::string& url_text) {
@@ -211,16 +227,10 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
 Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record) {
   auto catalog = load_catalog(app);
   if (!catalog) return fail(catalog.error());
-  auto entry = find_entry(*catalog, record.product_id);
-  if (!entry) return fail(entry.error());
-  if (auto checked = check_entry(**entry); !checked) return fail(checked.error());
-  if (auto android = check_android_format(**entry, record.platform); !android) return fail(android.error());
-  auto package = select_package(**entry, record.platform, record.architecture.value_or("x64"));
-  if (!package) return fail(package.error());
-  auto order = check_package(**package);
-  if (!order) return fail(order.error());
-  order->id = record.id;
-  return order;
+  auto chosen = choose_package(*catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
+  if (!chosen) return fail(chosen.error());
+  chosen->order.id = record.id;
+  return std::move(chosen->order);
 }
 
 }  // namespace quillmere
