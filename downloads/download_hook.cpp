@@ -8,17 +8,7 @@ namespace quillmere {
 
 std::string package_extension(std::string_view url) {
   auto parsed = parse_url(url);
-  if (!parsed) return "";
-  std::string path = parsed->pathname();
-  std::string extension = path.substr(path.rfind('.') == std::string::npos ? 0 : path.rfind('.') + 1);
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return extension;
-}
-
-bool is_package_extension(std::string_view extension) {
-  return extension == "exe" || extension == "dmg" || extension == "zip" || extension == "apk";
+  return parsed ? url_extension(*parsed) : "";
 }
 
 DownloadDecision on_download_started(const AppHandle& app, AppState& state, const std::string& url) {

@@ -99,6 +99,8 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
   return record.id;
 }
 
+}  // namespace
+
 std::string url_extension(const Url& url) {
   std::string path = url.pathname();
   size_t dot = path.rfind('.');
@@ -107,6 +109,12 @@ std::string url_extension(const Url& url) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return extension;
 }
+
+bool is_package_extension(std::string_view extension) {
+  return extension == "exe" || extension == "dmg" || extension == "zip" || extension == "apk";
+}
+
+namespace {
 
 struct PackageMatch {
   const Json* entry;
@@ -201,7 +209,7 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   auto url = parse_url(url_text);
   if (!url) return fail("The download URL is invalid.");
   std::string extension = url_extension(*url);
-  if (extension != "exe" && extension != "dmg" && extension != "zip" && extension != "apk")
+  if (!is_package_extension(extension))
     return fail("This file type is not handled by the installer.");
   auto catalog = load_catalog(app);
   if (!catalog) return fail(catalog.error());

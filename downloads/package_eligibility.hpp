@@ -3,6 +3,7 @@
 // an accepted request adds or continues.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "downloads/download_record.hpp"
@@ -12,6 +13,11 @@
 #include "host/result.hpp"
 
 namespace quillmere {
+
+// The text after the last "." of the URL's path (the whole path without one), in ASCII lower case.
+std::string url_extension(const Url& url);
+// "exe", "dmg", "zip" or "apk": the files the host downloads itself.
+bool is_package_extension(std::string_view extension);
 
 // A download request by URL (the web view's download hook and `request_download_url`): the id
 // of the new record, or the refusal sentence. Never continues an old record.
