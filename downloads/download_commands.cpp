@@ -7,6 +7,7 @@
 #include "downloads/package_eligibility.hpp"
 #include "downloads/partial_file.hpp"
 #include "host/folders.hpp"
+#include "host/text/utf8_path.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -61,8 +62,9 @@ Result<bool> resume_download(const AppHandle& app, AppState& state, const std::s
   if (record->state != "failed" && record->state != "canceled") return fail(kNotContinuable);
   auto order = check_continue(app, *record);
   if (!order) return fail(order.error());
-  if (auto requeued = requeue_download(app, state, id, kNotFound, kNotContinuable); !requeued)
-    return fail(requeued.error());
+  auto requeued = requeue_download(app, state, id, kNotFound, kNotContinuable);
+  if (!requeued) return fail(requeued.error());
+  order->generation = requeued->generation;
   if (auto started = start_transfer(app, state, std::move(*order)); !started) return fail(started.error());
   return true;
 }
@@ -78,27 +80,33 @@ bool is_inside_folder(const fs::path& path, const fs::path& folder) {
   return i != inner.end();
 }
 
+// The check, the deletion and the erase happen in one locked section, so a request that
+// continues the record meanwhile cannot leave a transfer without its record. Only the files
+// this record owns are deleted: none that another record also names.
 Result<bool> remove_download(const AppHandle& app, AppState& state, const std::string& id, bool delete_file) {
-  auto record = find_copy(state, id);
+  auto folder = delete_file ? downloads_folder(app) : Result<fs::path>(fs::path());
+  auto locked = state.downloads.lock();
+  DownloadRecord* record = locked.find(id);
   if (!record) return fail(kNotFound);
   if (is_active(record->state)) return fail("Stop the download before removing it.");
   if (delete_file) {
-    auto folder = downloads_folder(app);
     if (!folder) return fail(folder.error());
     fs::path final_path = *folder / record->filename;
+    std::optional<fs::path> recorded;
+    if (record->file_path) recorded = path_from_utf8(*record->file_path);
     // A history edited by hand could name a file anywhere; only the downloads folder is ours.
-    bool outside = !is_inside_folder(final_path, *folder) ||
-                   (record->file_path && !is_inside_folder(fs::path(*record->file_path), *folder));
-    if (outside)
+    if (!is_inside_folder(final_path, *folder) || (recorded && !is_inside_folder(*recorded, *folder)))
       return fail("Invalid package path.");
     std::vector<fs::path> files;
-    if (record->file_path) files.emplace_back(*record->file_path);
-    files.push_back(final_path);
-    files.push_back(partial_path_for(final_path));
+    if (!locked.file_name_shared(id, record->filename)) {
+      files.push_back(final_path);
+      files.push_back(partial_path_for(final_path));
+    }
+    if (recorded && *recorded != final_path && !locked.file_name_shared(id, utf8_from_path(recorded->filename())))
+      files.push_back(*recorded);
     for (const auto& file : files)
       if (auto deleted = delete_if_present(file); !deleted) return fail(deleted.error());
   }
-  auto locked = state.downloads.lock();
   std::erase_if(locked.records(), [&](const DownloadRecord& r) { return r.id == id; });
   if (auto saved = locked.save(app); !saved) return fail(saved.error());
   locked.publish(app);

@@ -1,21 +1,38 @@
 #include "downloads/download_store.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 #include "downloads/download_history.hpp"
+#include "downloads/partial_file.hpp"
 
 namespace quillmere {
+namespace fs = std::filesystem;
 
 namespace {
 constexpr std::uint64_t kSaveStep = 524288;
 
-// Compared field by field: this runs for every received chunk.
-bool same_except_bytes(const DownloadRecord& a, const DownloadRecord& b) {
-  return a.id == b.id && a.product_id == b.product_id && a.name == b.name && a.version == b.version &&
-         a.platform == b.platform && a.architecture == b.architecture && a.filename == b.filename &&
-         a.state == b.state && a.total_bytes == b.total_bytes && a.error == b.error && a.file_path == b.file_path;
+// File names compare without ASCII case, as they do on Windows.
+std::string file_key(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
 }
+
+bool on_disk(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
 }
+
+// "Notepad-8.8.exe", 2 -> "Notepad-8.8-2.exe"; a name without an extension gets the counter last.
+std::string numbered(const std::string& name, int counter) {
+  size_t dot = name.rfind('.');
+  std::string suffix = "-" + std::to_string(counter);
+  if (dot == std::string::npos || dot == 0) return name + suffix;
+  return name.substr(0, dot) + suffix + name.substr(dot);
+}
+}  // namespace
 
 LockedDownloads::LockedDownloads(DownloadStore& store) : store_(store), guard_(store.list_lock_) {}
 
@@ -34,6 +51,36 @@ void LockedDownloads::publish(const AppHandle& app) { store_.emit_locked(app); }
 void LockedDownloads::request_stop(const std::string& id) {
   std::lock_guard guard(store_.stop_lock_);
   store_.stop_requests_.insert(id);
+}
+
+std::string LockedDownloads::unique_file_name(const std::string& wanted, const fs::path& folder) {
+  std::set<std::string> taken;
+  for (const auto& record : store_.list_) taken.insert(file_key(record.filename));
+  for (const auto& [id, run] : store_.runs_) taken.insert(run.file_key);
+  auto is_free = [&](const std::string& name) {
+    fs::path final_path = folder / name;
+    return !taken.contains(file_key(name)) && !on_disk(final_path) && !on_disk(partial_path_for(final_path));
+  };
+  if (is_free(wanted)) return wanted;
+  for (int counter = 2;; ++counter)
+    if (std::string candidate = numbered(wanted, counter); is_free(candidate)) return candidate;
+}
+
+Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
+  DownloadRecord* record = find(id);
+  if (!record) return fail("Download record disappeared.");
+  std::string key = file_key(record->filename);
+  for (const auto& [other, run] : store_.runs_)
+    if (other != id && run.file_key == key) return fail("Another download is writing this package's file.");
+  TransferHandle handle{id, store_.next_generation_++};
+  store_.runs_[id] = DownloadStore::Run{handle.generation, std::move(key)};
+  return handle;
+}
+
+bool LockedDownloads::file_name_shared(const std::string& id, const std::string& filename) {
+  std::string key = file_key(filename);
+  return std::any_of(store_.list_.begin(), store_.list_.end(),
+                     [&](const DownloadRecord& r) { return r.id != id && file_key(r.filename) == key; });
 }
 
 std::vector<DownloadRecord> DownloadStore::copy() {
@@ -56,23 +103,96 @@ void DownloadStore::publish(const AppHandle& app) {
   emit_locked(app);
 }
 
-void DownloadStore::update_download(const AppHandle& app, const DownloadRecord& record) {
+DownloadRecord* DownloadStore::current(const TransferHandle& run) {
+  auto found = runs_.find(run.id);
+  if (found == runs_.end() || found->second.generation != run.generation) return nullptr;
+  auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == run.id; });
+  return it == list_.end() ? nullptr : &*it;
+}
+
+void DownloadStore::end_run_locked(const TransferHandle& run) {
+  auto found = runs_.find(run.id);
+  if (found != runs_.end() && found->second.generation == run.generation) runs_.erase(found);
+}
+
+std::optional<std::string> DownloadStore::file_name(const TransferHandle& run) {
   std::lock_guard guard(list_lock_);
-  auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == record.id; });
-  bool persist = true;
-  bool progress_only = false;
-  if (it != list_.end()) {
-    bool state_changed = it->state != record.state;
-    bool grew = record.bytes > it->bytes && record.bytes - it->bytes >= kSaveStep;
-    persist = state_changed || grew;
-    progress_only = !state_changed && same_except_bytes(*it, record);
-    *it = record;
-  }
-  if (persist) (void)save_download_history(app, list_);  // a failed save is dropped
-  if (progress_only && std::chrono::steady_clock::now() - last_emit_ < kProgressInterval) {
+  if (DownloadRecord* record = current(run)) return record->filename;
+  return std::nullopt;
+}
+
+bool DownloadStore::begin_receiving(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes,
+                                    std::optional<std::uint64_t> total) {
+  std::lock_guard guard(list_lock_);
+  DownloadRecord* record = current(run);
+  if (!record) return false;
+  record->state = "downloading";
+  record->error.reset();
+  record->bytes = bytes;
+  record->total_bytes = total;
+  emit_locked(app);
+  return true;
+}
+
+bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes) {
+  std::lock_guard guard(list_lock_);
+  DownloadRecord* record = current(run);
+  if (!record) return false;
+  bool grew = bytes > record->bytes && bytes - record->bytes >= kSaveStep;
+  record->bytes = bytes;
+  if (grew) (void)save_download_history(app, list_);  // a failed save is dropped
+  if (std::chrono::steady_clock::now() - last_emit_ < kProgressInterval) {
     progress_pending_ = true;
-    return;
+    return true;
   }
+  emit_locked(app);
+  return true;
+}
+
+bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& run) {
+  std::lock_guard guard(list_lock_);
+  DownloadRecord* record = current(run);
+  if (!record) return false;
+  record->state = "verifying";
+  (void)save_download_history(app, list_);
+  emit_locked(app);
+  return true;
+}
+
+void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run, std::uint64_t size,
+                                 const std::string& file_path) {
+  std::lock_guard guard(list_lock_);
+  if (DownloadRecord* record = current(run)) {
+    record->state = "ready";
+    record->bytes = size;
+    record->total_bytes = size;
+    record->error.reset();
+    record->file_path = file_path;
+  }
+  end_run_locked(run);
+  (void)save_download_history(app, list_);
+  emit_locked(app);
+}
+
+void DownloadStore::finish_canceled(const AppHandle& app, const TransferHandle& run, const std::string& text) {
+  std::lock_guard guard(list_lock_);
+  if (DownloadRecord* record = current(run)) {
+    record->state = "canceled";
+    record->error = text;
+  }
+  end_run_locked(run);
+  (void)save_download_history(app, list_);
+  emit_locked(app);
+}
+
+void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text) {
+  std::lock_guard guard(list_lock_);
+  if (DownloadRecord* record = current(run); record && record->state != "canceled") {
+    record->state = "failed";
+    record->error = text;
+  }
+  end_run_locked(run);
+  (void)save_download_history(app, list_);
   emit_locked(app);
 }
 

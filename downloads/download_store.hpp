@@ -1,12 +1,18 @@
 #pragma once
 // The downloads list and the stop-request set, with the history save and the publishing of
-// "downloads:changed". Nobody touches the list without its lock: commands and transfers work
-// through `lock()` or the operations below.
+// "downloads:changed". Nobody touches the list without its lock: commands work through `lock()`,
+// transfers through the handle-checked operations below.
 //
 // Locks: the downloads-list lock, then (when both are needed) the stop-request lock; the
 // install-log lock is never held together with the downloads-list lock. None is held across a
 // network wait or a catalog read. Saves happen under the list lock, so two saves never
 // interleave and a later list state is never overwritten by an earlier one.
+//
+// Files: a record owns its final file and its partial file. Its file name is made unique among
+// the list's records and the folder's files when the record is made, and a run (one transfer of
+// one record) claims that name under the list lock when it starts, so no two transfers ever
+// write one path. A transfer changes its record only through its `TransferHandle`; once the
+// record has moved on to another run, or left the list, the old transfer's changes are dropped.
 //
 // Change events: every change a command makes and every state change of a transfer is emitted
 // at once and in order, while the list lock is held, so successive events carry successive
@@ -15,6 +21,9 @@
 // update is delivered by `flush_progress` once its 50 ms are up, so the newest list is always the
 // last one delivered.
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -30,6 +39,12 @@ namespace quillmere {
 
 class DownloadStore;
 
+// One transfer's right to change one record: the record id and the run it was started for.
+struct TransferHandle {
+  std::string id;
+  std::uint64_t generation = 0;
+};
+
 // The list while its lock is held.
 class LockedDownloads {
  public:
@@ -42,6 +57,16 @@ class LockedDownloads {
   void publish(const AppHandle& app);
   // Adds the id to the stop-request set (the stop lock is taken inside, after the list lock).
   void request_stop(const std::string& id);
+
+  // `wanted` when no record names it, no run writes it and neither it nor its partial file is
+  // in `folder`; otherwise the first free "stem-2.ext", "stem-3.ext", ...
+  std::string unique_file_name(const std::string& wanted, const std::filesystem::path& folder);
+  // Starts a run for a record that was just added or set "queued": its file name is claimed for
+  // this run alone. Refused when another record's run is writing a file of that name.
+  Result<TransferHandle> begin_run(const std::string& id);
+  // True when another record than `id` names `filename` (a history from before names were made
+  // unique can hold two).
+  bool file_name_shared(const std::string& id, const std::string& filename);
 
  private:
   friend class DownloadStore;
@@ -59,10 +84,25 @@ class DownloadStore {
 
   // `publish_downloads`: emits the whole list now.
   void publish(const AppHandle& app);
-  // `update_download`, used by transfers: replaces the record with the same id (never inserts),
-  // saves when the state changed or the byte count grew by 512 KiB or more, and publishes
-  // (coalesced when only the byte count moved).
-  void update_download(const AppHandle& app, const DownloadRecord& record);
+
+  // What a transfer may do to its record. Each answers false (and changes nothing) when the
+  // handle's run is over: the record left the list or moved on to another run.
+  //
+  // The record's file name, while the run is current.
+  std::optional<std::string> file_name(const TransferHandle& run);
+  // The server answered: "downloading" from the resume offset, published at once.
+  bool begin_receiving(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes,
+                       std::optional<std::uint64_t> total);
+  // The byte count moved: saved on a jump of 512 KiB or more, published coalesced.
+  bool report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes);
+  // All bytes are on disk and the digest is being compared; saved and published.
+  bool begin_verifying(const AppHandle& app, const TransferHandle& run);
+  // The ends of a run: each saves, publishes and releases the run's claim on its file.
+  void finish_ready(const AppHandle& app, const TransferHandle& run, std::uint64_t size, const std::string& file_path);
+  void finish_canceled(const AppHandle& app, const TransferHandle& run, const std::string& text);
+  // Leaves a record that is already "canceled" as it is.
+  void finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text);
+
   // Delivers a coalesced progress update whose time has come. Answers when it wants to be
   // called again, or nothing when no update is waiting.
   std::optional<std::chrono::steady_clock::time_point> flush_progress(const AppHandle& app);
@@ -72,12 +112,21 @@ class DownloadStore {
 
  private:
   friend class LockedDownloads;
+  struct Run {
+    std::uint64_t generation;
+    std::string file_key;  // the claimed file name, case-folded
+  };
   void emit_locked(const AppHandle& app);
+  // The record while `run` is current, else null; the list lock must be held.
+  DownloadRecord* current(const TransferHandle& run);
+  void end_run_locked(const TransferHandle& run);
 
   std::mutex list_lock_;
   std::vector<DownloadRecord> list_;
   std::chrono::steady_clock::time_point last_emit_{};
-  bool progress_pending_ = false;  // guarded by list_lock_ like the two fields above
+  bool progress_pending_ = false;  // guarded by list_lock_ like the fields around it
+  std::map<std::string, Run, std::less<>> runs_;  // by record id
+  std::uint64_t next_generation_ = 1;
 
   std::mutex stop_lock_;
   std::set<std::string> stop_requests_;

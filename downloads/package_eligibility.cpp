@@ -71,26 +71,32 @@ Result<ChosenPackage> choose_package(const Json& catalog, const std::string& pro
   return ChosenPackage{*entry, *package, std::move(*order)};
 }
 
-Result<DownloadRecord> new_record(const AppHandle& app, const Json& entry, const Json& package) {
+DownloadRecord new_record(const Json& entry, const Json& package, const std::string& product_id) {
   DownloadRecord record;
   record.id = new_uuid_v4();
+  record.product_id = product_id;
   record.name = string_member(entry, "name").value_or("package");
   record.version = string_at_pointer(entry, "/release/version").value_or("version");
   std::string format = string_member(package, "format").value_or("bin");
-  auto folder = downloads_folder(app);
-  if (!folder) return fail(folder.error());
-  record.filename = package_file_name(record.name, record.version, format);
+  record.filename = package_file_name(record.name, record.version, format, product_id.empty() ? "package" : product_id);
   record.state = "queued";
   record.bytes = 0;
   return record;
 }
 
-// Adds the record unless the package is blocked, saves, publishes and starts its transfer.
+// Adds the record unless the package is blocked, with a file name no other record or file has
+// and its run started in the same locked section; saves, publishes and starts its transfer.
 Result<std::string> add_and_start(const AppHandle& app, AppState& state, DownloadRecord record, TransferOrder order) {
+  auto folder = downloads_folder(app);
+  if (!folder) return fail(folder.error());
   {
     auto locked = state.downloads.lock();
     if (has_blocking_download(locked.records(), record.product_id, record.platform)) return fail(kAlreadyListed);
+    record.filename = locked.unique_file_name(record.filename, *folder);
     locked.records().push_back(record);
+    auto run = locked.begin_run(record.id);
+    if (!run) return fail(run.error());
+    order.generation = run->generation;
     if (auto saved = locked.save(app); !saved) return fail(saved.error());
     locked.publish(app);
   }
@@ -162,18 +168,20 @@ bool has_blocking_download(const std::vector<DownloadRecord>& records, const std
   return false;
 }
 
-Status requeue_download(const AppHandle& app, AppState& state, const std::string& id, const std::string& gone,
-                        const std::string& refusal) {
+Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, const std::string& id,
+                                       const std::string& gone, const std::string& refusal) {
   auto locked = state.downloads.lock();
   DownloadRecord* record = locked.find(id);
   if (!record) return fail(gone);
   if (!continuable(record->state)) return fail(refusal);
+  auto run = locked.begin_run(id);
+  if (!run) return fail(run.error());
   record->state = "queued";
   record->error.reset();
   record->file_path.reset();
-  if (auto saved = locked.save(app); !saved) return saved;
+  if (auto saved = locked.save(app); !saved) return fail(saved.error());
   locked.publish(app);
-  return {};
+  return run;
 }
 
 Result<std::string> accept_package_request(const AppHandle& app, AppState& state, const std::string& product_id,
@@ -188,21 +196,19 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
   auto existing = find_download_for_package(state.downloads.copy(), product_id, platform);
   if (existing) {
     if (!continuable(existing->state)) return fail(kAlreadyListed);
-    if (auto requeued = requeue_download(app, state, existing->id, "Download record disappeared.", kAlreadyListed);
-        !requeued)
-      return fail(requeued.error());
+    auto requeued = requeue_download(app, state, existing->id, "Download record disappeared.", kAlreadyListed);
+    if (!requeued) return fail(requeued.error());
     order.id = existing->id;
+    order.generation = requeued->generation;
     if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
     return existing->id;
   }
 
-  auto record = new_record(app, *chosen->entry, *chosen->package);
-  if (!record) return fail(record.error());
-  record->product_id = product_id;
-  record->platform = platform;
-  record->architecture = "x64";
-  record->total_bytes = order.expected_size;
-  return add_and_start(app, state, std::move(*record), std::move(order));
+  DownloadRecord record = new_record(*chosen->entry, *chosen->package, product_id);
+  record.platform = platform;
+  record.architecture = "x64";
+  record.total_bytes = order.expected_size;
+  return add_and_start(app, state, std::move(record), std::move(order));
 }
 
 Result<std::string> accept_package_url(const AppHandle& app, AppState& state, const std::string& url_text) {
@@ -221,15 +227,13 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   auto hosts = check_package_source(*match->package, *url);
   if (!hosts) return fail(hosts.error());
 
-  auto record = new_record(app, *match->entry, *match->package);
-  if (!record) return fail(record.error());
-  record->product_id = string_member(*match->entry, "id").value_or("");
-  record->platform = match->platform;
-  record->architecture = package_architecture(*match->package);
+  DownloadRecord record = new_record(*match->entry, *match->package, string_member(*match->entry, "id").value_or(""));
+  record.platform = match->platform;
+  record.architecture = package_architecture(*match->package);
   TransferOrder order{{}, std::move(*url), member(*match->package, "sha256")->get<std::string>(), std::move(*hosts),
                       expected_size(*match->package)};
-  record->total_bytes = order.expected_size;
-  return add_and_start(app, state, std::move(*record), std::move(order));
+  record.total_bytes = order.expected_size;
+  return add_and_start(app, state, std::move(record), std::move(order));
 }
 
 Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record) {

@@ -38,10 +38,10 @@ std::optional<DownloadRecord> find_download_for_package(const std::vector<Downlo
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,
                            const std::string& platform);
 
-// Sets a "failed" or "canceled" record "queued" again (error and file path cleared), saves
-// and publishes, all under the list lock. Refuses with `refusal` when the record is no longer
-// failed or canceled, so two continues never start two transfers.
-Status requeue_download(const AppHandle& app, AppState& state, const std::string& id, const std::string& gone,
-                        const std::string& refusal);
+// Sets a "failed" or "canceled" record "queued" again (error and file path cleared) and starts
+// its run, saves and publishes, all under the list lock. Refuses with `refusal` when the record
+// is no longer failed or canceled, so two continues never start two transfers.
+Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, const std::string& id,
+                                       const std::string& gone, const std::string& refusal);
 
 }  // namespace quillmere

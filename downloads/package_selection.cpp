@@ -66,10 +66,19 @@ std::string sanitize_name_part(std::string_view text) {
   return out;
 }
 
-std::string package_file_name(std::string_view name, std::string_view version, std::string_view format) {
-  std::string base = sanitize_name_part(name);
-  size_t first = base.find_first_not_of('-');
-  base = first == std::string::npos ? std::string() : base.substr(first, base.find_last_not_of('-') - first + 1);
+namespace {
+// The sanitised text without the dashes at either end.
+std::string trimmed_name_part(std::string_view text) {
+  std::string part = sanitize_name_part(text);
+  size_t first = part.find_first_not_of('-');
+  return first == std::string::npos ? std::string() : part.substr(first, part.find_last_not_of('-') - first + 1);
+}
+}  // namespace
+
+std::string package_file_name(std::string_view name, std::string_view version, std::string_view format,
+                              std::string_view fallback) {
+  std::string base = trimmed_name_part(name);
+  if (base.empty()) base = trimmed_name_part(fallback);
   return base + "-" + sanitize_name_part(version) + "." + sanitize_name_part(format);
 }
 

@@ -19,8 +19,10 @@ bool package_matches_architecture(const Json& package, std::string_view architec
 // The member "architecture" verbatim, else the one its "filename" names, else none.
 std::optional<std::string> package_architecture(const Json& package);
 
-// "My App!", "2.1 beta", "exe" -> "My-App-2.1-beta.exe".
-std::string package_file_name(std::string_view name, std::string_view version, std::string_view format);
+// "My App!", "2.1 beta", "exe" -> "My-App-2.1-beta.exe". A name with nothing left after
+// sanitising ("Блокнот") gives way to `fallback` (the product id).
+std::string package_file_name(std::string_view name, std::string_view version, std::string_view format,
+                              std::string_view fallback = {});
 // Each Unicode scalar value that is not an ASCII letter or digit, ".", "-" or "_" becomes "-".
 std::string sanitize_name_part(std::string_view text);
 

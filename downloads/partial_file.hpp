@@ -3,6 +3,7 @@
 // written through a large buffer, failures worded by the operating system.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,8 @@ class PartialFile {
   static Result<PartialFile> open(const std::filesystem::path& path, bool append);
   // Writes all of `bytes`; an interrupted write is retried.
   Status write(std::string_view bytes);
-  // Flushes and closes; the file's content is then complete on disk.
+  // Flushes, forces the bytes to the disk and closes: once this succeeds a power cut cannot
+  // leave the file shorter or emptier than what was written.
   Status close();
 
  private:
@@ -32,6 +34,11 @@ class PartialFile {
 };
 
 // Feeds the file's whole content to the digest in bounded chunks, never holding it whole.
-Status feed_file_to_digest(const std::filesystem::path& path, Sha256Digest& digest);
+// `stop` is asked between chunks; the answer is false when it said yes.
+Result<bool> feed_file_to_digest(const std::filesystem::path& path, Sha256Digest& digest,
+                                 const std::function<bool()>& stop);
+
+// Forces a file that an earlier run wrote to the disk before it is renamed into place.
+Status sync_file(const std::filesystem::path& path);
 
 }  // namespace quillmere

@@ -13,7 +13,9 @@
 #include "host/folders.hpp"
 #include "host/http/http_engine.hpp"
 #include "host/http/reason_phrase.hpp"
+#include "host/platform/durable_file.hpp"
 #include "host/platform/replace_file.hpp"
+#include "host/text/utf8_path.hpp"
 #include "downloads/package_selection.hpp"
 
 namespace quillmere {
@@ -41,45 +43,50 @@ bool is_visible_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-// Everything one transfer owns while it runs on the network thread.
+// Everything one transfer owns while it runs. It changes its record only through its handle.
 class Transfer {
  public:
   Transfer(const AppHandle& app, AppState& state, TransferOrder order)
-      : app_(app), state_(state), order_(std::move(order)) {}
+      : app_(app), state_(state), order_(std::move(order)), run_{order_.id, order_.generation} {}
 
-  // Steps up to sending the request; the rest runs on the network thread.
+  // Steps up to sending the request; a partial file is first read into the digest on the task
+  // pool, so a large resume never holds up the network thread.
   Status start(const std::shared_ptr<Transfer>& self);
 
  private:
+  void prime_partial(const std::shared_ptr<Transfer>& self);
+  Status fetch(const std::shared_ptr<Transfer>& self);
+  void use_complete_partial(const std::shared_ptr<Transfer>& self);
+  void restart_from_zero(const std::shared_ptr<Transfer>& self);
   Tick tick(SteadyTime now, bool woken);
   Status on_head(const ResponseHead& head);
   Status on_body(std::string_view chunk);
-  void on_done(const FetchOutcome& outcome);
+  void on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_body();
-  void cancel_waiting();
-  void cancel_receiving();
+  void verify_and_finalize(std::string digest);
+  void cancel();
   void fail_transfer(const std::string& text);
   bool stop_requested() { return state_.downloads.take_stop_request(order_.id); }
+  void discard_partial();
 
   const AppHandle& app_;
   AppState& state_;
   TransferOrder order_;
+  TransferHandle run_;
   fs::path final_path_;
   fs::path partial_path_;
   std::uint64_t resume_offset_ = 0;
+  std::uint64_t written_ = 0;  // bytes of the partial file the digest has seen
   bool receiving_ = false;
+  bool unsatisfiable_ = false;  // the server answered 416 to the Range request
+  bool restarted_ = false;      // a complete but wrong partial file was discarded once already
   SteadyTime next_check_{};
-  DownloadRecord copy_;
   std::optional<PartialFile> file_;
   Sha256Digest digest_;
 };
 
 Status Transfer::start(const std::shared_ptr<Transfer>& self) {
-  std::optional<std::string> filename;
-  {
-    auto locked = state_.downloads.lock();
-    if (const DownloadRecord* record = locked.find(order_.id)) filename = record->filename;
-  }
+  auto filename = state_.downloads.file_name(run_);
   if (!filename) {
     fail_transfer(kDisappeared);
     return {};
@@ -98,7 +105,29 @@ Status Transfer::start(const std::shared_ptr<Transfer>& self) {
   std::error_code error;
   auto length = fs::file_size(partial_path_, error);
   resume_offset_ = error ? 0 : length;
+  if (resume_offset_ == 0) return fetch(self);
+  if (auto spawned = state_.runtime.tasks.spawn([self] { self->prime_partial(self); }); !spawned) {
+    fail_transfer(spawned.error());
+    return spawned;
+  }
+  return {};
+}
 
+// On the task pool: the digest of the bytes already there, with the stop check between chunks.
+void Transfer::prime_partial(const std::shared_ptr<Transfer>& self) {
+  auto fed = feed_file_to_digest(partial_path_, digest_, [this] { return stop_requested(); });
+  if (!fed) return fail_transfer(fed.error());
+  if (!*fed) return cancel();
+  std::error_code error;
+  auto length = fs::file_size(partial_path_, error);
+  if (error) return fail_transfer(error.message());
+  resume_offset_ = written_ = length;
+  // A partial file as long as the package needs no request: it is the package, or it is wrong.
+  if (order_.expected_size != 0 && resume_offset_ >= order_.expected_size) return use_complete_partial(self);
+  (void)fetch(self);  // a fetch that cannot start has failed the transfer
+}
+
+Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
   FetchJob job;
   job.url = order_.url;
   job.settings.deadline = kDeadline;
@@ -110,13 +139,34 @@ Status Transfer::start(const std::shared_ptr<Transfer>& self) {
   job.on_tick = [self](SteadyTime now, bool woken) { return self->tick(now, woken); };
   job.on_head = [self](const ResponseHead& head) { return self->on_head(head); };
   job.on_body = [self](std::string_view chunk) { return self->on_body(chunk); };
-  job.on_done = [self](const FetchOutcome& outcome) { self->on_done(outcome); };
+  job.on_done = [self](const FetchOutcome& outcome) { self->on_done(self, outcome); };
   next_check_ = std::chrono::steady_clock::now() + kWaitingCheck;
   if (auto started = state_.runtime.network.start(app_.http, std::move(job)); !started) {
     fail_transfer(started.error());
     return started;
   }
   return {};
+}
+
+// The partial file already holds every byte (a stop or a crash after the last one, or a
+// server that announced more than it sent): verify it as it is; a wrong one is discarded and
+// the package fetched from zero, once.
+void Transfer::use_complete_partial(const std::shared_ptr<Transfer>& self) {
+  if (same_digest(digest_.finish_hex(), order_.sha256)) {
+    if (auto synced = sync_file(partial_path_); !synced) return fail_transfer(synced.error());
+    if (!state_.downloads.begin_verifying(app_, run_)) return;
+    return verify_and_finalize(order_.sha256);
+  }
+  if (restarted_) return fail_transfer("SHA-256 verification failed; the partial file was discarded.");
+  restart_from_zero(self);
+}
+
+void Transfer::restart_from_zero(const std::shared_ptr<Transfer>& self) {
+  restarted_ = true;
+  discard_partial();
+  resume_offset_ = written_ = 0;
+  digest_ = Sha256Digest();
+  (void)fetch(self);
 }
 
 // Stop checks every 100 ms while waiting for the response and every 150 ms once the body
@@ -132,6 +182,7 @@ Tick Transfer::tick(SteadyTime now, bool woken) {
 }
 
 Status Transfer::on_head(const ResponseHead& head) {
+  if (head.status == 416 && resume_offset_ > 0) unsatisfiable_ = true;
   if (head.status < 200 || head.status > 299) {
     std::string phrase = canonical_reason_phrase(head.status);
     return fail("Package server returned HTTP " + std::to_string(head.status) + " " +
@@ -142,37 +193,24 @@ Status Transfer::on_head(const ResponseHead& head) {
     std::string expected = "bytes " + std::to_string(resume_offset_) + "-";
     if (!head.content_range || !is_visible_ascii(*head.content_range) || !head.content_range->starts_with(expected))
       return fail("Package server returned an invalid resume range.");
+  } else if (written_ > 0) {
+    digest_ = Sha256Digest();  // the server ignored the range: the body starts from zero
   }
-  std::uint64_t written = resuming ? resume_offset_ : 0;
+  written_ = resuming ? resume_offset_ : 0;
   std::optional<std::uint64_t> total;
   std::uint64_t sum = 0;
   if (head.content_length) {
-    sum = *head.content_length > std::numeric_limits<std::uint64_t>::max() - written
+    sum = *head.content_length > std::numeric_limits<std::uint64_t>::max() - written_
               ? std::numeric_limits<std::uint64_t>::max()
-              : *head.content_length + written;
+              : *head.content_length + written_;
   }
   if (sum != 0) total = sum;
   else if (order_.expected_size != 0) total = order_.expected_size;
 
-  {
-    auto locked = state_.downloads.lock();
-    DownloadRecord* record = locked.find(order_.id);
-    if (!record) return fail(kDisappeared);
-    record->state = "downloading";
-    record->error.reset();
-    record->bytes = written;
-    record->total_bytes = total;
-    copy_ = *record;
-    // The stored record already holds the new state, so an update would look like progress
-    // and could be coalesced away; the move to "downloading" is published at once instead.
-    locked.publish(app_);
-  }
-
+  if (!state_.downloads.begin_receiving(app_, run_, written_, total)) return fail(kDisappeared);
   auto file = PartialFile::open(partial_path_, resuming);
   if (!file) return fail(file.error());
   file_ = std::move(*file);
-  if (resuming)
-    if (auto fed = feed_file_to_digest(partial_path_, digest_); !fed) return fed;
   receiving_ = true;
   next_check_ = std::chrono::steady_clock::now() + kReceivingCheck;
   return {};
@@ -182,16 +220,23 @@ Status Transfer::on_body(std::string_view chunk) {
   if (!file_) return fail("Package server sent a body without a response.");
   if (auto written = file_->write(chunk); !written) return written;
   digest_.update(chunk);
-  copy_.bytes += chunk.size();
-  state_.downloads.update_download(app_, copy_);
+  written_ += chunk.size();
+  // A record that left the list, or moved on to another run, owns its file no more.
+  if (!state_.downloads.report_progress(app_, run_, written_)) return fail(kDisappeared);
   return {};
 }
 
-void Transfer::on_done(const FetchOutcome& outcome) {
+void Transfer::on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
   switch (outcome.end) {
     case FetchEnd::Abandoned: return;
-    case FetchEnd::Stopped: return receiving_ ? cancel_receiving() : cancel_waiting();
-    case FetchEnd::Failed: return fail_transfer(outcome.error);
+    case FetchEnd::Stopped: return cancel();
+    case FetchEnd::Failed:
+      if (!unsatisfiable_) return fail_transfer(outcome.error);
+      unsatisfiable_ = false;
+      // The server has nothing past the partial file: check what is there, off this thread.
+      if (auto spawned = state_.runtime.tasks.spawn([self] { self->use_complete_partial(self); }); !spawned)
+        fail_transfer(spawned.error());
+      return;
     case FetchEnd::Completed: return finish_body();
   }
 }
@@ -201,59 +246,45 @@ void Transfer::finish_body() {
   auto closed = file_->close();
   file_.reset();
   if (!closed) return fail_transfer(closed.error());
-  if (stop_requested()) return cancel_receiving();
-  copy_.state = "verifying";
-  state_.downloads.update_download(app_, copy_);
-  if (stop_requested()) return cancel_receiving();
+  if (stop_requested()) return cancel();
+  if (!state_.downloads.begin_verifying(app_, run_)) return;
+  if (stop_requested()) return cancel();
+  verify_and_finalize(digest_.finish_hex());
+}
 
-  if (!same_digest(digest_.finish_hex(), order_.sha256)) {
-    std::error_code ignored;
-    fs::remove(partial_path_, ignored);
+// The digest covers every byte this run put in the partial file or read from it; the file on
+// disk must hold exactly those bytes for the digest to speak for it.
+void Transfer::verify_and_finalize(std::string digest) {
+  std::error_code error;
+  auto on_disk = fs::file_size(partial_path_, error);
+  if (!same_digest(digest, order_.sha256) || error || on_disk != written_) {
+    discard_partial();
     return fail_transfer("SHA-256 verification failed; the partial file was discarded.");
   }
-  if (stop_requested()) return cancel_receiving();
+  if (stop_requested()) return cancel();
 
   if (auto renamed = platform::replace_by_rename(partial_path_, final_path_); !renamed)
-    return fail_transfer("Cannot finalize download " + partial_path_.string() + " -> " + final_path_.string() + ": " +
-                         renamed.error());
-  std::error_code error;
+    return fail_transfer("Cannot finalize download " + utf8_from_path(partial_path_) + " -> " +
+                         utf8_from_path(final_path_) + ": " + renamed.error());
+  platform::flush_folder(final_path_.parent_path());
   auto size = fs::file_size(final_path_, error);
   if (error) return fail_transfer(error.message());
-  copy_.state = "ready";
-  copy_.bytes = size;
-  copy_.total_bytes = size;
-  copy_.error.reset();
-  copy_.file_path = final_path_.string();
-  state_.downloads.update_download(app_, copy_);
+  state_.downloads.finish_ready(app_, run_, size, utf8_from_path(final_path_));
 }
 
-// A stop seen before the server answered: the stored record is canceled as it stands.
-void Transfer::cancel_waiting() {
-  auto locked = state_.downloads.lock();
-  DownloadRecord* record = locked.find(order_.id);
-  if (!record) return;
-  record->state = "canceled";
-  record->error = kCanceledByUser;
-  (void)locked.save(app_);
-  locked.publish(app_);
-}
-
-void Transfer::cancel_receiving() {
+void Transfer::cancel() {
   file_.reset();
-  copy_.state = "canceled";
-  copy_.error = kCanceledByUser;
-  state_.downloads.update_download(app_, copy_);
+  state_.downloads.finish_canceled(app_, run_, kCanceledByUser);
 }
 
 void Transfer::fail_transfer(const std::string& text) {
   file_.reset();
-  auto locked = state_.downloads.lock();
-  if (DownloadRecord* record = locked.find(order_.id); record && record->state != "canceled") {
-    record->state = "failed";
-    record->error = text;
-  }
-  (void)locked.save(app_);
-  locked.publish(app_);
+  state_.downloads.finish_failed(app_, run_, text);
+}
+
+void Transfer::discard_partial() {
+  std::error_code ignored;
+  fs::remove(partial_path_, ignored);
 }
 
 }  // namespace

@@ -4,18 +4,15 @@
 // Lock order, for every owner below: the downloads-list lock first, then the stop-request lock
 // (both inside `downloads`); the install-log lock is never held together with the
 // downloads-list lock. No lock is held across a network wait or a catalog read.
-#include <mutex>
-#include <vector>
-
 #include "downloads/download_store.hpp"
 #include "host/async/async_runtime.hpp"
-#include "install/install_record.hpp"
+#include "install/install_log_store.hpp"
 
 namespace quillmere {
 
 struct AppState {
-  std::mutex install_log_lock;
-  std::vector<InstallRecord> install_log;
+  // The install log, behind its own lock.
+  InstallLogStore installs;
 
   // The downloads list and the stop-request set, each behind its own lock.
   DownloadStore downloads;

@@ -10,8 +10,8 @@ namespace quillmere {
 Status run_setup(const AppHandle& app, AppState& state) {
   auto installs = load_install_log(app);
   {
-    std::lock_guard guard(state.install_log_lock);
-    state.install_log = std::move(installs);
+    auto log = state.installs.lock();
+    log.records() = std::move(installs);
   }
   auto downloads = repair_interrupted_downloads(load_download_history(app));
   if (auto saved = save_download_history(app, downloads); !saved) return saved;

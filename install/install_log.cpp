@@ -60,17 +60,17 @@ Status save_install_log(const AppHandle& app, const std::vector<InstallRecord>& 
 }
 
 std::vector<InstallRecord> list_installs(const AppHandle& app, AppState& state) {
-  std::lock_guard guard(state.install_log_lock);
-  if (state.install_log.empty()) state.install_log = load_install_log(app);
-  return state.install_log;
+  auto log = state.installs.lock();
+  if (log.records().empty()) log.records() = load_install_log(app);
+  return log.records();
 }
 
 Result<bool> remove_install_record(const AppHandle& app, AppState& state, const std::string& product_id) {
-  std::lock_guard guard(state.install_log_lock);
-  auto removed = std::erase_if(state.install_log,
+  auto log = state.installs.lock();
+  auto removed = std::erase_if(log.records(),
                                [&](const InstallRecord& r) { return r.product_id == product_id; });
   if (removed == 0) return false;
-  if (auto saved = save_install_log(app, state.install_log); !saved) return fail(saved.error());
+  if (auto saved = save_install_log(app, log.records()); !saved) return fail(saved.error());
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "host/text/utf8_path.hpp"
 #include "host/uuid.hpp"
 #include "install/install_log.hpp"
 #include "install/package_file.hpp"
@@ -15,7 +16,6 @@ namespace quillmere {
 namespace fs = std::filesystem;
 
 namespace {
-fs::path utf8_path(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 std::string seconds_since_epoch() {
   auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -32,7 +32,7 @@ Result<InstallRecord> record_install(const AppHandle& app, AppState& state, cons
                                      const std::string& install_location,
                                      const std::optional<std::string>& uninstaller_path) {
   std::string location = trim_white_space(install_location);
-  if (location.empty() || !path_exists(utf8_path(location)))
+  if (location.empty() || !path_exists(path_from_utf8(location)))
     return fail("The installation location was not found. Enter an existing app folder or executable.");
   auto download = find_download(state, download_id, true);
   if (!download || !download->file_path) return fail("Verified package is not available.");
@@ -40,7 +40,7 @@ Result<InstallRecord> record_install(const AppHandle& app, AppState& state, cons
   if (uninstaller_path) {
     std::string trimmed = trim_white_space(*uninstaller_path);
     if (!trimmed.empty()) {
-      if (!is_existing_file(utf8_path(trimmed))) return fail("The official uninstaller path does not exist.");
+      if (!is_existing_file(path_from_utf8(trimmed))) return fail("The official uninstaller path does not exist.");
       uninstaller = std::move(trimmed);
     }
   }
@@ -48,32 +48,32 @@ Result<InstallRecord> record_install(const AppHandle& app, AppState& state, cons
   InstallRecord record{new_uuid_v4(), download->product_id, download->name,   download->version,
                        download->platform, *download->file_path, std::move(location), std::move(uninstaller),
                        seconds_since_epoch()};
-  std::lock_guard guard(state.install_log_lock);
-  std::erase_if(state.install_log, [&](const InstallRecord& r) { return r.product_id == record.product_id; });
-  state.install_log.push_back(record);
-  if (auto saved = save_install_log(app, state.install_log); !saved) return fail(saved.error());
+  auto log = state.installs.lock();
+  std::erase_if(log.records(), [&](const InstallRecord& r) { return r.product_id == record.product_id; });
+  log.records().push_back(record);
+  if (auto saved = save_install_log(app, log.records()); !saved) return fail(saved.error());
   return record;
 }
 
 Status open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id) {
   // Held until the opener returns, so no other log command runs in between.
-  std::lock_guard guard(state.install_log_lock);
-  const InstallRecord* record = first_of_product(state.install_log, product_id);
+  auto log = state.installs.lock();
+  const InstallRecord* record = first_of_product(log.records(), product_id);
   if (!record) return fail("Installation record not found.");
   if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
-  fs::path uninstaller = utf8_path(*record->uninstaller_path);
+  fs::path uninstaller = path_from_utf8(*record->uninstaller_path);
   if (!is_existing_file(uninstaller)) return fail("The recorded uninstaller does not exist.");
   return open_with_os(app, uninstaller);
 }
 
 Status complete_uninstall(const AppHandle& app, AppState& state, const std::string& product_id) {
-  std::lock_guard guard(state.install_log_lock);
-  const InstallRecord* record = first_of_product(state.install_log, product_id);
+  auto log = state.installs.lock();
+  const InstallRecord* record = first_of_product(log.records(), product_id);
   if (!record) return fail("Installation record not found.");
-  if (path_exists(utf8_path(record->install_location)))
+  if (path_exists(path_from_utf8(record->install_location)))
     return fail("The recorded installation path still exists. The uninstall was not recorded as complete.");
-  std::erase_if(state.install_log, [&](const InstallRecord& r) { return r.product_id == product_id; });
-  return save_install_log(app, state.install_log);
+  std::erase_if(log.records(), [&](const InstallRecord& r) { return r.product_id == product_id; });
+  return save_install_log(app, log.records());
 }
 
 }  // namespace quillmere

@@ -42,22 +42,6 @@ struct TransferTest : ::testing::Test {
     }
     return arguments;
   }
-  // Reads events until record `id` is ready, failed or canceled, and answers it.
-  json settle(HeadlessHost& host, const std::string& id) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-      for (const auto& event : host.events())
-        for (const auto& record : event["payload"])
-          if (record["id"] == id &&
-              (record["state"] == "ready" || record["state"] == "failed" || record["state"] == "canceled"))
-            return record;
-      try {
-        host.wait_for_state(id, "(never)", std::chrono::milliseconds(100));
-      } catch (const std::runtime_error&) {
-      }
-    }
-    throw std::runtime_error("record " + id + " did not settle");
-  }
   // Requests every case's product at once and answers the record ids by case id; a refused
   // request is reported and left out.
   template <class Cases>
@@ -73,7 +57,7 @@ struct TransferTest : ::testing::Test {
   json download(HeadlessHost& host, const std::string& product) {
     auto answer = host.call("request_download", {{"productId", product}, {"platform", "windows"}});
     if (!answer.contains("ok")) return answer;
-    return settle(host, answer["ok"]);
+    return host.wait_for_end(answer["ok"]);
   }
 };
 
@@ -126,7 +110,7 @@ TEST_F(TransferTest, WellBehavedServerDeliversVerifiedPackagesAndRefusesUntruste
   auto ids = request_each(host, cases);
   ASSERT_EQ(ids.size(), std::size(cases));
   for (const auto& c : cases) {
-    json record = settle(host, ids[c.id]);
+    json record = host.wait_for_end(ids[c.id]);
     EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
     fs::path final_file = downloads() / (c.id + "-1.0.exe");
     if (c.state == "ready") {
@@ -186,17 +170,23 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
       {"wrong-range", "failed", "Package server returned an invalid resume range.", std::string(1000, 'x'), 1000},
       {"honors-range", "ready", "", body.substr(0, 1000), 0},
   };
-  json catalog = json::array();
+  // A partial file belongs to a failed record of its product, which the request continues.
+  json catalog = json::array(), history = json::array();
   for (const auto& c : cases) {
     catalog.push_back(catalog_entry(c.id, package("https://dl.quillmere.test/" + c.id + ".exe", sha)));
-    if (!c.partial_before.empty()) write_text(downloads() / (c.id + "-1.0.exe.part"), c.partial_before);
+    if (c.partial_before.empty()) continue;
+    write_text(downloads() / (c.id + "-1.0.exe.part"), c.partial_before);
+    history.push_back({{"id", "record-" + c.id}, {"productId", c.id}, {"name", c.id}, {"version", "1.0"},
+                       {"platform", "windows"}, {"filename", c.id + "-1.0.exe"}, {"state", "failed"},
+                       {"bytes", c.partial_before.size()}});
   }
   write_catalog(catalog);
+  write_text(folders.data / "download-history.json", history.dump());
   HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
   auto ids = request_each(host, cases);
   ASSERT_EQ(ids.size(), std::size(cases));
   for (const auto& c : cases) {
-    json record = settle(host, ids[c.id]);
+    json record = host.wait_for_end(ids[c.id]);
     EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
     fs::path final_file = downloads() / (c.id + "-1.0.exe");
     if (c.state == "ready") {

@@ -80,6 +80,26 @@ nlohmann::json HeadlessHost::wait_for_state(const std::string& id, const std::st
   }
 }
 
+nlohmann::json HeadlessHost::wait_for_end(const std::string& id, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    nlohmann::json newest;
+    for (const auto& event : events_)
+      if (event["event"] == "downloads:changed")
+        for (const auto& record : event["payload"])
+          if (record["id"] == id) newest = record;
+    if (!newest.is_null() &&
+        (newest["state"] == "ready" || newest["state"] == "failed" || newest["state"] == "canceled"))
+      return newest;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto line = left.count() > 0 ? process_->read_line(left) : std::nullopt;
+    if (!line) throw std::runtime_error("record " + id + " did not end");
+    auto value = nlohmann::json::parse(*line);
+    if (value.contains("event")) events_.push_back(std::move(value));
+    else pending_.push_back(std::move(value));
+  }
+}
+
 nlohmann::json HeadlessHost::send_raw(const std::string& line) {
   process_->write_line(line);
   return next_answer();

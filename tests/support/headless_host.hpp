@@ -37,6 +37,10 @@ class HeadlessHost {
   nlohmann::json wait_for_state(const std::string& id, const std::string& state,
                                 std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
+  // Reads output until the newest "downloads:changed" payload shows record `id` ready, failed or
+  // canceled, and answers that record.
+  nlohmann::json wait_for_end(const std::string& id, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
   void clear_events() { events_.clear(); }
 
   ChildProcess& process() { return *process_; }
