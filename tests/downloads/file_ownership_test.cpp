@@ -147,6 +147,28 @@ TEST_F(OwnershipTest, ACompletePartialFileIsVerifiedInsteadOfFailingWith416) {
   }
 }
 
+// Paths are stored and read back as UTF-8, whatever the system's narrow code page.
+TEST_F(OwnershipTest, ADataFolderWithANonAsciiNameKeepsItsPathsExact) {
+  std::string body = testing::package_bytes(50'000, 8);
+  serve({{"ink.exe", body}});
+  write_catalog(json::array({testing::catalog_entry("ink", testing::package(url("ink.exe"), sha256_hex(body)))}));
+  folders.data = folder.path() / fs::path(u8"Données データ");
+  auto host = start_host();
+  std::string id = host->call("request_download", {{"productId", "ink"}, {"platform", "windows"}})["ok"];
+  auto record = host->wait_for_end(id);
+  ASSERT_EQ(record["state"], "ready") << record;
+  fs::path expected = downloads() / "ink-1.0.exe";
+  auto expected_text = expected.u8string();
+  EXPECT_EQ(record["filePath"], std::string(expected_text.begin(), expected_text.end()));
+  EXPECT_EQ(host->call("launch_install", {{"id", id}})["ok"], true);
+  bool opened = false;
+  for (const auto& event : host->events())
+    opened = opened || (event["event"] == "os:open" && event["payload"] == record["filePath"]);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(host->call("remove_download", {{"id", id}, {"deleteFile", true}})["ok"], true);
+  EXPECT_FALSE(fs::exists(expected));
+}
+
 struct LocalOwnershipTest : ::testing::Test {
   testing::TempFolder folder;
   AppHandle app;

@@ -7,9 +7,12 @@ namespace quillmere::testing {
 
 std::string headless_path() { return QUILLMERE_HEADLESS_PATH; }
 
-HeadlessHost::HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments) {
-  std::vector<std::string> command{headless_path(), "--resources", folders.resources.string(), "--data",
-                                   folders.data.string()};
+HeadlessHost::HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments,
+                           const std::vector<std::string>& launcher) {
+  std::vector<std::string> command = launcher;
+  for (const auto& part : {headless_path(), std::string("--resources"), folders.resources.string(),
+                           std::string("--data"), folders.data.string()})
+    command.push_back(part);
   if (!folders.temp.empty()) {
     command.push_back("--temp");
     command.push_back(folders.temp.string());

@@ -20,7 +20,9 @@ struct HeadlessFolders {
 
 class HeadlessHost {
  public:
-  explicit HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments = {});
+  // `launcher` goes before the program (a tracer such as strace and its options).
+  explicit HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments = {},
+                        const std::vector<std::string>& launcher = {});
 
   // Sends one call and waits for the answer line with its id ({"id":..,"ok":..} or "err").
   nlohmann::json call(const std::string& command, const nlohmann::json& args = nlohmann::json::object());
