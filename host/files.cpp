@@ -53,12 +53,28 @@ Status write_file(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
-Status replace_file_durably(const fs::path& path, std::string_view bytes) {
+std::expected<void, ReplaceFailure> write_then_rename(const fs::path& path, std::string_view bytes) {
   fs::path temporary = temporary_sibling(path);
-  if (auto written = platform::write_file_durably(temporary, bytes); !written) return written;
-  if (auto renamed = platform::replace_by_rename(temporary, path); !renamed) return renamed;
+  if (auto written = platform::write_file_durably(temporary, bytes); !written) {
+    // A cut-off sibling is worth nothing, and on a full disk it holds the space a retry needs.
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::write, written.error()});
+  }
+  if (auto renamed = platform::replace_by_rename(temporary, path); !renamed)
+    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::rename, renamed.error()});
   platform::flush_folder(path.parent_path());
   return {};
+}
+
+Status replace_file_durably(const fs::path& path, std::string_view bytes) {
+  auto replaced = write_then_rename(path, bytes);
+  if (replaced) return {};
+  if (replaced.error().step == ReplaceFailure::Step::rename) {
+    std::error_code ignored;
+    fs::remove(temporary_sibling(path), ignored);
+  }
+  return fail(replaced.error().text);
 }
 
 fs::path temporary_sibling(const fs::path& path) {
