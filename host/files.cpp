@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/platform/durable_file.hpp"
+#include "host/platform/regular_file.hpp"
 #include "host/platform/replace_file.hpp"
 #include "host/text/utf8.hpp"
 
@@ -15,25 +16,7 @@ namespace {
 std::string last_error_text() { return std::generic_category().message(errno); }
 }  // namespace
 
-Result<std::string> read_file(const fs::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(errno ? last_error_text() : "The file could not be opened.");
-  std::error_code error;
-  if (fs::is_directory(path, error)) return fail(std::generic_category().message(EISDIR));
-  std::string bytes;
-  auto size = fs::file_size(path, error);
-  if (!error) {
-    bytes.resize(size);
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-  }
-  // Files that report no size (or grew meanwhile) are read to their end.
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
-  if (in.bad()) return fail(errno ? last_error_text() : "The file could not be read.");
-  return bytes;
-}
+Result<std::string> read_file(const fs::path& path) { return platform::read_regular_file(path, kMaxReadBytes); }
 
 Result<std::string> read_utf8_file(const fs::path& path) {
   auto bytes = read_file(path);

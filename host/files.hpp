@@ -10,6 +10,12 @@
 
 namespace quillmere {
 
+// The largest file the program reads whole: far above any history, log, snapshot or
+// configuration it writes, and small enough that a wrong file cannot balloon the process.
+inline constexpr std::uintmax_t kMaxReadBytes = 64ull * 1024 * 1024;
+
+// Reads a regular file of at most kMaxReadBytes. Anything else at the path (a folder, a FIFO,
+// a device, also through a link) is a failure, never a wait or an endless read.
 Result<std::string> read_file(const std::filesystem::path& path);
 // Reads the file and insists on well-formed UTF-8.
 Result<std::string> read_utf8_file(const std::filesystem::path& path);
