@@ -131,12 +131,18 @@ TEST_F(SmallDiskTest, CommandsOnAFullDiskAnswerTheErrorAndKeepTheirFiles) {
   write_text(data / "catalog.json", "[{\"id\": \"before\"}]");
   ASSERT_TRUE(save_install_log(app, {install(1)}));
   std::string log_bytes = read_text(data / kInstallLogFile);
+  auto canceled = download(1);
+  canceled.state = "canceled";
+  ASSERT_TRUE(save_download_history(app, {canceled}));
+  std::string history_bytes = read_text(data / kDownloadHistoryFile);
   testing::HeadlessHost host(folders, {"--ca-file", testing::test_authority().ca_file.string(), "--connect-to",
                                        server.connect_to(host_name)});
   ASSERT_EQ(host.call("list_installs")["ok"].size(), 1u);
   fill_disk();
   EXPECT_EQ(host.call("refresh_catalog")["err"], kNoSpace);
   EXPECT_EQ(host.call("remove_install_record", {{"productId", "product-1"}})["err"], kNoSpace);
+  EXPECT_EQ(host.call("remove_download", {{"id", "id-1"}, {"deleteFile", false}})["err"], kNoSpace);
+  EXPECT_EQ(read_text(data / kDownloadHistoryFile), history_bytes);
   EXPECT_EQ(read_text(data / "catalog.json"), "[{\"id\": \"before\"}]");
   EXPECT_EQ(read_text(data / kInstallLogFile), log_bytes);
   EXPECT_FALSE(has_temporary_file());
