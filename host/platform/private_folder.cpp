@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "host/platform/file_descriptor.hpp"
 #include "host/platform/folders.hpp"
 
 #ifndef _WIN32
@@ -36,20 +37,6 @@ Result<fs::path> make_private_folder(const PrivateFolderPlace& place) {
 namespace {
 std::string errno_text() { return std::generic_category().message(errno); }
 
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  explicit Descriptor(int f) : fd(f) {}
-  Descriptor(Descriptor&& other) noexcept : fd(other.fd) { other.fd = -1; }
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd, other.fd);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 std::string not_private_text(const fs::path& folder) {
   return "The staging folder " + folder.string() + " is not private to this user.";
 }
@@ -79,27 +66,27 @@ Result<PrivateFolderPlace> default_private_folder_place() {
 }
 
 Result<fs::path> make_private_folder(const PrivateFolderPlace& place) {
-  Descriptor current(::open(place.base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (current.fd < 0) return fail(errno_text());
+  FileDescriptor current(::open(place.base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (current.get() < 0) return fail(errno_text());
   // Names in a folder that everyone may write to without the sticky bit could be swapped by
   // anyone. (A group-writable base is common with a private user group, so it is accepted.)
   struct stat base;
-  if (::fstat(current.fd, &base) != 0) return fail(errno_text());
+  if (::fstat(current.get(), &base) != 0) return fail(errno_text());
   if ((base.st_mode & S_IWOTH) != 0 && (base.st_mode & S_ISVTX) == 0) return fail(not_private_text(place.base));
   fs::path reached = place.base;
   for (const auto& name : place.owned) {
     reached /= name;
-    if (::mkdirat(current.fd, name.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno_text());
+    if (::mkdirat(current.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno_text());
     // O_NOFOLLOW: a link planted in our place is refused, never followed.
-    Descriptor next(::openat(current.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.fd < 0) {
+    FileDescriptor next(::openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (next.get() < 0) {
       if (errno == ELOOP || errno == ENOTDIR) return fail(not_private_text(reached));
       return fail(errno_text());
     }
     struct stat info;
-    if (::fstat(next.fd, &info) != 0) return fail(errno_text());
+    if (::fstat(next.get(), &info) != 0) return fail(errno_text());
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return fail(not_private_text(reached));
-    if ((info.st_mode & 077) != 0 && ::fchmod(next.fd, 0700) != 0) return fail(errno_text());
+    if ((info.st_mode & 077) != 0 && ::fchmod(next.get(), 0700) != 0) return fail(errno_text());
     current = std::move(next);
   }
   return reached;

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "host/platform/file_descriptor.hpp"
 #endif
 
 namespace quillmere::platform {
@@ -53,12 +55,9 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, std::ui
 Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
   auto errno_text = [] { return std::generic_category().message(errno); };
   // O_NONBLOCK: opening a FIFO with no writer must not wait; it is refused just below.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return fail(errno_text());
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.is_open()) return fail(errno_text());
+  int fd = file.get();
   struct stat info;
   if (::fstat(fd, &info) != 0) return fail(errno_text());
   if (S_ISDIR(info.st_mode)) return fail(std::generic_category().message(EISDIR));
