@@ -57,16 +57,18 @@ Status save_download_history(const AppHandle& app, const std::vector<DownloadRec
   std::string bytes = to_pretty_json(download_list_to_json(records));
 
   std::lock_guard guard(save_lock);
-  auto renamed = replace_file_durably(*path, bytes);
-  if (renamed) return {};
+  auto replaced = write_then_rename(*path, bytes);
+  if (replaced) return {};
+  // A failed write left the old history as it was; only a failed rename may delete it.
+  if (replaced.error().step == ReplaceFailure::Step::write) return fail(replaced.error().text);
   fs::path temporary = temporary_sibling(*path);
 
   std::error_code error;
-  if (!fs::exists(*path, error)) return renamed;
+  if (!fs::exists(*path, error)) return fail(replaced.error().text);
   if (!fs::remove(*path, error) && error)
     return fail("Cannot replace download history: " + error.message());
   if (auto second = platform::replace_by_rename(temporary, *path); !second)
-    return fail("Cannot save download history: " + second.error() + "; original error: " + renamed.error());
+    return fail("Cannot save download history: " + second.error() + "; original error: " + replaced.error().text);
   platform::flush_folder(path->parent_path());
   return {};
 }

@@ -117,7 +117,7 @@ std::string url_extension(const Url& url) {
 }
 
 bool is_package_extension(std::string_view extension) {
-  return extension == "exe" || extension == "dmg" || extension == "zip" || extension == "apk";
+  return extension == "exe" || extension == "msi" || extension == "dmg" || extension == "zip" || extension == "apk";
 }
 
 namespace {

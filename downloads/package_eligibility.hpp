@@ -16,7 +16,7 @@ namespace quillmere {
 
 // The text after the last "." of the URL's path (the whole path without one), in ASCII lower case.
 std::string url_extension(const Url& url);
-// "exe", "dmg", "zip" or "apk": the files the host downloads itself.
+// "exe", "msi", "dmg", "zip" or "apk": the files the host downloads itself.
 bool is_package_extension(std::string_view extension);
 
 // A download request by URL (the web view's download hook and `request_download_url`): the id

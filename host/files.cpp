@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/platform/durable_file.hpp"
+#include "host/platform/regular_file.hpp"
 #include "host/platform/replace_file.hpp"
 #include "host/text/utf8.hpp"
 
@@ -15,25 +16,7 @@ namespace {
 std::string last_error_text() { return std::generic_category().message(errno); }
 }  // namespace
 
-Result<std::string> read_file(const fs::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(errno ? last_error_text() : "The file could not be opened.");
-  std::error_code error;
-  if (fs::is_directory(path, error)) return fail(std::generic_category().message(EISDIR));
-  std::string bytes;
-  auto size = fs::file_size(path, error);
-  if (!error) {
-    bytes.resize(size);
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-  }
-  // Files that report no size (or grew meanwhile) are read to their end.
-  char chunk[65536];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.append(chunk, static_cast<size_t>(in.gcount()));
-  if (in.bad()) return fail(errno ? last_error_text() : "The file could not be read.");
-  return bytes;
-}
+Result<std::string> read_file(const fs::path& path) { return platform::read_regular_file(path, kMaxReadBytes); }
 
 Result<std::string> read_utf8_file(const fs::path& path) {
   auto bytes = read_file(path);
@@ -53,12 +36,28 @@ Status write_file(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
-Status replace_file_durably(const fs::path& path, std::string_view bytes) {
+std::expected<void, ReplaceFailure> write_then_rename(const fs::path& path, std::string_view bytes) {
   fs::path temporary = temporary_sibling(path);
-  if (auto written = platform::write_file_durably(temporary, bytes); !written) return written;
-  if (auto renamed = platform::replace_by_rename(temporary, path); !renamed) return renamed;
+  if (auto written = platform::write_file_durably(temporary, bytes); !written) {
+    // A cut-off sibling is worth nothing, and on a full disk it holds the space a retry needs.
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::write, written.error()});
+  }
+  if (auto renamed = platform::replace_by_rename(temporary, path); !renamed)
+    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::rename, renamed.error()});
   platform::flush_folder(path.parent_path());
   return {};
+}
+
+Status replace_file_durably(const fs::path& path, std::string_view bytes) {
+  auto replaced = write_then_rename(path, bytes);
+  if (replaced) return {};
+  if (replaced.error().step == ReplaceFailure::Step::rename) {
+    std::error_code ignored;
+    fs::remove(temporary_sibling(path), ignored);
+  }
+  return fail(replaced.error().text);
 }
 
 fs::path temporary_sibling(const fs::path& path) {

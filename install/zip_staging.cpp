@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/folders.hpp"
+#include "host/platform/private_folder.hpp"
 #include "install/zip_entry_name.hpp"
 
 namespace quillmere {
@@ -159,9 +160,18 @@ class Extraction {
 }  // namespace
 
 Result<fs::path> staging_root(const AppHandle& app) {
-  auto temp = temp_folder(app);
-  if (!temp) return temp;
-  return *temp / "Quillmere" / "install-staging";
+  // A temporary folder given to the host (headless host, tests) takes the place of the default.
+  platform::PrivateFolderPlace place;
+  if (app.folders.temp_folder) {
+    if (auto created = create_folders(*app.folders.temp_folder); !created) return fail(created.error());
+    place = {*app.folders.temp_folder, fs::path("Quillmere")};
+  } else {
+    auto found = platform::default_private_folder_place();
+    if (!found) return fail(found.error());
+    place = *found;
+  }
+  place.owned /= "install-staging";
+  return platform::make_private_folder(place);
 }
 
 Result<fs::path> stage_zip_package(const AppHandle& app, const std::string& id, const fs::path& package) {

@@ -1,5 +1,5 @@
 #pragma once
-// Unpacking a portable ZIP package into its own staging folder under the temporary folder.
+// Unpacking a portable ZIP package into its own staging folder under the user's private staging root.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,7 +12,8 @@ namespace quillmere {
 inline constexpr std::uint64_t kMaxZipEntries = 10'000;
 inline constexpr std::uint64_t kMaxZipExpandedBytes = 2'000'000'000;
 
-// The folder that holds every download's staging folder.
+// The folder that holds every download's staging folder, made private to this user (created
+// 0700, never through a link, owned by this user) before it is answered.
 Result<std::filesystem::path> staging_root(const AppHandle& app);
 
 // Unpacks `package` into the staging folder of download `id` (an older one is removed first)

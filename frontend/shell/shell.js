@@ -11,7 +11,7 @@
   const ACTIVE_STATES = ['queued', 'downloading', 'verifying', 'stopping'];
   const STOPPABLE_STATES = ['queued', 'downloading', 'verifying'];
   const PLATFORM_LABELS = { macos: 'macOS', android: 'Android' };
-  const PACKAGE_PATTERN = /\.(?:exe|dmg|zip|apk)(?:$|[?#])/i;
+  const PACKAGE_PATTERN = /\.(?:exe|msi|dmg|zip|apk)(?:$|[?#])/i;
 
   // Shell state shared by the views and the frame.
   let platform = 'windows';

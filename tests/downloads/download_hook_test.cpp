@@ -18,7 +18,8 @@ constexpr const char* kListedInstaller =
 TEST(DownloadHook, PackageExtensionComesFromThePathOnly) {
   struct Case { const char* url; const char* extension; bool package; };
   const Case cases[] = {
-      {"https://example.org/tool-1.2.msi", "msi", false},
+      {"https://example.org/tool-1.2.msi", "msi", true},
+      {"https://example.org/tool-1.2.msix", "msix", false},
       {"https://example.org/Setup.EXE?lang=en#x", "exe", true},
       {"https://example.org/app.dmg", "dmg", true},
       {"https://example.org/files/app.Zip", "zip", true},
@@ -48,7 +49,7 @@ struct HookTest : ::testing::Test {
 
 TEST_F(HookTest, OtherFilesAreLeftToTheWebViewAndNothingIsRecorded) {
   testing::HeadlessHost host(folders);
-  for (const char* url : {"https://example.org/tool-1.2.msi", "https://example.org/download?file=setup.exe",
+  for (const char* url : {"https://example.org/tool-1.2.msix", "https://example.org/download?file=setup.exe",
                           "https://example.org/readme.txt"}) {
     EXPECT_EQ(hook(host, url), json::parse(R"({"id":5,"ok":"allow"})")) << url;
   }
@@ -96,7 +97,7 @@ TEST_F(HookTest, BadHookLinesAreAnsweredWithTheirId) {
   testing::HeadlessHost host(folders);
   EXPECT_TRUE(host.send_raw(R"({"id":7,"hook":"download-started"})").contains("err"));
   EXPECT_TRUE(host.send_raw(R"({"id":8,"hook":"download-paused","url":"https://a.example/x.zip"})").contains("err"));
-  EXPECT_EQ(host.send_raw(R"({"id":9,"hook":"download-started","url":"https://a.example/x.msi"})")["ok"], "allow");
+  EXPECT_EQ(host.send_raw(R"({"id":9,"hook":"download-started","url":"https://a.example/x.pdf"})")["ok"], "allow");
 }
 
 }  // namespace

@@ -158,7 +158,8 @@ TEST_F(EligibilityTest, RequestsByUrlMatchTheSerialisedAddress) {
   const Case cases[] = {
       {"not a url", "The download URL is invalid."},
       {"https://dl.quillmere.test/download?file=ink.exe", "This file type is not handled by the installer."},
-      {"https://dl.quillmere.test/ink.msi", "This file type is not handled by the installer."},
+      {"https://dl.quillmere.test/ink.msix", "This file type is not handled by the installer."},
+      {"https://dl.quillmere.test/ink.msi", "This download URL is not an approved catalog package."},
       {"https://dl.quillmere.test/other.exe", "This download URL is not an approved catalog package."},
       {"https://dl.quillmere.test/pad.exe", "The package URL extension does not match the catalog format."},
   };

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <set>
 
 #include "tests/install/zip_builder.hpp"
@@ -261,6 +267,84 @@ TEST_F(ZipStagingTest, RefusesADownloadIdThatIsNotOnePlainFolderName) {
     EXPECT_EQ(stage_zip_package(app, id, package), fail("This download's id cannot name a staging folder.")) << id;
     EXPECT_EQ(tree(folder.path()), before) << id;
   }
+}
+
+TEST_F(ZipStagingTest, StagesOnlyInAFolderPrivateToThisUser) {
+  ZipBuilder().file("setup.exe", "x").write(package);
+  fs::path tmp = folder / "tmp";
+  fs::path elsewhere = folder / "elsewhere";
+  const std::string not_private = "is not private to this user.";
+  struct Case {
+    const char* label;
+    std::function<void()> prepare;
+    bool staged;
+  };
+  const Case cases[] = {
+      {"a link in place of the program's folder",
+       [&] { fs::create_directories(elsewhere), fs::create_directories(tmp), fs::create_directory_symlink(elsewhere, tmp / "Quillmere"); },
+       false},
+      {"a link in place of the staging root",
+       [&] { fs::create_directories(elsewhere), fs::create_directories(tmp / "Quillmere"), fs::create_directory_symlink(elsewhere, tmp / "Quillmere" / "install-staging"); },
+       false},
+      {"a file in place of the staging root", [&] { write_text(tmp / "Quillmere" / "install-staging", "x"); }, false},
+      {"a temporary folder that anyone may change", [&] { fs::create_directories(tmp), fs::permissions(tmp, fs::perms::all); }, false},
+      {"our own folder left open to others",
+       [&] { fs::create_directories(tmp / "Quillmere" / "install-staging"), fs::permissions(tmp / "Quillmere", fs::perms::all); },
+       true},
+      {"a shared temporary folder with the sticky bit",
+       [&] { fs::create_directories(tmp), fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(tmp);
+    fs::remove_all(elsewhere);
+    c.prepare();
+    auto staged = stage_zip_package(app, kId, package);
+    EXPECT_TRUE(!fs::exists(elsewhere) || fs::is_empty(elsewhere));
+    if (!c.staged) {
+      ASSERT_FALSE(staged);
+      EXPECT_TRUE(staged.error().ends_with(not_private)) << staged.error();
+      continue;
+    }
+    ASSERT_TRUE(staged) << staged.error();
+    for (const fs::path& owned : {tmp / "Quillmere", tmp / "Quillmere" / "install-staging"})
+      EXPECT_EQ(fs::symlink_status(owned).permissions() & fs::perms::all, fs::perms::owner_all) << owned;
+  }
+
+  // A folder of another user in our place is never written into.
+  if (geteuid() != 0) return;
+  fs::remove_all(tmp);
+  fs::create_directories(tmp / "Quillmere");
+  ASSERT_EQ(::chown((tmp / "Quillmere").c_str(), 65534, 65534), 0);
+  auto staged = stage_zip_package(app, kId, package);
+  ASSERT_FALSE(staged);
+  EXPECT_TRUE(staged.error().ends_with(not_private)) << staged.error();
+  EXPECT_TRUE(fs::is_empty(tmp / "Quillmere"));
+}
+
+TEST(ZipStagingRoot, IsUnderTheRuntimeFolderElseTheCacheFolder) {
+  testing::TempFolder folder;
+  struct Environment {
+    const char* name;
+    std::optional<std::string> saved;
+    explicit Environment(const char* n) : name(n) {
+      if (const char* value = std::getenv(n)) saved = value;
+    }
+    ~Environment() {
+      if (saved) ::setenv(name, saved->c_str(), 1);
+      else ::unsetenv(name);
+    }
+  } runtime("XDG_RUNTIME_DIR"), cache("XDG_CACHE_HOME");
+  fs::create_directories(folder / "run");
+  fs::permissions(folder / "run", fs::perms::owner_all);
+  ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+  AppHandle app;
+  EXPECT_EQ(staging_root(app), folder / "run" / "com.quillmere.desktop" / "install-staging");
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(staging_root(app), folder / "cache" / "com.quillmere.desktop" / "install-staging");
+  EXPECT_EQ(fs::status(folder / "cache" / "com.quillmere.desktop").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ const links = [
   { href: 'https://mirror.example.test/get?file=tool.zip', taken: true },
   { href: 'https://mirror.example.test/app.dmg', taken: true },
   { href: 'https://mirror.example.test/app.APK', taken: true },
-  { href: 'https://mirror.example.test/tool.msi', taken: false },
+  { href: 'https://mirror.example.test/tool.MSI', taken: true },
+  { href: 'https://mirror.example.test/tool.msix', taken: false },
   { href: 'https://mirror.example.test/readme.exe.txt', taken: false },
   { href: 'https://mirror.example.test/zip/', taken: false },
   { href: '#', data: 'https://mirror.example.test/phone.apk', platform: 'android', taken: true, url: () => 'https://mirror.example.test/phone.apk' }

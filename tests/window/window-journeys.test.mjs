@@ -198,12 +198,14 @@ test('database mode refreshes the catalog from nginx and frames its published si
   }
 });
 
-test('a product page download becomes a verified ready row in Downloads', async (t) => {
-  const folder = join(harness.folder, 'download');
+// From a product page's Download button to a verified "ready" row, for an installer (EXE) and a
+// Windows Installer package (MSI) alike.
+async function downloadFromProductPage(t, productId, rowName) {
+  const folder = join(harness.folder, `download-${productId}`);
   // The embedded site's button names the listed package URL; its host is routed to a local
   // server with a test authority, and the listing's digest and size are those of our bytes.
   const catalog = JSON.parse(readFileSync(join(root, 'resources', 'catalog.json'), 'utf8'));
-  const entry = catalog.find((listing) => listing.id === 'github-notepad-plus-plus');
+  const entry = catalog.find((listing) => listing.id === productId);
   const packageUrl = new URL(entry.release.packages.windows.url);
   const packageHost = packageUrl.hostname;
   const certificates = makeCertificates(join(folder, 'tls'), [packageHost]);
@@ -224,7 +226,7 @@ test('a product page download becomes a verified ready row in Downloads', async 
   });
   try {
     await enterCatalogFrame(driver);
-    await driver.executeScript("location.href = '/site/apps/github-notepad-plus-plus/?surface=desktop&platform=windows&architecture=x64'");
+    await driver.executeScript(`location.href = '/site/apps/${productId}/?surface=desktop&platform=windows&architecture=x64'`);
     await waitForScript(driver, "return document.readyState === 'complete' && !!document.querySelector('button.primary-button[data-download-url]');");
     await driver.findElement(By.css('button.primary-button[data-download-url]')).click();
 
@@ -232,14 +234,30 @@ test('a product page download becomes a verified ready row in Downloads', async 
     await driver.findElement(By.css('button[data-view="downloads"]')).click();
     const list = await waitForScript(driver, `return window.quillmere.listDownloads().then((list) =>
       list.length === 1 && list[0].state === 'ready' ? list : null);`, 30000);
-    assert.equal(list[0].productId, 'github-notepad-plus-plus');
+    assert.equal(list[0].productId, productId);
+    assert.equal(list[0].filePath.split('.').pop(), packageUrl.pathname.split('.').pop());
     assert.deepEqual(readFileSync(list[0].filePath), body);
     assert.equal(server.requests.length, 1);
-    await waitForScript(driver, "return [...document.querySelectorAll('#download-list > *')].some((row) => /Notepad\\+\\+/.test(row.textContent));");
+    await waitForScript(driver, `return [...document.querySelectorAll('#download-list > *')].some((row) => row.textContent.includes(${JSON.stringify(rowName)}));`);
     assert.ok(existsSync(join(data, 'download-history.json')));
+    return driver;
+  } catch (error) {
+    await driver.quit();
+    throw error;
+  }
+}
+
+test('a product page download becomes a verified ready row in Downloads', async (t) => {
+  const driver = await downloadFromProductPage(t, 'github-notepad-plus-plus', 'Notepad++');
+  try {
     // Kept for a look: the Downloads view with the verified row.
     writeFileSync(join(build, 'window-downloads.png'), await driver.takeScreenshot(), 'base64');
   } finally {
     await driver.quit();
   }
+});
+
+test('an MSI package from a product page is downloaded and verified by the host, not the web view', async (t) => {
+  const driver = await downloadFromProductPage(t, 'github-keepassxc', 'KeePassXC');
+  await driver.quit();
 });

@@ -6,6 +6,7 @@
 
 #include "host/assets/asset_lookup.hpp"
 #include "host/assets/embedded_assets.hpp"
+#include "host/config/app_config.hpp"
 
 namespace quillmere {
 namespace {
@@ -69,6 +70,25 @@ TEST(EmbeddedAssets, ServeTheShellTheSiteAndTheBuiltFilesDecompressed) {
   EXPECT_EQ(serve_asset(*assets, "/site/no-such-page")->key, "/index.html");
   EXPECT_EQ(serve_asset(*assets, "/catalog.json")->content_type, "application/json");
   EXPECT_EQ(serve_asset(*assets, "/shell.js")->content_type, "text/javascript");
+}
+
+TEST(EmbeddedAssets, CarryTheConfigurationAsBuiltNotTheInstalledFile) {
+  const auto& assets = embedded_assets();
+  ASSERT_TRUE(assets) << assets.error();
+  auto file = serve_asset(*assets, "/app-config.json");
+  ASSERT_TRUE(file) << file.error();
+  auto config = parse_app_config(file->body);
+  ASSERT_TRUE(config) << file->body;
+  AppConfig built;
+  built.mode = "database";
+  built.site_url = "https://catalog.example.org/quillmere/";
+  built.database_url = "https://catalog.example.org/quillmere/data/catalog.json";
+  built.config_version = "ostrel-1.0.0-1";
+  built.version = "1.0.0";
+  built.code = 1;
+  built.refresh_seconds = 3600;
+  built.edition = "ostrel";
+  EXPECT_EQ(app_config_to_json(*config).dump(), app_config_to_json(built).dump());
 }
 
 TEST(EmbeddedAssets, ADamagedBlobIsAnErrorNotACrash) {

@@ -1,0 +1,97 @@
+#include "host/platform/private_folder.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "host/platform/file_descriptor.hpp"
+#include "host/platform/folders.hpp"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quillmere::platform {
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+
+Result<PrivateFolderPlace> default_private_folder_place() {
+  auto temp = default_temp_folder();
+  if (!temp) return fail(temp.error());
+  return PrivateFolderPlace{*temp, "Quillmere"};
+}
+
+Result<fs::path> make_private_folder(const PrivateFolderPlace& place) {
+  fs::path folder = place.base / place.owned;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return fail(error.message());
+  return folder;
+}
+
+#else
+
+namespace {
+std::string errno_text() { return std::generic_category().message(errno); }
+
+std::string not_private_text(const fs::path& folder) {
+  return "The staging folder " + folder.string() + " is not private to this user.";
+}
+
+bool is_usable_base(const char* value) {
+  if (!value || !*value || !fs::path(value).is_absolute()) return false;
+  std::error_code error;
+  return fs::is_directory(value, error);
+}
+}  // namespace
+
+Result<PrivateFolderPlace> default_private_folder_place() {
+  // The runtime folder is the user's own (mode 0700, removed at logout) by its definition.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); is_usable_base(runtime))
+    return PrivateFolderPlace{runtime, kApplicationIdentifier};
+  fs::path cache;
+  if (const char* cache_home = std::getenv("XDG_CACHE_HOME"); cache_home && *cache_home && fs::path(cache_home).is_absolute())
+    cache = cache_home;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    cache = fs::path(home) / ".cache";
+  else
+    return fail("unknown path");
+  std::error_code error;
+  fs::create_directories(cache, error);
+  if (error) return fail(error.message());
+  return PrivateFolderPlace{cache, kApplicationIdentifier};
+}
+
+Result<fs::path> make_private_folder(const PrivateFolderPlace& place) {
+  FileDescriptor current(::open(place.base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (current.get() < 0) return fail(errno_text());
+  // Names in a folder that everyone may write to without the sticky bit could be swapped by
+  // anyone. (A group-writable base is common with a private user group, so it is accepted.)
+  struct stat base;
+  if (::fstat(current.get(), &base) != 0) return fail(errno_text());
+  if ((base.st_mode & S_IWOTH) != 0 && (base.st_mode & S_ISVTX) == 0) return fail(not_private_text(place.base));
+  fs::path reached = place.base;
+  for (const auto& name : place.owned) {
+    reached /= name;
+    if (::mkdirat(current.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno_text());
+    // O_NOFOLLOW: a link planted in our place is refused, never followed.
+    FileDescriptor next(::openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (next.get() < 0) {
+      if (errno == ELOOP || errno == ENOTDIR) return fail(not_private_text(reached));
+      return fail(errno_text());
+    }
+    struct stat info;
+    if (::fstat(next.get(), &info) != 0) return fail(errno_text());
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return fail(not_private_text(reached));
+    if ((info.st_mode & 077) != 0 && ::fchmod(next.get(), 0700) != 0) return fail(errno_text());
+    current = std::move(next);
+  }
+  return reached;
+}
+
+#endif
+
+}  // namespace quillmere::platform

@@ -1,0 +1,19 @@
+#pragma once
+// Reading a whole file that must be a plain file on disk. A FIFO would block the reader, and a
+// device such as /dev/zero never ends: both are refused from the opened handle itself, so a
+// swap between a check and the open cannot slip one through.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "host/result.hpp"
+
+namespace quillmere::platform {
+
+inline constexpr const char* kNotARegularFile = "The file is not a regular file.";
+
+// The whole file when it is a regular file of at most `max_bytes`; otherwise the system's
+// text for the failure, kNotARegularFile, or a sentence naming the limit.
+Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
+
+}  // namespace quillmere::platform
