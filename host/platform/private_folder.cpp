@@ -49,14 +49,16 @@ bool is_usable_base(const char* value) {
 }  // namespace
 
 Result<PrivateFolderPlace> default_private_folder_place() {
-  // The runtime folder is the user's own (mode 0700, removed at logout) by its definition.
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); is_usable_base(runtime))
-    return PrivateFolderPlace{runtime, kApplicationIdentifier};
+  // The cache folder first: it is on disk, where a portable package of up to 2 GB fits, while
+  // the runtime folder is usually a small memory-backed file system.
   fs::path cache;
   if (const char* cache_home = std::getenv("XDG_CACHE_HOME"); cache_home && *cache_home && fs::path(cache_home).is_absolute())
     cache = cache_home;
-  else if (const char* home = std::getenv("HOME"); home && *home)
+  else if (const char* home = std::getenv("HOME"); home && *home && fs::path(home).is_absolute())
     cache = fs::path(home) / ".cache";
+  // The runtime folder is the user's own (mode 0700, removed at logout) by its definition.
+  else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); is_usable_base(runtime))
+    return PrivateFolderPlace{runtime, kApplicationIdentifier};
   else
     return fail("unknown path");
   std::error_code error;

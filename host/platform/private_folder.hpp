@@ -9,8 +9,8 @@
 
 namespace quillmere::platform {
 
-// The user's own folder for transient files of the program: on Linux under $XDG_RUNTIME_DIR,
-// else under the user's cache folder; on Windows the per-user temporary folder. Answers the
+// The user's own folder for transient files of the program: on Linux under the user's cache
+// folder, else under $XDG_RUNTIME_DIR; on Windows the per-user temporary folder. Answers the
 // existing base and the names below it that the program owns.
 struct PrivateFolderPlace {
   std::filesystem::path base;

@@ -323,7 +323,7 @@ TEST_F(ZipStagingTest, StagesOnlyInAFolderPrivateToThisUser) {
   EXPECT_TRUE(fs::is_empty(tmp / "Quillmere"));
 }
 
-TEST(ZipStagingRoot, IsUnderTheRuntimeFolderElseTheCacheFolder) {
+TEST(ZipStagingRoot, IsUnderTheCacheFolderElseTheRuntimeFolder) {
   testing::TempFolder folder;
   struct Environment {
     const char* name;
@@ -335,16 +335,19 @@ TEST(ZipStagingRoot, IsUnderTheRuntimeFolderElseTheCacheFolder) {
       if (saved) ::setenv(name, saved->c_str(), 1);
       else ::unsetenv(name);
     }
-  } runtime("XDG_RUNTIME_DIR"), cache("XDG_CACHE_HOME");
+  } runtime("XDG_RUNTIME_DIR"), cache("XDG_CACHE_HOME"), home("HOME");
   fs::create_directories(folder / "run");
   fs::permissions(folder / "run", fs::perms::owner_all);
   ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
   ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
+  ::setenv("HOME", (folder / "home").c_str(), 1);
   AppHandle app;
-  EXPECT_EQ(staging_root(app), folder / "run" / "com.quillmere.desktop" / "install-staging");
-  ::unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(staging_root(app), folder / "cache" / "com.quillmere.desktop" / "install-staging");
   EXPECT_EQ(fs::status(folder / "cache" / "com.quillmere.desktop").permissions() & fs::perms::all, fs::perms::owner_all);
+  ::unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(staging_root(app), folder / "home" / ".cache" / "com.quillmere.desktop" / "install-staging");
+  ::unsetenv("HOME");
+  EXPECT_EQ(staging_root(app), folder / "run" / "com.quillmere.desktop" / "install-staging");
 }
 
 }  // namespace
