@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <system_error>
 
 #include "host/files.hpp"
@@ -19,34 +20,49 @@ std::mutex save_lock;  // one writer of the temporary file at a time
 
 Result<fs::path> history_path(const AppHandle& app) { return app_data_file(app, kDownloadHistoryFile); }
 
-// Keeps a history file that exists but does not load, so the save that follows (which writes
-// the empty list over it) loses nothing the user had: "download-history.json.20261213T124500.damaged".
-void keep_damaged_history(const fs::path& path) {
+// A file that is there but does not load as a history (the empty list "[]" does).
+bool is_damaged(const fs::path& path) {
+  std::error_code error;
+  if (fs::symlink_status(path, error).type() == fs::file_type::not_found) return false;
+  if (!read_record_list(Result<fs::path>(path), download_record_from_json).empty()) return false;
   auto text = read_file(path);
-  if (!text) return;
-  auto document = parse_json(*text);
-  if (document && document->is_array() && document->empty()) return;  // an empty history is sound
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  char stamp[32];
-  std::tm parts{};
+  auto document = text ? parse_json(*text) : std::nullopt;
+  return !document || !document->is_array() || !document->empty();
+}
+
+// Keeps a history file that exists but does not load, so the save that replaces it loses
+// nothing the user had: it is renamed, never copied (a copy can be cut off on a full disk),
+// to "download-history.json.20261213T124500.damaged". Checked at the first save of each path.
+Status keep_damaged_history(const fs::path& path) {
+  static std::set<fs::path> checked;  // guarded by save_lock
+  if (checked.contains(path)) return {};
+  if (is_damaged(path)) {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char stamp[32];
+    std::tm parts{};
 #ifdef _WIN32
-  gmtime_s(&parts, &now);
+    gmtime_s(&parts, &now);
 #else
-  gmtime_r(&now, &parts);
+    gmtime_r(&now, &parts);
 #endif
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &parts);
-  fs::path kept = path;
-  kept += std::string(".") + stamp + ".damaged";
-  std::error_code ignored;
-  fs::copy_file(path, kept, fs::copy_options::skip_existing, ignored);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &parts);
+    fs::path kept;
+    std::error_code error;
+    for (int n = 1;; ++n) {
+      kept = path;
+      kept += std::string(".") + stamp + (n == 1 ? "" : "-" + std::to_string(n)) + ".damaged";
+      if (fs::symlink_status(kept, error).type() == fs::file_type::not_found) break;
+    }
+    if (auto renamed = platform::replace_by_rename(path, kept); !renamed) return renamed;
+  }
+  checked.insert(path);
+  return {};
 }
 }  // namespace
 
 std::vector<DownloadRecord> load_download_history(const AppHandle& app) {
   auto path = history_path(app);
-  auto records = read_record_list(path, download_record_from_json);
-  if (records.empty() && path) keep_damaged_history(*path);
-  return records;
+  return read_record_list(path, download_record_from_json);
 }
 
 
@@ -57,6 +73,7 @@ Status save_download_history(const AppHandle& app, const std::vector<DownloadRec
   std::string bytes = to_pretty_json(download_list_to_json(records));
 
   std::lock_guard guard(save_lock);
+  if (auto kept = keep_damaged_history(*path); !kept) return kept;
   auto replaced = write_then_rename(*path, bytes);
   if (replaced) return {};
   // A failed write left the old history as it was; only a failed rename may delete it.

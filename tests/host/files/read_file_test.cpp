@@ -73,6 +73,10 @@ TEST(ReadFile, OnlyRegularFilesWithinTheLimitAreRead) {
       EXPECT_TRUE(save_install_log(app, {}));
       EXPECT_EQ(testing::read_text(data / kDownloadHistoryFile), "[]");
       EXPECT_EQ(testing::read_text(data / kInstallLogFile), "[]");
+      // What was there is kept aside, whole, under a ".damaged" name.
+      int kept = 0;
+      for (const auto& entry : fs::directory_iterator(data)) kept += entry.path().extension() == ".damaged";
+      EXPECT_EQ(kept, 2);
     }
   }
   // A regular file, also through a link, still reads.
