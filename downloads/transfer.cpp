@@ -132,6 +132,7 @@ Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
   job.url = order_.url;
   job.settings.deadline = kDeadline;
   job.settings.receive_buffer = kReceiveBuffer;
+  job.settings.own_connection = true;  // each transfer is its own client
   if (resume_offset_ > 0) job.settings.headers.push_back("Range: bytes=" + std::to_string(resume_offset_) + "-");
   job.follow = [allowed = order_.allowed_hosts](const Url& target, int addresses) {
     return redirect_policy(allowed, target, addresses);

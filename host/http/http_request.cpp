@@ -73,6 +73,8 @@ Result<std::unique_ptr<HttpRequest>> HttpRequest::create(const Url& url, const H
   if (ok && settings.deadline)
     ok = set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, settings.deadline->count()))));
   if (ok && settings.receive_buffer > 0) ok = set(curl_easy_setopt(h, CURLOPT_BUFFERSIZE, settings.receive_buffer));
+  if (ok && settings.own_connection)
+    ok = set(curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L)) && set(curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L));
   if (!ok) return fail(setopt_error(CURLE_UNKNOWN_OPTION));
   return request;
 }

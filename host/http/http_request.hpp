@@ -32,6 +32,9 @@ struct RequestSettings {
   std::vector<std::string> headers;  // whole header lines such as "Range: bytes=10-"
   std::optional<std::chrono::milliseconds> deadline;
   long receive_buffer = 0;  // 0 keeps curl's default
+  // A connection of its own, closed at the end: a peer that broke the protocol on one transfer
+  // can never leave bytes behind for the next.
+  bool own_connection = false;
 };
 
 class HttpRequest {

@@ -218,6 +218,22 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
   EXPECT_TRUE(requests.count("/no-length.exe - host"));
 }
 
+// Each transfer is its own client: bytes a server sent past one response's Content-Length never
+// reach the next transfer as the start of its response.
+TEST_F(TransferTest, BytesPastOneResponseNeverReachTheNextTransfer) {
+  const std::string body = testing::package_text(40 * 1024, 11);
+  testing::ScriptedHttpsServer server(json{
+      {"/overlong.exe", {{"status", 200}, {"body", body}, {"extraBytes", "left over on the connection"}}},
+      {"/plain.exe", {{"status", 200}, {"body", body}}},
+  });
+  write_catalog(json::array({catalog_entry("overlong", package("https://dl.quillmere.test/overlong.exe", sha256_hex(body))),
+                             catalog_entry("plain", package("https://dl.quillmere.test/plain.exe", sha256_hex(body)))}));
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+  EXPECT_EQ(download(host, "overlong")["state"], "ready");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the extra bytes arrive
+  EXPECT_EQ(download(host, "plain")["state"], "ready");
+}
+
 TEST_F(TransferTest, StopTakesEffectWhileWaitingAndWhileDataFlows) {
   const std::string body = testing::package_text(4 * 1024 * 1024, 3);
   testing::ScriptedHttpsServer server(json{

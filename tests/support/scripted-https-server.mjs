@@ -8,6 +8,7 @@
 //   "stallAfter": N                         sends the head and N body bytes, then goes silent
 //   "cutAfter": N                           sends the head and N body bytes, then resets the connection
 //   "trickleMs": M                          sends the body in 1 KiB pieces, one every M ms
+//   "extraBytes": "..."                     sends these bytes past the announced Content-Length
 // Every request is printed as one line, "request PATH RANGE", after "listening PORT".
 import { readFileSync } from 'node:fs';
 import https from 'node:https';
@@ -65,6 +66,10 @@ function answer(route, request, response) {
       response.write(body.subarray(offset, offset + 1024));
       offset += 1024;
     }, route.trickleMs);
+    return;
+  }
+  if (route.extraBytes !== undefined) {
+    response.end(body, () => setTimeout(() => request.socket.write(route.extraBytes), 20));
     return;
   }
   response.end(body);
