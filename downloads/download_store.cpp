@@ -91,11 +91,7 @@ std::vector<DownloadRecord> DownloadStore::copy() {
 void DownloadStore::emit_locked(const AppHandle& app) {
   progress_pending_ = false;
   last_emit_ = std::chrono::steady_clock::now();
-  try {
-    app.emit_event("downloads:changed", to_compact_json(download_list_to_json(list_)));
-  } catch (...) {
-    // A failure to emit is ignored.
-  }
+  publisher_.publish(app, json_cache_.texts(list_));
 }
 
 void DownloadStore::publish(const AppHandle& app) {
@@ -143,6 +139,8 @@ bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& 
   if (grew) (void)save_download_history(app, list_);  // a failed save is dropped
   if (std::chrono::steady_clock::now() - last_emit_ < kProgressInterval) {
     progress_pending_ = true;
+    progress_app_ = &app;
+    publisher_.flush_at(last_emit_ + kProgressInterval);
     return true;
   }
   emit_locked(app);
@@ -196,13 +194,12 @@ void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& ru
   emit_locked(app);
 }
 
-std::optional<std::chrono::steady_clock::time_point> DownloadStore::flush_progress(const AppHandle& app) {
+void DownloadStore::flush_progress() {
   std::lock_guard guard(list_lock_);
-  if (!progress_pending_) return std::nullopt;
+  if (!progress_pending_) return;
   auto due = last_emit_ + kProgressInterval;
-  if (std::chrono::steady_clock::now() < due) return due;
-  emit_locked(app);
-  return std::nullopt;
+  if (std::chrono::steady_clock::now() < due) return publisher_.flush_at(due);
+  emit_locked(*progress_app_);
 }
 
 bool DownloadStore::take_stop_request(const std::string& id) {

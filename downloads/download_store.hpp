@@ -14,12 +14,13 @@
 // write one path. A transfer changes its record only through its `TransferHandle`; once the
 // record has moved on to another run, or left the list, the old transfer's changes are dropped.
 //
-// Change events: every change a command makes and every state change of a transfer is emitted
-// at once and in order, while the list lock is held, so successive events carry successive
-// list states. Updates that only move a running transfer's byte count are coalesced: at most one
-// event per 50 ms reaches the sink (so about 20 a second for each listener), and a coalesced
-// update is delivered by `flush_progress` once its 50 ms are up, so the newest list is always the
-// last one delivered.
+// Change events: every change a command makes and every state change of a transfer takes its
+// list at once and in order, while the list lock is held, so successive events carry successive
+// list states. Taking a list costs only the records that changed since the last one (their JSON
+// is cached); joining it and handing it to the sink happens on the publisher's own thread, never
+// on the network thread or a command's. Updates that only move a running transfer's byte count
+// are coalesced: at most one event per 50 ms (so about 20 a second for each listener), and a
+// coalesced update goes out once its 50 ms are up, so the newest list is always the last one.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -32,6 +33,8 @@
 #include <vector>
 
 #include "downloads/download_record.hpp"
+#include "downloads/list_publisher.hpp"
+#include "downloads/record_json_cache.hpp"
 #include "host/app_handle.hpp"
 #include "host/result.hpp"
 
@@ -103,9 +106,8 @@ class DownloadStore {
   // Leaves a record that is already "canceled" as it is.
   void finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text);
 
-  // Delivers a coalesced progress update whose time has come. Answers when it wants to be
-  // called again, or nothing when no update is waiting.
-  std::optional<std::chrono::steady_clock::time_point> flush_progress(const AppHandle& app);
+  // Returns once every list published so far has reached the sink.
+  void wait_published() { publisher_.wait_idle(); }
 
   // The stop check: removes the id from the stop-request set; true when it was there.
   bool take_stop_request(const std::string& id);
@@ -117,6 +119,8 @@ class DownloadStore {
     std::string file_key;  // the claimed file name, case-folded
   };
   void emit_locked(const AppHandle& app);
+  // Publishes a coalesced progress update whose time has come (on the publisher's thread).
+  void flush_progress();
   // The record while `run` is current, else null; the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
   void end_run_locked(const TransferHandle& run);
@@ -125,11 +129,16 @@ class DownloadStore {
   std::vector<DownloadRecord> list_;
   std::chrono::steady_clock::time_point last_emit_{};
   bool progress_pending_ = false;  // guarded by list_lock_ like the fields around it
+  const AppHandle* progress_app_ = nullptr;
+  RecordJsonCache json_cache_;
   std::map<std::string, Run, std::less<>> runs_;  // by record id
   std::uint64_t next_generation_ = 1;
 
   std::mutex stop_lock_;
   std::set<std::string> stop_requests_;
+
+  // Declared last: its thread ends first, while the list it flushes from still exists.
+  ListPublisher publisher_{[this] { flush_progress(); }};
 };
 
 }  // namespace quillmere

@@ -177,9 +177,7 @@ Tick Transfer::tick(SteadyTime now, bool woken) {
     if (stop_requested()) return {true, now};
     next_check_ = now + (receiving_ ? kReceivingCheck : kWaitingCheck);
   }
-  SteadyTime next = next_check_;
-  if (auto flush = state_.downloads.flush_progress(app_)) next = std::min(next, *flush);
-  return {false, next};
+  return {false, next_check_};
 }
 
 Status Transfer::on_head(const ResponseHead& head) {

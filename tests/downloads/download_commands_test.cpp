@@ -32,6 +32,7 @@ struct CommandsTest : ::testing::Test {
     fs::create_directories(downloads());
   }
   size_t event_count() {
+    state.downloads.wait_published();
     std::lock_guard guard(events_lock);
     return events.size();
   }

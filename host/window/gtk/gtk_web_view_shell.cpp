@@ -204,6 +204,10 @@ void GtkWebViewShell::answer_call(JSCContext* js, WebKitScriptMessageReply* repl
 
 void GtkWebViewShell::emit_event(const std::string& event, const std::string& payload_json) {
   std::lock_guard guard(events_lock_);
+  // Each downloads list is the whole list: one still waiting is worth nothing once a newer one
+  // comes, and a long history makes every list large.
+  if (event == "downloads:changed")
+    std::erase_if(events_, [&](const auto& waiting) { return waiting.first == event; });
   events_.emplace_back(event, payload_json);
   if (flush_scheduled_) return;
   flush_scheduled_ = true;

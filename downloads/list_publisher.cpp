@@ -1,0 +1,91 @@
+#include "downloads/list_publisher.hpp"
+
+#include <system_error>
+
+namespace quillmere {
+
+ListPublisher::~ListPublisher() {
+  {
+    std::lock_guard guard(lock_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void ListPublisher::publish(const AppHandle& app, Records records) {
+  std::unique_lock guard(lock_);
+  if (!started_ && !synchronous_) {
+    try {
+      thread_ = std::thread([this] { run(); });
+      started_ = true;
+    } catch (const std::system_error&) {
+      synchronous_ = true;
+    }
+  }
+  if (synchronous_) {
+    guard.unlock();
+    deliver(Item{&app, std::move(records)});
+    return;
+  }
+  outbox_.push_back(Item{&app, std::move(records)});
+  wake_.notify_all();
+}
+
+void ListPublisher::flush_at(Clock::time_point when) {
+  std::lock_guard guard(lock_);
+  if (!flush_at_ || when < *flush_at_) flush_at_ = when;
+  wake_.notify_all();
+}
+
+void ListPublisher::wait_idle() {
+  std::unique_lock guard(lock_);
+  idle_.wait(guard, [this] { return (outbox_.empty() && !in_flight_) || !started_; });
+}
+
+void ListPublisher::run() {
+  std::unique_lock guard(lock_);
+  for (;;) {
+    if (!outbox_.empty()) {
+      Item item = std::move(outbox_.front());
+      outbox_.pop_front();
+      in_flight_ = true;
+      guard.unlock();
+      deliver(item);
+      guard.lock();
+      in_flight_ = false;
+      if (outbox_.empty()) idle_.notify_all();
+      continue;
+    }
+    if (stopping_) return;
+    if (flush_at_ && Clock::now() >= *flush_at_) {
+      flush_at_.reset();
+      guard.unlock();
+      flush_due_();  // takes the list lock, which is never held while waiting for this one
+      guard.lock();
+      continue;
+    }
+    if (flush_at_) wake_.wait_until(guard, *flush_at_);
+    else wake_.wait(guard);
+  }
+}
+
+void ListPublisher::deliver(const Item& item) {
+  std::string payload;
+  size_t size = 2;
+  for (const auto& record : item.records) size += record->size() + 1;
+  payload.reserve(size);
+  payload += '[';
+  for (size_t i = 0; i < item.records.size(); ++i) {
+    if (i > 0) payload += ',';
+    payload += *item.records[i];
+  }
+  payload += ']';
+  try {
+    item.app->emit_event("downloads:changed", payload);
+  } catch (...) {
+    // A failure to emit is ignored.
+  }
+}
+
+}  // namespace quillmere

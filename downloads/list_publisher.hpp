@@ -1,0 +1,59 @@
+#pragma once
+// Delivers "downloads:changed" payloads on a thread of its own, in the order they were taken, so
+// neither the network thread nor a command waits while a long list is joined and handed to the
+// sink. Payloads are the records' JSON texts, shared with the cache that made them.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/app_handle.hpp"
+
+namespace quillmere {
+
+class ListPublisher {
+ public:
+  using Records = std::vector<std::shared_ptr<const std::string>>;
+  using Clock = std::chrono::steady_clock;
+
+  // `flush_due` runs on the publisher's thread once a time given to `flush_at` has come.
+  explicit ListPublisher(std::function<void()> flush_due) : flush_due_(std::move(flush_due)) {}
+  ~ListPublisher();
+  ListPublisher(const ListPublisher&) = delete;
+  ListPublisher& operator=(const ListPublisher&) = delete;
+
+  // Queues the list behind every list queued before it.
+  void publish(const AppHandle& app, Records records);
+  // Asks for `flush_due` at `when` (the earliest of several requests counts).
+  void flush_at(Clock::time_point when);
+  // Returns once every list queued so far has reached the sink.
+  void wait_idle();
+
+ private:
+  struct Item {
+    const AppHandle* app;
+    Records records;
+  };
+  void run();
+  static void deliver(const Item& item);
+
+  std::function<void()> flush_due_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::deque<Item> outbox_;
+  std::optional<Clock::time_point> flush_at_;
+  bool in_flight_ = false;
+  bool stopping_ = false;
+  bool started_ = false;
+  bool synchronous_ = false;  // the thread could not be started: deliver on the caller's thread
+  std::thread thread_;
+};
+
+}  // namespace quillmere
