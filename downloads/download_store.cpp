@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
@@ -44,9 +45,14 @@ DownloadRecord* LockedDownloads::find(std::string_view id) {
   return it == list.end() ? nullptr : &*it;
 }
 
-Status LockedDownloads::save(const AppHandle& app) const { return save_download_history(app, store_.list_); }
+Status LockedDownloads::save(const AppHandle& app) const { return store_.save_locked(app); }
 
-void LockedDownloads::publish(const AppHandle& app) { store_.emit_locked(app); }
+void LockedDownloads::publish(const AppHandle& app) { published_ = store_.emit_locked(app); }
+
+LockedDownloads::~LockedDownloads() {
+  if (guard_.owns_lock()) guard_.unlock();
+  if (published_) store_.publisher_.wait_delivered(published_);
+}
 
 void LockedDownloads::request_stop(const std::string& id) {
   std::lock_guard guard(store_.stop_lock_);
@@ -88,15 +94,19 @@ std::vector<DownloadRecord> DownloadStore::copy() {
   return list_;
 }
 
-void DownloadStore::emit_locked(const AppHandle& app) {
+std::uint64_t DownloadStore::emit_locked(const AppHandle& app) {
   progress_pending_ = false;
   last_emit_ = std::chrono::steady_clock::now();
-  publisher_.publish(app, json_cache_.texts(list_));
+  return publisher_.publish(app, json_cache_.texts(list_));
 }
 
 void DownloadStore::publish(const AppHandle& app) {
-  std::lock_guard guard(list_lock_);
-  emit_locked(app);
+  std::uint64_t number;
+  {
+    std::lock_guard guard(list_lock_);
+    number = emit_locked(app);
+  }
+  publisher_.wait_delivered(number);
 }
 
 DownloadRecord* DownloadStore::current(const TransferHandle& run) {
@@ -136,11 +146,14 @@ bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& 
   if (!record) return false;
   bool grew = bytes > record->bytes && bytes - record->bytes >= kSaveStep;
   record->bytes = bytes;
-  if (grew) (void)save_download_history(app, list_);  // a failed save is dropped
+  if (grew) {  // saved off the network thread; a failed save is dropped
+    save_app_ = &app;
+    publisher_.schedule(std::chrono::steady_clock::now());
+  }
   if (std::chrono::steady_clock::now() - last_emit_ < kProgressInterval) {
     progress_pending_ = true;
     progress_app_ = &app;
-    publisher_.flush_at(last_emit_ + kProgressInterval);
+    publisher_.schedule(last_emit_ + kProgressInterval);
     return true;
   }
   emit_locked(app);
@@ -152,7 +165,7 @@ bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& 
   DownloadRecord* record = current(run);
   if (!record) return false;
   record->state = "verifying";
-  (void)save_download_history(app, list_);
+  (void)save_locked(app);
   emit_locked(app);
   return true;
 }
@@ -168,7 +181,7 @@ void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run
     record->file_path = file_path;
   }
   end_run_locked(run);
-  (void)save_download_history(app, list_);
+  (void)save_locked(app);
   emit_locked(app);
 }
 
@@ -179,7 +192,7 @@ void DownloadStore::finish_canceled(const AppHandle& app, const TransferHandle& 
     record->error = text;
   }
   end_run_locked(run);
-  (void)save_download_history(app, list_);
+  (void)save_locked(app);
   emit_locked(app);
 }
 
@@ -190,16 +203,49 @@ void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& ru
     record->error = text;
   }
   end_run_locked(run);
-  (void)save_download_history(app, list_);
+  (void)save_locked(app);
   emit_locked(app);
+}
+
+// Every save takes a number under the list lock and writes under the file lock; a save whose
+// list state is older than the one on disk writes nothing, so the newest state always wins.
+Status DownloadStore::save_locked(const AppHandle& app) {
+  save_app_ = nullptr;  // this save covers a deferred one
+  std::uint64_t taken = ++saves_taken_;
+  std::lock_guard file(file_lock_);
+  auto saved = save_download_history(app, list_);
+  saves_written_ = taken;
+  return saved;
+}
+
+void DownloadStore::save_deferred() {
+  std::vector<DownloadRecord> snapshot;
+  const AppHandle* app;
+  std::uint64_t taken;
+  {
+    std::lock_guard guard(list_lock_);
+    if (!save_app_) return;
+    app = std::exchange(save_app_, nullptr);
+    snapshot = list_;
+    taken = ++saves_taken_;
+  }
+  std::lock_guard file(file_lock_);
+  if (taken < saves_written_) return;
+  (void)save_download_history(*app, snapshot);
+  saves_written_ = taken;
+}
+
+void DownloadStore::deferred_work() {
+  save_deferred();
+  flush_progress();
 }
 
 void DownloadStore::flush_progress() {
   std::lock_guard guard(list_lock_);
   if (!progress_pending_) return;
   auto due = last_emit_ + kProgressInterval;
-  if (std::chrono::steady_clock::now() < due) return publisher_.flush_at(due);
-  emit_locked(*progress_app_);
+  if (std::chrono::steady_clock::now() < due) return publisher_.schedule(due);
+  (void)emit_locked(*progress_app_);
 }
 
 bool DownloadStore::take_stop_request(const std::string& id) {

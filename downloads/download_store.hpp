@@ -56,8 +56,11 @@ class LockedDownloads {
   DownloadRecord* find(std::string_view id);
   // `save_download_history` with the list as it stands.
   Status save(const AppHandle& app) const;
-  // Emits "downloads:changed" with the list as it stands.
+  // Emits "downloads:changed" with the list as it stands. The caller returns only once that
+  // list has reached the sink (after the lock is released), so a command's change is out
+  // before its answer.
   void publish(const AppHandle& app);
+  ~LockedDownloads();
   // Adds the id to the stop-request set (the stop lock is taken inside, after the list lock).
   void request_stop(const std::string& id);
 
@@ -76,6 +79,7 @@ class LockedDownloads {
   explicit LockedDownloads(DownloadStore& store);
   DownloadStore& store_;
   std::unique_lock<std::mutex> guard_;
+  std::uint64_t published_ = 0;  // the number of the list this holder published
 };
 
 class DownloadStore {
@@ -118,9 +122,14 @@ class DownloadStore {
     std::uint64_t generation;
     std::string file_key;  // the claimed file name, case-folded
   };
-  void emit_locked(const AppHandle& app);
-  // Publishes a coalesced progress update whose time has come (on the publisher's thread).
+  std::uint64_t emit_locked(const AppHandle& app);
+  // On the publisher's thread: a history save the network thread asked for, then a coalesced
+  // progress update whose time has come.
+  void deferred_work();
+  void save_deferred();
   void flush_progress();
+  // Saves the list as it stands; the list lock must be held.
+  Status save_locked(const AppHandle& app);
   // The record while `run` is current, else null; the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
   void end_run_locked(const TransferHandle& run);
@@ -130,6 +139,10 @@ class DownloadStore {
   std::chrono::steady_clock::time_point last_emit_{};
   bool progress_pending_ = false;  // guarded by list_lock_ like the fields around it
   const AppHandle* progress_app_ = nullptr;
+  const AppHandle* save_app_ = nullptr;  // set when a deferred save waits
+  std::uint64_t saves_taken_ = 0;         // list states handed to a save, counted
+  std::mutex file_lock_;                  // taken after the list lock, never before it
+  std::uint64_t saves_written_ = 0;       // guarded by file_lock_: the newest state on disk
   RecordJsonCache json_cache_;
   std::map<std::string, Run, std::less<>> runs_;  // by record id
   std::uint64_t next_generation_ = 1;
@@ -138,7 +151,7 @@ class DownloadStore {
   std::set<std::string> stop_requests_;
 
   // Declared last: its thread ends first, while the list it flushes from still exists.
-  ListPublisher publisher_{[this] { flush_progress(); }};
+  ListPublisher publisher_{[this] { deferred_work(); }};
 };
 
 }  // namespace quillmere

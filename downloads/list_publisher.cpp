@@ -1,5 +1,6 @@
 #include "downloads/list_publisher.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace quillmere {
@@ -13,8 +14,9 @@ ListPublisher::~ListPublisher() {
   if (thread_.joinable()) thread_.join();
 }
 
-void ListPublisher::publish(const AppHandle& app, Records records) {
+std::uint64_t ListPublisher::publish(const AppHandle& app, Records records) {
   std::unique_lock guard(lock_);
+  std::uint64_t number = ++queued_;
   if (!started_ && !synchronous_) {
     try {
       thread_ = std::thread([this] { run(); });
@@ -26,15 +28,23 @@ void ListPublisher::publish(const AppHandle& app, Records records) {
   if (synchronous_) {
     guard.unlock();
     deliver(Item{&app, std::move(records)});
-    return;
+    guard.lock();
+    delivered_ = std::max(delivered_, number);
+    return number;
   }
   outbox_.push_back(Item{&app, std::move(records)});
   wake_.notify_all();
+  return number;
 }
 
-void ListPublisher::flush_at(Clock::time_point when) {
+void ListPublisher::wait_delivered(std::uint64_t number) {
+  std::unique_lock guard(lock_);
+  idle_.wait(guard, [&] { return delivered_ >= number; });
+}
+
+void ListPublisher::schedule(Clock::time_point when) {
   std::lock_guard guard(lock_);
-  if (!flush_at_ || when < *flush_at_) flush_at_ = when;
+  if (!deferred_at_ || when < *deferred_at_) deferred_at_ = when;
   wake_.notify_all();
 }
 
@@ -54,18 +64,19 @@ void ListPublisher::run() {
       deliver(item);
       guard.lock();
       in_flight_ = false;
-      if (outbox_.empty()) idle_.notify_all();
+      ++delivered_;
+      idle_.notify_all();
       continue;
     }
     if (stopping_) return;
-    if (flush_at_ && Clock::now() >= *flush_at_) {
-      flush_at_.reset();
+    if (deferred_at_ && Clock::now() >= *deferred_at_) {
+      deferred_at_.reset();
       guard.unlock();
-      flush_due_();  // takes the list lock, which is never held while waiting for this one
+      deferred_();  // takes the list lock, which is never held while waiting for this one
       guard.lock();
       continue;
     }
-    if (flush_at_) wake_.wait_until(guard, *flush_at_);
+    if (deferred_at_) wake_.wait_until(guard, *deferred_at_);
     else wake_.wait(guard);
   }
 }

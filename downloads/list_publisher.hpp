@@ -1,8 +1,10 @@
 #pragma once
 // Delivers "downloads:changed" payloads on a thread of its own, in the order they were taken, so
 // neither the network thread nor a command waits while a long list is joined and handed to the
-// sink. Payloads are the records' JSON texts, shared with the cache that made them.
+// sink. Payloads are the records' JSON texts, shared with the cache that made them. The same
+// thread runs the store's deferred work (a coalesced progress update, a history save).
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -22,16 +24,18 @@ class ListPublisher {
   using Records = std::vector<std::shared_ptr<const std::string>>;
   using Clock = std::chrono::steady_clock;
 
-  // `flush_due` runs on the publisher's thread once a time given to `flush_at` has come.
-  explicit ListPublisher(std::function<void()> flush_due) : flush_due_(std::move(flush_due)) {}
+  // `deferred` runs on the publisher's thread once a time given to `schedule` has come.
+  explicit ListPublisher(std::function<void()> deferred) : deferred_(std::move(deferred)) {}
   ~ListPublisher();
   ListPublisher(const ListPublisher&) = delete;
   ListPublisher& operator=(const ListPublisher&) = delete;
 
-  // Queues the list behind every list queued before it.
-  void publish(const AppHandle& app, Records records);
-  // Asks for `flush_due` at `when` (the earliest of several requests counts).
-  void flush_at(Clock::time_point when);
+  // Queues the list behind every list queued before it; answers its number.
+  std::uint64_t publish(const AppHandle& app, Records records);
+  // Returns once list `number` has reached the sink.
+  void wait_delivered(std::uint64_t number);
+  // Asks for the deferred work at `when` (the earliest of several requests counts).
+  void schedule(Clock::time_point when);
   // Returns once every list queued so far has reached the sink.
   void wait_idle();
 
@@ -43,13 +47,15 @@ class ListPublisher {
   void run();
   static void deliver(const Item& item);
 
-  std::function<void()> flush_due_;
+  std::function<void()> deferred_;
   std::mutex lock_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<Item> outbox_;
-  std::optional<Clock::time_point> flush_at_;
+  std::optional<Clock::time_point> deferred_at_;
   bool in_flight_ = false;
+  std::uint64_t queued_ = 0;     // lists queued so far
+  std::uint64_t delivered_ = 0;  // lists delivered so far
   bool stopping_ = false;
   bool started_ = false;
   bool synchronous_ = false;  // the thread could not be started: deliver on the caller's thread

@@ -62,6 +62,7 @@ class Transfer {
   Status on_head(const ResponseHead& head);
   Status on_body(std::string_view chunk);
   void on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
+  void finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_body();
   void verify_and_finalize(std::string digest);
   void cancel();
@@ -225,17 +226,23 @@ Status Transfer::on_body(std::string_view chunk) {
   return {};
 }
 
+// The end of a fetch is handled on the task pool: flushing the file, verifying it, renaming it
+// and saving a long history must not hold up the other transfers on the network thread.
 void Transfer::on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
+  if (outcome.end == FetchEnd::Abandoned) return;
+  auto finish = [self, outcome] { self->finish_fetch(self, outcome); };
+  if (auto spawned = state_.runtime.tasks.spawn(finish); !spawned) finish();
+}
+
+void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
   switch (outcome.end) {
     case FetchEnd::Abandoned: return;
     case FetchEnd::Stopped: return cancel();
     case FetchEnd::Failed:
       if (!unsatisfiable_) return fail_transfer(outcome.error);
+      // The server has nothing past the partial file: check what is there.
       unsatisfiable_ = false;
-      // The server has nothing past the partial file: check what is there, off this thread.
-      if (auto spawned = state_.runtime.tasks.spawn([self] { self->use_complete_partial(self); }); !spawned)
-        fail_transfer(spawned.error());
-      return;
+      return use_complete_partial(self);
     case FetchEnd::Completed: return finish_body();
   }
 }

@@ -1,0 +1,122 @@
+#!/usr/bin/env node
+// Downloads beside a long history and a big resume, from nginx over HTTPS on loopback:
+//  - a 50 MB download with a history of 0 and of 10,000 records: time to "ready", their ratio
+//    (target <= 1.2), and the "downloads:changed" events and JSON bytes a listener receives;
+//  - the stop latency of a running transfer while another download primes a 2 GiB partial
+//    file (target <= 200 ms; median and maximum of 10).
+// Needs a Release build: cmake --build build --target quillmere-headless
+// node bench/history-scale.mjs [--runs 3] [--records 10000]
+import { mkdirSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+
+import { median, readLines, repository, sh, startHeadless, startPackageServer, writeCatalog } from './support/package-server.mjs';
+
+const { values } = parseArgs({ options: { runs: { type: 'string', default: '3' }, records: { type: 'string', default: '10000' } } });
+const runs = Number(values.runs);
+const recordCount = Number(values.records);
+
+const server = await startPackageServer('history-bench-', 'location /slow/ { limit_rate 4m; }');
+mkdirSync(path.join(server.www, 'slow'));
+sh(`head -c 50M /dev/urandom > ${server.www}/fifty.exe && head -c 64M /dev/urandom > ${server.www}/slow/run.exe`);
+sh(`truncate -s 2049M ${server.www}/huge.exe`);
+const digest = (file) => sh(`sha256sum ${file}`).split(' ')[0];
+writeCatalog(server, [['fifty', 'fifty.exe', digest(`${server.www}/fifty.exe`)],
+  ['run', 'slow/run.exe', digest(`${server.www}/slow/run.exe`)], ['huge', 'huge.exe', 'a'.repeat(64)]]);
+
+const data = path.join(server.work, 'data');
+function freshData(history) {
+  rmSync(data, { recursive: true, force: true });
+  mkdirSync(path.join(data, 'downloads'), { recursive: true });
+  writeFileSync(path.join(data, 'download-history.json'), JSON.stringify(history, null, 2));
+}
+const oldRecord = (i) => ({ id: `old-${i}`, productId: `gone-${i}`, name: `Old app ${i}`, version: '1.0', platform: 'windows',
+  architecture: 'x64', filename: `old-app-${i}-1.0.exe`, state: i % 3 ? 'ready' : 'failed', bytes: 1000 + i, totalBytes: 1000 + i,
+  error: i % 3 ? null : 'Package server returned HTTP 404 Not Found.', filePath: i % 3 ? `/nowhere/old-app-${i}-1.0.exe` : null });
+
+// One host: calls answered by id, every "downloads:changed" counted, waits for a record's state.
+function startHost() {
+  const child = startHeadless(server, data);
+  const host = { child, events: 0, bytes: 0, states: new Map(), waiters: [], answers: new Map(), nextId: 1 };
+  readLines(child, (line, length) => {
+    if (line.event === 'downloads:changed') {
+      host.events += 1;
+      host.bytes += length;
+      for (const record of line.payload) host.states.set(record.id, record);
+    } else if (line.id !== undefined) host.answers.get(line.id)?.(line);
+    host.waiters = host.waiters.filter((w) => !w());
+  });
+  host.call = (cmd, args) => new Promise((resolve) => {
+    const id = host.nextId++;
+    host.answers.set(id, resolve);
+    child.stdin.write(JSON.stringify({ id, cmd, args }) + '\n');
+  });
+  host.until = (id, states) => new Promise((resolve, reject) => {
+    const check = () => {
+      const record = host.states.get(id);
+      if (record && states.includes(record.state)) { resolve(record); return true; }
+      if (record && record.state === 'failed' && !states.includes('failed')) { reject(new Error(record.error)); return true; }
+      return false;
+    };
+    if (!check()) host.waiters.push(check);
+  });
+  host.end = async () => { child.stdin.end(); await new Promise((r) => child.on('exit', r)); };
+  return host;
+}
+
+async function fiftyMegabytes(history) {
+  freshData(history);
+  const host = startHost();
+  await host.call('list_downloads', {});
+  const start = process.hrtime.bigint();
+  const { ok: id } = await host.call('request_download', { productId: 'fifty', platform: 'windows' });
+  await host.until(id, ['ready']);
+  const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+  const result = { seconds, eventsPerSecond: host.events / seconds, bytesPerSecond: host.bytes / seconds };
+  await host.end();
+  return result;
+}
+
+const empty = [];
+const long = [];
+const history = Array.from({ length: recordCount }, (_, i) => oldRecord(i));
+for (let run = 0; run < runs; run += 1) {
+  empty.push(await fiftyMegabytes([]));
+  long.push(await fiftyMegabytes(history));
+}
+
+// Stop latency while another record primes its 2 GiB partial file.
+freshData([{ id: 'huge-record', productId: 'huge', name: 'huge', version: '1.0', platform: 'windows', architecture: 'x64',
+  filename: 'huge-1.0.exe', state: 'failed', bytes: 0, totalBytes: null, error: 'x', filePath: null }]);
+const partial = path.join(data, 'downloads', 'huge-1.0.exe.part');
+writeFileSync(partial, '');
+truncateSync(partial, 2048 * 1024 * 1024);
+const host = startHost();
+await host.call('list_downloads', {});
+const latencies = [];
+let runId;
+for (let i = 0; i < 10; i += 1) {
+  runId = (await host.call('request_download', { productId: 'run', platform: 'windows' })).ok;
+  await host.until(runId, ['downloading']);
+  await host.call('resume_download', { id: 'huge-record' });
+  await new Promise((r) => setTimeout(r, 150));  // priming is under way
+  const start = process.hrtime.bigint();
+  await host.call('cancel_download', { id: runId });
+  await host.until(runId, ['canceled']);
+  latencies.push(Number(process.hrtime.bigint() - start) / 1e6);
+  await host.call('cancel_download', { id: 'huge-record' });
+  await host.until('huge-record', ['canceled', 'failed']);
+}
+await host.end();
+server.nginx.kill();
+
+const f = (n, digits = 2) => n.toFixed(digits);
+const pick = (list, key) => median(list.map((r) => r[key]));
+const line = (label, value, note) => console.log(`${label.padEnd(62)} ${value.padStart(12)}   ${note}`);
+console.log(`$ node bench/history-scale.mjs --runs ${runs} --records ${recordCount}   (${sh('git -C ' + repository + ' rev-parse --short HEAD').trim()}, ${sh('nproc').trim()} cores, medians of ${runs}, load average ${sh('cut -d" " -f1-3 /proc/loadavg').trim()})`);
+line('50 MB to "ready", empty history', `${f(pick(empty, 'seconds'))} s`, '');
+line(`50 MB to "ready", history of ${recordCount} records`, `${f(pick(long, 'seconds'))} s`, `ratio ${f(pick(long, 'seconds') / pick(empty, 'seconds'))} (target <= 1.2)`);
+line('events per second at the listener (empty / long history)', `${f(pick(empty, 'eventsPerSecond'), 1)} / ${f(pick(long, 'eventsPerSecond'), 1)}`, '');
+line('JSON bytes per second at the listener (empty / long history)', `${f(pick(empty, 'bytesPerSecond') / 1e6)} / ${f(pick(long, 'bytesPerSecond') / 1e6)} MB`, '');
+line('stop latency while a 2 GiB partial file is primed (median / max of 10)', `${f(median(latencies), 0)} / ${f(Math.max(...latencies), 0)} ms`, 'target <= 200 ms');
+rmSync(server.work, { recursive: true, force: true });
