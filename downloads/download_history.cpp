@@ -67,10 +67,13 @@ std::vector<DownloadRecord> load_download_history(const AppHandle& app) {
 
 
 Status save_download_history(const AppHandle& app, const std::vector<DownloadRecord>& records) {
+  return save_download_history_text(app, to_pretty_json(download_list_to_json(records)));
+}
+
+Status save_download_history_text(const AppHandle& app, const std::string& bytes) {
   auto path = history_path(app);
   if (!path) return fail(path.error());
   if (auto created = create_folders(path->parent_path()); !created) return created;
-  std::string bytes = to_pretty_json(download_list_to_json(records));
 
   std::lock_guard guard(save_lock);
   if (auto kept = keep_damaged_history(*path); !kept) return kept;

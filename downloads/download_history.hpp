@@ -20,6 +20,8 @@ std::vector<DownloadRecord> load_download_history(const AppHandle& app);
 // Writes the whole list through a temporary sibling that then replaces the file. Saves are
 // serialised, so two callers never interleave on the temporary file.
 Status save_download_history(const AppHandle& app, const std::vector<DownloadRecord>& records);
+// The same with the document already written out (the downloads store keeps it cached).
+Status save_download_history_text(const AppHandle& app, const std::string& document);
 // Active downloads of the last run become failed (they can continue); a stop that was pending
 // when the program ended becomes canceled, so that it can continue too.
 std::vector<DownloadRecord> repair_interrupted_downloads(std::vector<DownloadRecord> records);

@@ -212,26 +212,27 @@ void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& ru
 Status DownloadStore::save_locked(const AppHandle& app) {
   save_app_ = nullptr;  // this save covers a deferred one
   std::uint64_t taken = ++saves_taken_;
+  std::string document = json_cache_.pretty_document(list_);
   std::lock_guard file(file_lock_);
-  auto saved = save_download_history(app, list_);
+  auto saved = save_download_history_text(app, document);
   saves_written_ = taken;
   return saved;
 }
 
 void DownloadStore::save_deferred() {
-  std::vector<DownloadRecord> snapshot;
+  std::string document;
   const AppHandle* app;
   std::uint64_t taken;
   {
     std::lock_guard guard(list_lock_);
     if (!save_app_) return;
     app = std::exchange(save_app_, nullptr);
-    snapshot = list_;
+    document = json_cache_.pretty_document(list_);
     taken = ++saves_taken_;
   }
   std::lock_guard file(file_lock_);
   if (taken < saves_written_) return;
-  (void)save_download_history(*app, snapshot);
+  (void)save_download_history_text(*app, document);
   saves_written_ = taken;
 }
 

@@ -1,4 +1,5 @@
 #include "downloads/download_history.hpp"
+#include "downloads/record_json_cache.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,24 @@ struct HistoryTest : ::testing::Test {
   void SetUp() override { app.folders.app_data_folder = folder / "data"; }
   std::filesystem::path history() const { return folder / "data" / kDownloadHistoryFile; }
 };
+
+// The store writes the history from cached per-record texts: the bytes must be those of the
+// whole list pretty-printed at once, as records change between saves.
+TEST(RecordJsonCache, BuildsTheSameDocumentAsPrettyPrintingTheWholeList) {
+  auto odd = record("b", "failed", 7);
+  odd.name = "Блокнот \"quoted\"\n";
+  odd.architecture.reset();
+  odd.error = "Package server returned HTTP 404 Not Found.";
+  RecordJsonCache cache;
+  std::vector<std::vector<DownloadRecord>> lists{{}, {record("a", "ready", 1)}, {record("a", "ready", 1), odd},
+                                                 {odd, record("a", "downloading", 9)}, {}};
+  for (const auto& list : lists) {
+    EXPECT_EQ(cache.pretty_document(list), to_pretty_json(download_list_to_json(list)));
+    std::string compact = "[";
+    for (const auto& text : cache.texts(list)) compact += (compact.size() > 1 ? "," : "") + *text;
+    EXPECT_EQ(compact + "]", to_compact_json(download_list_to_json(list)));
+  }
+}
 
 TEST_F(HistoryTest, SavesPrettyPrintedRecordsInFieldOrder) {
   ASSERT_TRUE(save_download_history(app, {}));
