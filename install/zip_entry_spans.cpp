@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -54,6 +55,7 @@ class Reader {
 
 struct CentralDirectory {
   std::uint64_t entries = 0;
+  std::uint64_t size = 0;
   std::uint64_t offset = 0;
 };
 
@@ -66,13 +68,13 @@ std::optional<CentralDirectory> find_central_directory(Reader& file) {
   for (std::size_t at = tail->size() - kEndOfCentralSize + 1; at-- > 0;) {
     if (u32(*tail, at) != kEndOfCentral || at + kEndOfCentralSize + u16(*tail, at + 20) > tail->size()) continue;
     std::uint64_t record = file.size() - tail_size + at;
-    CentralDirectory directory{u16(*tail, at + 10), u32(*tail, at + 16)};
+    CentralDirectory directory{u16(*tail, at + 10), u32(*tail, at + 12), u32(*tail, at + 16)};
     if (record < kZip64LocatorSize) return directory;
     auto locator = file.read(record - kZip64LocatorSize, kZip64LocatorSize);
     if (!locator || u32(*locator, 0) != kZip64Locator) return directory;
     auto zip64 = file.read(u64(*locator, 8), 56);
     if (!zip64 || u32(*zip64, 0) != kZip64EndOfCentral) return std::nullopt;
-    return CentralDirectory{u64(*zip64, 32), u64(*zip64, 48)};
+    return CentralDirectory{u64(*zip64, 32), u64(*zip64, 40), u64(*zip64, 48)};
   }
   return std::nullopt;
 }
@@ -107,14 +109,27 @@ bool read_zip64_extra(const std::string& extra, std::uint32_t uncompressed, Cent
   return entry.compressed_size != kNeedsZip64 && entry.local_offset != kNeedsZip64;
 }
 
-std::optional<ZipEntrySpan> span_of(Reader& file, const CentralEntry& entry) {
-  auto local = file.read(entry.local_offset, kLocalHeaderSize);
-  if (!local || u32(*local, 0) != kLocalHeader) return std::nullopt;
-  std::uint64_t header = kLocalHeaderSize + u16(*local, 26) + u16(*local, 28);
-  std::uint64_t begin = entry.local_offset;
-  if (entry.compressed_size > UINT64_MAX - begin - header) return std::nullopt;
-  return ZipEntrySpan{begin, begin + header + entry.compressed_size};
-}
+// Local headers are read one by one; entries that share one are read once.
+class LocalHeaders {
+ public:
+  explicit LocalHeaders(Reader& file) : file_(file) {}
+
+  std::optional<ZipEntrySpan> span_of(const CentralEntry& entry) {
+    auto known = lengths_.find(entry.local_offset);
+    if (known == lengths_.end()) {
+      auto local = file_.read(entry.local_offset, kLocalHeaderSize);
+      if (!local || u32(*local, 0) != kLocalHeader) return std::nullopt;
+      known = lengths_.emplace(entry.local_offset, kLocalHeaderSize + u16(*local, 26) + u16(*local, 28)).first;
+    }
+    std::uint64_t begin = entry.local_offset, header = known->second;
+    if (entry.compressed_size > UINT64_MAX - begin - header) return std::nullopt;
+    return ZipEntrySpan{begin, begin + header + entry.compressed_size};
+  }
+
+ private:
+  Reader& file_;
+  std::unordered_map<std::uint64_t, std::uint64_t> lengths_;
+};
 
 }  // namespace
 
@@ -123,22 +138,25 @@ std::optional<std::vector<ZipEntrySpan>> read_zip_entry_spans(const fs::path& pa
   if (!file.good()) return std::nullopt;
   auto directory = find_central_directory(file);
   if (!directory) return std::nullopt;
+  auto central = file.read(directory->offset, directory->size);
+  if (!central) return std::nullopt;
 
+  LocalHeaders locals(file);
   std::vector<ZipEntrySpan> spans;
-  std::uint64_t at = directory->offset;
+  std::size_t at = 0;
   for (std::uint64_t index = 0; index < directory->entries; ++index) {
-    auto fixed = file.read(at, kCentralHeaderSize);
-    if (!fixed || u32(*fixed, 0) != kCentralHeader) return std::nullopt;
-    std::uint32_t uncompressed = u32(*fixed, 24);
-    std::uint16_t name = u16(*fixed, 28), extra_size = u16(*fixed, 30), comment = u16(*fixed, 32);
-    auto extra = file.read(at + kCentralHeaderSize + name, extra_size);
-    if (!extra) return std::nullopt;
-    CentralEntry entry{u32(*fixed, 20), u32(*fixed, 42)};
-    if (!read_zip64_extra(*extra, uncompressed, entry)) return std::nullopt;
-    auto span = span_of(file, entry);
+    if (central->size() - at < kCentralHeaderSize || u32(*central, at) != kCentralHeader) return std::nullopt;
+    std::uint32_t uncompressed = u32(*central, at + 24);
+    std::size_t name = u16(*central, at + 28), extra_size = u16(*central, at + 30), comment = u16(*central, at + 32);
+    std::size_t record = kCentralHeaderSize + name + extra_size + comment;
+    if (central->size() - at < record) return std::nullopt;
+    CentralEntry entry{u32(*central, at + 20), u32(*central, at + 42)};
+    if (!read_zip64_extra(central->substr(at + kCentralHeaderSize + name, extra_size), uncompressed, entry))
+      return std::nullopt;
+    auto span = locals.span_of(entry);
     if (!span) return std::nullopt;
     spans.push_back(*span);
-    at += kCentralHeaderSize + name + extra_size + comment;
+    at += record;
   }
   return spans;
 }

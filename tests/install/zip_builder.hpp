@@ -48,7 +48,7 @@ class ZipBuilder {
     for (const auto& e : entries_) {
       const std::string& stored = e.local_of ? entries_.at(*e.local_of).data : e.data;
       std::uint64_t size = e.declared_size.value_or(stored.size());
-      std::uint32_t crc = e.crc.value_or(crc32_of(stored));
+      std::uint32_t crc = e.crc ? *e.crc : crc32_of(stored);  // value_or would sum every time
       bool zip64 = size >= 0xFFFFFFFFu;
       std::string extra;
       if (zip64) {
