@@ -1,6 +1,7 @@
 // The window stays responsive while a ZIP package is staged: in the real program under Xvfb, a
 // 16 ms timer in the shell page notes its longest gap while launch_install stages a package of
-// 10,000 files (about 400 MB), beside the same timer over as long a stretch with nothing to do.
+// 10,000 files (about 400 MB), and the longest answer time of get_platform calls made meanwhile
+// (the window's thread answers them), beside the same over as long a stretch with nothing to do.
 // The archive is bench/zip-staging.sh's large one without its setup.exe, so staging writes every
 // file and then answers its refusal, and nothing is handed to the desktop.
 //   node bench/window-staging-gap.mjs   (after bench/zip-staging.sh made build/bench-data/large.zip)
@@ -21,18 +22,27 @@ if (!existsSync(archive)) {
 }
 
 // Runs launch_install of the given id (or, without one, waits the given time) beside a 16 ms
-// timer and answers the longest gap between two ticks, how long it took and what it answered.
-// The page allows no eval, so the work is chosen by its arguments.
+// timer and beside get_platform calls made back to back, which the window's thread answers.
+// Answers the longest gap between two ticks, the longest get_platform round trip, how long the
+// work took and what it answered. The page allows no eval, so its arguments choose the work.
 const WITH_TIMER = `const [id, wait, done] = arguments;
-  const work = () => id ? window.__QUILLMERE_IPC__.invoke('launch_install', { id })
-                        : new Promise((resolve) => setTimeout(resolve, wait));
-  let last = performance.now(), longest = 0;
+  const ipc = window.__QUILLMERE_IPC__;
+  const work = () => id ? ipc.invoke('launch_install', { id }) : new Promise((resolve) => setTimeout(resolve, wait));
+  let last = performance.now(), longest = 0, slowest = 0, running = true;
   const timer = setInterval(() => { const now = performance.now(); longest = Math.max(longest, now - last); last = now; }, 16);
+  (async () => {
+    while (running) {
+      const asked = performance.now();
+      await ipc.invoke('get_platform', {});
+      slowest = Math.max(slowest, performance.now() - asked);
+    }
+  })();
   const started = performance.now();
   work().then((ok) => ({ ok }), (err) => ({ err })).then((answer) => {
     const took = performance.now() - started;
+    running = false;
     clearInterval(timer);
-    done({ longest: Math.max(longest, performance.now() - last), took, answer });
+    done({ longest: Math.max(longest, performance.now() - last), slowest, took, answer });
   });`;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
@@ -65,7 +75,8 @@ try {
     console.log(`$ node bench/window-staging-gap.mjs   (real window under Xvfb, ${runs} runs)`);
     console.log(`launch_install of ${archive.split('/').pop()}: median ${ms(median(staging.map((s) => s.took)))} until it answered ${JSON.stringify(answer)}`);
     console.log(`  longest gap of a 16 ms page timer while staging: median ${ms(median(staging.map((s) => s.longest)))}, max ${ms(Math.max(...staging.map((s) => s.longest)))}`);
-    console.log(`  peer: the same timer over as long with nothing to do: median ${ms(median(idle.map((s) => s.longest)))}, max ${ms(Math.max(...idle.map((s) => s.longest)))}`);
+    console.log(`  longest get_platform round trip while staging:      median ${ms(median(staging.map((s) => s.slowest)))}, max ${ms(Math.max(...staging.map((s) => s.slowest)))}`);
+    console.log(`  peer, the same over as long with nothing to do: timer gap median ${ms(median(idle.map((s) => s.longest)))}, max ${ms(Math.max(...idle.map((s) => s.longest)))}; get_platform round trip median ${ms(median(idle.map((s) => s.slowest)))}, max ${ms(Math.max(...idle.map((s) => s.slowest)))}`);
   } finally {
     await driver.quit();
   }
