@@ -283,6 +283,25 @@ TEST_F(ZipStagingTest, RefusesOversizedAndOverlappingArchivesBeforeReadingAnyEnt
   EXPECT_EQ(tree(staging), (std::set<std::string>{"setup.exe", "kernel.bin"}));
 }
 
+// The overlap check reads the layout itself; archives as a common tool writes them, with
+// ZIP64 end records or with data descriptors after each entry, must still be staged.
+TEST_F(ZipStagingTest, StagesArchivesInTheirZip64AndStreamedForms) {
+  write_text(folder / "tree" / "setup.exe", "installer");
+  write_text(folder / "tree" / "App" / "data.bin", std::string(200'000, 'd'));
+  fs::create_directories(package.parent_path());
+  const std::pair<const char*, std::string> forms[] = {
+      {"ZIP64 records", "zip -q -r -fz " + package.string() + " ."},
+      {"written to a pipe, so with data descriptors", "zip -q -r - . | cat > " + package.string()},
+  };
+  for (const auto& [label, command] : forms) {
+    fs::remove(package);
+    ASSERT_EQ(std::system(("cd " + (folder / "tree").string() + " && " + command).c_str()), 0) << label;
+    auto staged = stage_zip_package(app, kId, package);
+    ASSERT_TRUE(staged) << label << ": " << staged.error();
+    EXPECT_EQ(tree(staging), (std::set<std::string>{"setup.exe", "App", "App/data.bin"})) << label;
+  }
+}
+
 TEST_F(ZipStagingTest, ALaunchReplacesTheEarlierStagingFolder) {
   ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "1").file("old.txt", "x")));
   write_text(staging / "added-by-installer" / "log.txt", "x");
