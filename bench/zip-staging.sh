@@ -2,7 +2,10 @@
 # Stages a ZIP package of 10,000 files (about 400 MB) into a fresh folder, as launch_install
 # does, beside Debian's `unzip -q -o` unpacking the same archive into a fresh folder. Prints
 # the median wall time and peak resident memory of each, over RUNS runs (default 5), and the
-# same for a small archive to show that memory does not grow with the archive.
+# same for a small archive to show that memory does not grow with the archive. Then the time
+# staging takes to refuse two bombs (median and maximum of REFUSALS runs, default 10): an
+# archive whose entries really hold a declared total of 2,000,000,001 bytes, and 10,000 entries
+# sharing one 200,000-byte stream, with `unzip -t`'s verdict on the same file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-5}
@@ -58,3 +61,23 @@ measure() {  # label archive
 echo "\$ bench/zip-staging.sh   ($(git rev-parse --short HEAD), $(nproc) cores, $(unzip -v | head -1 | cut -d' ' -f1-2))"
 measure "large" "$(make_archive large 10000 400)"
 measure "small" "$(make_archive small 100 4)"
+
+refusals=${REFUSALS:-10}
+refusal() {  # label kind
+  local archive="$data/$2-bomb.zip"
+  [ -f "$archive" ] || "$bench" bomb "$2" "$archive"
+  local times=() text
+  for ((i = 0; i < refusals; i++)); do
+    rm -rf "$work/refuse"
+    IFS=$'\t' read -r t text < <("$bench" refuse "$archive" "$work/refuse")
+    times+=("$t")
+    [ -z "$(ls -A "$work/refuse/Quillmere/install-staging")" ] || { echo "refusal left files" >&2; exit 1; }
+  done
+  printf '%s: %s entries, %s bytes declared, %s KB archive\n' "$1" "$(unzip -Z1 "$archive" | wc -l)" \
+    "$(unzip -Zt "$archive" | awk '{ print $3 }')" "$(du -k "$archive" | cut -f1)"
+  printf '  %-50s %8s ms median, %s ms max of %s  "%s"\n' "stage_zip_package ($bench refuse)" \
+    "$(printf '%s\n' "${times[@]}" | median)" "$(printf '%s\n' "${times[@]}" | sort -g | tail -1)" "$refusals" "$text"
+}
+refusal "declared-total bomb (2,000,000,001 bytes really inside)" declared
+refusal "overlap bomb" overlap
+printf '  %-50s %s\n' "unzip -t on the overlap bomb" "$(unzip -t "$data/overlap-bomb.zip" 2>&1 | grep -m1 overlapped)"

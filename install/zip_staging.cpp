@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -13,6 +14,7 @@
 #include "host/folders.hpp"
 #include "host/platform/private_folder.hpp"
 #include "install/zip_entry_name.hpp"
+#include "install/zip_entry_spans.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -111,24 +113,43 @@ class Extraction {
     zip_int64_t count = zip_get_num_entries(archive->get(), 0);
     if (count < 0) return fail("Cannot open ZIP package: " + std::string(zip_strerror(archive->get())));
     if (static_cast<std::uint64_t>(count) > kMaxZipEntries) return fail("ZIP package contains too many files.");
-    for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index)
-      if (auto done = extract_entry(archive->get(), index); !done) return fail(done.error());
+    auto entries = read_entries(archive->get(), static_cast<zip_uint64_t>(count));
+    if (!entries) return fail(entries.error());
+    if (auto apart = check_entries_apart(package, entries->size()); !apart) return fail(apart.error());
+    for (zip_uint64_t index = 0; index < entries->size(); ++index)
+      if (auto done = extract_entry(archive->get(), index, (*entries)[index]); !done) return fail(done.error());
     if (!installer_) return fail("This ZIP package does not contain setup.exe.");
     return *installer_;
   }
 
  private:
-  Status extract_entry(zip_t* archive, zip_uint64_t index) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, ZIP_FL_ENC_STRICT, &stat) != 0) return fail(zip_strerror(archive));
-    if (!(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE)) return fail(ZipError(ZIP_ER_INCONS).text());
+  // The whole central directory is read and its declared sizes summed before anything is
+  // written, so an archive over the limits is refused at once. Every entry counts, also the
+  // ones that are skipped when unpacking.
+  static Result<std::vector<zip_stat_t>> read_entries(zip_t* archive, zip_uint64_t count) {
+    std::vector<zip_stat_t> entries(count);
+    std::uint64_t total = 0;
+    for (zip_uint64_t index = 0; index < count; ++index) {
+      zip_stat_t& stat = entries[index];
+      zip_stat_init(&stat);
+      if (zip_stat_index(archive, index, ZIP_FL_ENC_STRICT, &stat) != 0) return fail(zip_strerror(archive));
+      if (!(stat.valid & ZIP_STAT_NAME) || !(stat.valid & ZIP_STAT_SIZE)) return fail(ZipError(ZIP_ER_INCONS).text());
+      if (stat.size > UINT64_MAX - total) return fail("ZIP package is too large.");
+      total += stat.size;
+      if (total > kMaxZipExpandedBytes) return fail("ZIP package expands beyond the 2 GB safety limit.");
+    }
+    return entries;
+  }
 
-    // Every entry counts, also the ones that are skipped below.
-    if (stat.size > UINT64_MAX - total_) return fail("ZIP package is too large.");
-    total_ += stat.size;
-    if (total_ > kMaxZipExpandedBytes) return fail("ZIP package expands beyond the 2 GB safety limit.");
+  // Entries that share bytes of the file let a small archive unpack to far more than it holds.
+  static Status check_entries_apart(const fs::path& package, std::size_t count) {
+    auto spans = read_zip_entry_spans(package);
+    if (!spans || spans->size() != count) return fail("Cannot open ZIP package: " + ZipError(ZIP_ER_INCONS).text());
+    if (any_spans_overlap(std::move(*spans))) return fail("ZIP package contains overlapping entries.");
+    return {};
+  }
 
+  Status extract_entry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat) {
     std::string_view name = stat.name;
     auto parts = safe_entry_parts(name);
     if (!parts) return {};
@@ -153,7 +174,6 @@ class Extraction {
   fs::path folder_;
   std::vector<char> buffer_;
   std::set<fs::path> made_;
-  std::uint64_t total_ = 0;
   std::optional<fs::path> installer_;
 };
 
@@ -176,6 +196,10 @@ Result<fs::path> staging_root(const AppHandle& app) {
 
 Result<fs::path> stage_zip_package(const AppHandle& app, const std::string& id, const fs::path& package) {
   if (!is_plain_folder_name(id)) return fail("This download's id cannot name a staging folder.");
+  // Launches run as tasks, so two may come at once; they take turns, never writing the same
+  // folder together.
+  static std::mutex one_at_a_time;
+  std::lock_guard turn(one_at_a_time);
   auto root = staging_root(app);
   if (!root) return root;
   fs::path folder = *root / fs::path(std::u8string(id.begin(), id.end()));

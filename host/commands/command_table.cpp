@@ -65,7 +65,7 @@ std::vector<Command> command_table() {
          if (auto done = reveal_download(c.app, c.state, a.text("id")); !done) return fail(done.error());
          return nullptr;
        }},
-      {"launch_install", Runs::Inline, {kId},
+      {"launch_install", Runs::Task, {kId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          if (auto done = launch_install(c.app, c.state, a.text("id")); !done) return fail(done.error());
          return true;

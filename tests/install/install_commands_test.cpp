@@ -2,6 +2,10 @@
 // a hand-written history. The host's opener records each hand-off as an "os:open" event.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "tests/install/zip_builder.hpp"
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
@@ -121,6 +125,27 @@ TEST_F(InstallCommandsTest, LaunchInstallOpensReadyPackagesByPlatformAndFormat) 
   fs::remove(downloads / "App.ZIP");
   EXPECT_EQ(call("launch_install", {{"id", "zip"}}), err("No such file or directory"));
   EXPECT_FALSE(fs::exists(folders.temp / "Quillmere" / "install-staging" / "zip"));
+}
+
+TEST_F(InstallCommandsTest, LaunchInstallStagesOffTheCallersThreadAndAnswersWhenStagingEnds) {
+  // A package that is a pipe holds staging at its first open for as long as the test likes;
+  // meanwhile the host must go on answering other calls.
+  fs::create_directories(downloads);
+  fs::path package = downloads / "Held.zip";
+  ASSERT_EQ(mkfifo(package.c_str(), 0600), 0);
+  start(json::array({download("held", "ready", "windows", package)}));
+  int launch = host->send("launch_install", {{"id", "held"}});
+  EXPECT_EQ(call("get_platform"), ok("windows"));
+  EXPECT_EQ(call("list_installs"), ok(json::array()));
+
+  // A writer lets staging open the pipe, an archive it cannot seek in; only then it answers.
+  int writer = open(package.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  auto answer = host->answer_for(launch);
+  close(writer);
+  EXPECT_EQ(answer, json({{"id", launch}, {"err", "Cannot open ZIP package: Operation not supported"}}));
+  EXPECT_FALSE(fs::exists(folders.temp / "Quillmere" / "install-staging" / "held"));
+  EXPECT_TRUE(opened().empty());
 }
 
 TEST_F(InstallCommandsTest, OpenPackageHandsAnyPathOverUntested) {

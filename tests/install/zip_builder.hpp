@@ -19,6 +19,9 @@ struct ZipEntry {
   std::uint16_t method = 0;
   std::uint16_t flags = 0x0800;  // names are UTF-8
   std::uint32_t unix_mode = 0100644;
+  // An earlier entry whose local header and data this entry's central record points at, as in
+  // archives built to unpack one stream many times; such an entry has no local record of its own.
+  std::optional<std::size_t> local_of = {};
 };
 
 inline std::uint32_t crc32_of(const std::string& bytes) {
@@ -41,28 +44,33 @@ class ZipBuilder {
 
   std::string bytes() const {
     std::string out, central;
+    std::vector<std::uint32_t> offsets;
     for (const auto& e : entries_) {
-      std::uint64_t size = e.declared_size.value_or(e.data.size());
-      std::uint32_t crc = e.crc.value_or(crc32_of(e.data));
+      const std::string& stored = e.local_of ? entries_.at(*e.local_of).data : e.data;
+      std::uint64_t size = e.declared_size.value_or(stored.size());
+      std::uint32_t crc = e.crc ? *e.crc : crc32_of(stored);  // value_or would sum every time
       bool zip64 = size >= 0xFFFFFFFFu;
-      std::uint32_t offset = static_cast<std::uint32_t>(out.size());
       std::string extra;
       if (zip64) {
         put16(extra, 0x0001);
         put16(extra, 8);
         put64(extra, size);
       }
-      put32(out, 0x04034b50);
-      put16(out, zip64 ? 45 : 20);
-      put16(out, e.flags);
-      put16(out, e.method);
-      put32(out, 0x00210000);  // 1980-01-01 00:00
-      put32(out, crc);
-      put32(out, static_cast<std::uint32_t>(e.data.size()));
-      put32(out, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size));
-      put16(out, static_cast<std::uint16_t>(e.name.size()));
-      put16(out, static_cast<std::uint16_t>(extra.size()));
-      out += e.name + extra + e.data;
+      std::uint32_t offset = e.local_of ? offsets.at(*e.local_of) : static_cast<std::uint32_t>(out.size());
+      offsets.push_back(offset);
+      if (!e.local_of) {
+        put32(out, 0x04034b50);
+        put16(out, zip64 ? 45 : 20);
+        put16(out, e.flags);
+        put16(out, e.method);
+        put32(out, 0x00210000);  // 1980-01-01 00:00
+        put32(out, crc);
+        put32(out, static_cast<std::uint32_t>(e.data.size()));
+        put32(out, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size));
+        put16(out, static_cast<std::uint16_t>(e.name.size()));
+        put16(out, static_cast<std::uint16_t>(extra.size()));
+        out += e.name + extra + e.data;
+      }
 
       put32(central, 0x02014b50);
       put16(central, 0x0300 | 45);  // made on Unix
@@ -71,7 +79,7 @@ class ZipBuilder {
       put16(central, e.method);
       put32(central, 0x00210000);
       put32(central, crc);
-      put32(central, static_cast<std::uint32_t>(e.data.size()));
+      put32(central, static_cast<std::uint32_t>(stored.size()));
       put32(central, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size));
       put16(central, static_cast<std::uint16_t>(e.name.size()));
       put16(central, static_cast<std::uint16_t>(extra.size()));

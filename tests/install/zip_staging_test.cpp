@@ -244,6 +244,64 @@ TEST_F(ZipStagingTest, AcceptsDeclaredSizesUpToTwoThousandMillionBytes) {
   EXPECT_FALSE(fs::exists(staging));
 }
 
+// The first entry's checksum is wrong, so reading any entry before the refusal would answer
+// a CRC error instead: the whole central directory is judged before anything is read or written.
+TEST_F(ZipStagingTest, RefusesOversizedAndOverlappingArchivesBeforeReadingAnyEntry) {
+  auto unreadable_first = [] { return ZipBuilder().add({.name = "setup.exe", .data = "x", .crc = 1}); };
+  auto shared_stream = [&](int copies) {
+    ZipBuilder archive = unreadable_first().file("kernel.bin", std::string(1000, 'k'));
+    for (int i = 0; i < copies; ++i) archive.add({.name = "copy-" + std::to_string(i), .local_of = 1});
+    return archive;
+  };
+  struct Case {
+    const char* label;
+    ZipBuilder archive;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"declared total one byte over the limit",
+       unreadable_first()
+           .add({.name = "big/", .declared_size = 1'999'999'999, .unix_mode = 040755})
+           .add({.name = "../skipped", .declared_size = 1}),
+       "ZIP package expands beyond the 2 GB safety limit."},
+      {"declared total past 64 bits",
+       unreadable_first()
+           .add({.name = "a/", .declared_size = 1, .unix_mode = 040755})
+           .add({.name = "b/", .declared_size = UINT64_MAX, .unix_mode = 040755}),
+       "ZIP package is too large."},
+      {"one more entry sharing an earlier one's bytes", shared_stream(1), "ZIP package contains overlapping entries."},
+      {"9,998 entries sharing one stream", shared_stream(9'998), "ZIP package contains overlapping entries."},
+  };
+  for (const auto& c : cases) {
+    c.archive.write(package);
+    auto before = tree(folder.path());
+    EXPECT_EQ(stage_zip_package(app, kId, package), fail(c.error)) << c.label;
+    expect_nothing_left(before, c.label);
+  }
+  // Entries that lie side by side are still unpacked.
+  ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "x").file("kernel.bin", std::string(1000, 'k'))));
+  EXPECT_EQ(tree(staging), (std::set<std::string>{"setup.exe", "kernel.bin"}));
+}
+
+// The overlap check reads the layout itself; archives as a common tool writes them, with
+// ZIP64 end records or with data descriptors after each entry, must still be staged.
+TEST_F(ZipStagingTest, StagesArchivesInTheirZip64AndStreamedForms) {
+  write_text(folder / "tree" / "setup.exe", "installer");
+  write_text(folder / "tree" / "App" / "data.bin", std::string(200'000, 'd'));
+  fs::create_directories(package.parent_path());
+  const std::pair<const char*, std::string> forms[] = {
+      {"ZIP64 records", "zip -q -r -fz " + package.string() + " ."},
+      {"written to a pipe, so with data descriptors", "zip -q -r - . | cat > " + package.string()},
+  };
+  for (const auto& [label, command] : forms) {
+    fs::remove(package);
+    ASSERT_EQ(std::system(("cd " + (folder / "tree").string() + " && " + command).c_str()), 0) << label;
+    auto staged = stage_zip_package(app, kId, package);
+    ASSERT_TRUE(staged) << label << ": " << staged.error();
+    EXPECT_EQ(tree(staging), (std::set<std::string>{"setup.exe", "App", "App/data.bin"})) << label;
+  }
+}
+
 TEST_F(ZipStagingTest, ALaunchReplacesTheEarlierStagingFolder) {
   ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "1").file("old.txt", "x")));
   write_text(staging / "added-by-installer" / "log.txt", "x");
