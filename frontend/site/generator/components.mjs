@@ -4,6 +4,7 @@ import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
+import { gridListing, SORTS } from '../lib/catalog-filters.js';
 import { cardArtSvg } from './card-art.mjs';
 
 export function categoryLabel(locale, category) {
@@ -30,7 +31,7 @@ export function logoMarkup(ctx, product, className, { inlineWordmark = false } =
   return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
 }
 
-export function appCard(ctx, locale, product) {
+export function appCard(ctx, locale, product, { inGrid = false } = {}) {
   const name = productTranslation(product, locale).name;
   const logo = getProductLogo(product);
   const filled = logo.kind === 'publisher-logo';
@@ -45,65 +46,56 @@ export function appCard(ctx, locale, product) {
         <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
       </div>
       <p class="app-card-line">${product.line}</p>
-      <p class="app-card-meta"><span class="chip">${categoryLabel(locale, product.category)}</span><span>${platformsText(product)}</span></p>
+      <p class="app-card-meta"><span class="chip">${categoryLabel(locale, product.category)}</span><span>${platformsText(product)}</span>${inGrid ? html`<span class="badge" data-android-only hidden>${STRINGS[locale].androidOnly}</span>` : ''}</p>
     </div>
   </a>
 </li>`;
 }
 
-export function cardList(ctx, locale, products) {
-  return html`<ul class="app-grid">${products.map((p) => appCard(ctx, locale, p))}</ul>`;
+export function cardList(ctx, locale, products, options) {
+  return html`<ul class="app-grid">${products.map((p) => appCard(ctx, locale, p, options))}</ul>`;
+}
+
+// JSON inside a script element: "<" escaped so no text can close the element.
+export function jsonScript(attribute, value) {
+  return raw(`<script type="application/json" ${attribute}>${JSON.stringify(value).replace(/</g, '\\u003c')}</script>`);
 }
 
 // The count templates the page script fills in as filters change.
 function countTemplates(t) {
-  return html`data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}"`;
+  return html`data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}"
+    data-count-for-one="${t.appsCountFor(1, '{platform}').replace('1', '{n}')}" data-count-for-many="${t.appsCountFor(2, '{platform}').replace('2', '{n}')}"`;
 }
 
-// What both grids show below their controls: the count, the cards and the empty state.
-function gridResults(ctx, locale, products) {
+// The grid of the home page and the directory in either language: category chips, platform
+// filter, search and sort; the page script applies them to the listings the page carries.
+export function catalogGrid(ctx, locale, products, headingId) {
   const t = STRINGS[locale];
-  return html`<p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
-  ${cardList(ctx, locale, products)}
-  <div class="grid-empty" data-grid-empty hidden>
-    <p>${t.empty}</p>
-    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
-  </div>`;
-}
-
-// The English grid with its four filters; the page script applies them.
-export function catalogGrid(ctx, products, headingId) {
-  const t = STRINGS.en;
+  const listings = products.map((p) => gridListing(p, locale, (c) => categoryLabel(locale, c)));
   return html`<section class="catalog-grid" data-catalog-grid aria-labelledby="${headingId}" ${countTemplates(t)}>
   <div class="grid-controls">
     <div class="category-tabs" role="group" aria-label="${t.filters.category}">
       ${['All apps', ...CATEGORIES].map((c, i) => html`<button type="button" class="tab" data-category="${c}" aria-pressed="${i === 0 ? 'true' : 'false'}">${t.categories[c]}</button>`)}
     </div>
     <div class="grid-fields">
+      <label class="field field-search"><span>${t.filters.search}</span>
+        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
       <label class="field"><span>${t.filters.platform}</span>
         <select data-filter="platform">
           <option value="all">${t.filters.allPlatforms}</option>
           <option value="windows">Windows</option><option value="macos">macOS</option><option value="android">Android</option>
         </select></label>
-      <label class="field field-search"><span>${t.filters.search}</span>
-        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
+      <label class="field"><span>${t.filters.sort}</span>
+        <select data-filter="sort">${SORTS.map((sort) => html`<option value="${sort}">${t.sorts[sort]}</option>`)}</select></label>
     </div>
   </div>
-  ${gridResults(ctx, 'en', products)}
-</section>`;
-}
-
-// The Chinese grid: search only.
-export function localizedGrid(ctx, products, headingId) {
-  const t = STRINGS.zh;
-  return html`<section class="catalog-grid" data-localized-grid aria-labelledby="${headingId}" ${countTemplates(t)} data-category-labels="${JSON.stringify(t.categories)}">
-  <div class="grid-controls">
-    <div class="grid-fields">
-      <label class="field field-search"><span>${t.filters.search}</span>
-        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
-    </div>
+  <p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
+  ${cardList(ctx, locale, products, { inGrid: true })}
+  <div class="grid-empty" data-grid-empty hidden>
+    <p>${t.empty}</p>
+    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
   </div>
-  ${gridResults(ctx, 'zh', products)}
+  ${jsonScript('data-grid-listings', listings)}
 </section>`;
 }
 
@@ -143,6 +135,18 @@ export function heroCarousel(ctx, locale, products) {
 
 export const DOWNLOAD_ICON = raw('<svg class="button-icon" viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path d="M12 3v12m0 0-5-5m5 5 5-5M5 20h14" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>');
 
+// What the page script needs to keep the control current, and nothing more.
+function downloadListing(product) {
+  const release = product.release ?? {};
+  return {
+    id: product.id,
+    platforms: product.platforms ?? [],
+    release: { packages: release.packages ?? {}, ...(release.packageVariants ? { packageVariants: release.packageVariants } : {}) },
+    listingReview: { status: product.listingReview?.status },
+    ...(product.membership ? { membership: product.membership } : {}),
+  };
+}
+
 // Pre-rendered for a visitor whose machine is unknown; the page script keeps it current.
 export function downloadControl(product, locale) {
   const labels = STRINGS[locale].labels;
@@ -158,5 +162,6 @@ export function downloadControl(product, locale) {
     </select></label>
   <button type="button" class="primary-button" data-download-url="${view.url}" data-download-platform="${view.platform}"${raw(view.disabled ? ' disabled' : '')}>${DOWNLOAD_ICON}<span class="button-label">${view.label}</span></button>
   <span class="download-feedback" role="status"></span>
+  ${jsonScript('data-listing', downloadListing(product))}
 </div>`;
 }

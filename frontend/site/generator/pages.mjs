@@ -4,7 +4,7 @@ import { page, pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS } from './strings.mjs';
 import { renderReadme } from './readme.mjs';
 import { productTranslation, platformLabel, collectionOf, versionLabel } from '../lib/catalog.js';
-import { catalogGrid, localizedGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText } from './components.mjs';
+import { catalogGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText } from './components.mjs';
 import { fixedPages } from './fixed-pages.mjs';
 import { packageList } from './package-list.mjs';
 
@@ -27,7 +27,7 @@ export function publishersOf(products) {
 
 function homePage(ctx, locale) {
   const t = STRINGS[locale];
-  const grid = locale === 'zh' ? localizedGrid(ctx, ctx.products, 'catalog-heading') : catalogGrid(ctx, ctx.products, 'catalog-heading');
+  const grid = catalogGrid(ctx, locale, ctx.products, 'catalog-heading');
   // A short welcome beside the featured carousel, so applications fill the first screen.
   const body = html`<div class="home-top">
 <section class="intro">
@@ -43,7 +43,7 @@ ${grid}`;
 
 function directoryPage(ctx, locale) {
   const t = STRINGS[locale];
-  const grid = locale === 'zh' ? localizedGrid(ctx, ctx.products, 'directory-heading') : catalogGrid(ctx, ctx.products, 'directory-heading');
+  const grid = catalogGrid(ctx, locale, ctx.products, 'directory-heading');
   const body = html`<section class="page-head">
   <h1 id="directory-heading">${t.directoryTitle}</h1>
   <p class="lead">${t.directoryLead}</p>
@@ -127,7 +127,7 @@ function productPage(ctx, loc, product) {
 </header>
 <div class="product-body">
   <div class="product-main">
-    <section class="panel"><h2>${t.product.about}</h2><p class="description">${product.description}</p>
+    <section class="panel"><h2>${t.product.about}</h2><p class="description">${(loc === 'zh' && product.translations?.zh?.description) || product.description}</p>
       ${product.features?.length ? html`<h3>${t.product.features}</h3><ul class="feature-list">${product.features.map((f) => html`<li>${f}</li>`)}</ul>` : ''}
     </section>
     ${product.screenshots?.length ? html`<section class="panel"><h2>${t.product.screenshots}</h2><div class="screenshots">${product.screenshots.map((s) => html`<figure><img src="${assetUrl(ctx.prefix, s.src)}" alt="${s.alt}" loading="lazy" width="960" height="540"></figure>`)}</div></section>` : ''}
