@@ -132,11 +132,31 @@ test('the Chinese pages show translations, Chinese labels and the same filters',
   assert.equal(await page.textContent('.download-control button'), '仅预览');
 });
 
-test('home, directory and product pages have no serious accessibility violations in either language', async () => {
-  for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', 'zh/software/', 'zh/apps/ostrel-sketch-board/']) {
-    await open(route);
-    assert.deepEqual(await seriousAxeViolations(page), [], route);
+test('home, directory and product pages have no serious accessibility violations in either language and any theme', async () => {
+  for (const media of [{ colorScheme: 'light', forcedColors: 'none' }, { colorScheme: 'dark', forcedColors: 'none' }, { colorScheme: 'light', forcedColors: 'active' }]) {
+    await page.emulateMedia(media);
+    for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', 'zh/software/', 'zh/apps/ostrel-sketch-board/']) {
+      await open(route);
+      assert.deepEqual(await seriousAxeViolations(page), [], `${route} ${JSON.stringify(media)}`);
+    }
   }
+  await page.emulateMedia({ colorScheme: 'light', forcedColors: 'none' });
+});
+
+test('the carousel is one tab stop whose arrow keys move through the items', async () => {
+  await open('index.html');
+  await page.focus('.hero-carousel');
+  const stops = await page.$$eval('.hero-carousel a, .hero-carousel button', (els) => els.filter((el) => el.tabIndex >= 0).length);
+  assert.equal(stops, 0, 'nothing inside it takes a tab stop of its own');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.textContent('[data-hero-counter]'), '02');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.textContent('[data-hero-counter]'), '06');
+  await page.keyboard.press('Home');
+  assert.equal(await page.textContent('[data-hero-counter]'), '01');
+  await page.keyboard.press('Enter');
+  await page.waitForURL(/\/apps\/github-inkwell\/$/);
 });
 
 test('the notices page never scrolls sideways in a narrow window, and every page names an icon that loads', async () => {

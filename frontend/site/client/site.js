@@ -2,7 +2,8 @@
 // data the generated page carries.
 import { DownloadButton } from './download-control.js';
 import { CatalogGrid } from './catalog-grid.js';
-import { listenForDownloadStates } from './frame-messages.js';
+import { listenForDownloadStates, postToParent } from './frame-messages.js';
+import { currentSurface } from './storage.js';
 import { bindCopyButtons } from './copy-buttons.js';
 
 // Before anything else: the shell posts the download states on the frame's load event.
@@ -20,5 +21,12 @@ for (const control of document.querySelectorAll('div.download-control')) {
 }
 for (const grid of document.querySelectorAll('[data-catalog-grid]')) {
   CatalogGrid(grid, pageData(grid, 'script[data-grid-listings]') ?? [], document.documentElement.dataset.locale);
+}
+// Inside the program one language choice serves both: the page follows the link to its
+// other-language version, and the shell takes the same language.
+for (const link of document.querySelectorAll('a.language-switch')) {
+  link.addEventListener('click', () => {
+    if (currentSurface().isDesktop) postToParent('locale-changed', { locale: link.hreflang.startsWith('zh') ? 'zh' : 'en' });
+  });
 }
 document.documentElement.dataset.siteReady = 'true';

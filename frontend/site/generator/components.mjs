@@ -113,22 +113,23 @@ export function heroCarousel(ctx, locale, products) {
   }));
   if (items.length === 0) return '';
   const first = items[0];
-  return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}"
-    data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
+  return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}" tabindex="0"
+    aria-describedby="hero-keys" data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
+  <p class="visually-hidden" id="hero-keys">${t.carousel.keys}</p>
   <div class="hero-slide">
-    <div class="hero-text">
+    <div class="hero-text" aria-live="polite">
       <p class="hero-eyebrow">${t.featured} · <span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
       <h2 data-hero-name>${first.name}</h2>
       <p class="hero-line" data-hero-line>${first.line}</p>
       <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version}</span></p>
-      <a class="primary-button hero-link" data-hero-link href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
+      <a class="primary-button hero-link" data-hero-link tabindex="-1" href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
     </div>
     <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540">
   </div>
   <div class="hero-controls">
-    <button type="button" class="icon-button" data-hero-prev aria-label="${t.carousel.previous}">‹</button>
-    <div class="hero-dots">${items.map((_, i) => html`<button type="button" class="hero-dot" data-hero-dot="${i}" aria-label="${t.carousel.goTo(i + 1)}"${raw(i === 0 ? ' aria-current="true"' : '')}></button>`)}</div>
-    <button type="button" class="icon-button" data-hero-next aria-label="${t.carousel.next}">›</button>
+    <button type="button" class="icon-button" data-hero-prev tabindex="-1" aria-label="${t.carousel.previous}">‹</button>
+    <div class="hero-dots">${items.map((_, i) => html`<button type="button" class="hero-dot" data-hero-dot="${i}" tabindex="-1" aria-label="${t.carousel.goTo(i + 1)}"${raw(i === 0 ? ' aria-current="true"' : '')}></button>`)}</div>
+    <button type="button" class="icon-button" data-hero-next tabindex="-1" aria-label="${t.carousel.next}">›</button>
   </div>
 </section>`;
 }

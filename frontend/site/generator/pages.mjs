@@ -90,6 +90,12 @@ ${cardList(ctx, locale, pub.products)}`;
   return { path: `${route}index.html`, html: page(ctx, { locale, title: pub.name, current: 'publishers', counterpart: encodeURI(route), body }) };
 }
 
+// A catalog date ("2026-06-07") as the page's language writes it; anything else as written.
+export function formatDate(text, lang) {
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(String(text ?? ''))) return text;
+  return new Intl.DateTimeFormat(lang, { dateStyle: 'long', timeZone: 'UTC' }).format(new Date(`${text}T00:00:00Z`));
+}
+
 function factRow(label, value) {
   return value ? html`<div class="fact"><dt>${label}</dt><dd>${value}</dd></div>` : '';
 }
@@ -140,11 +146,11 @@ function productPage(ctx, loc, product) {
   <aside class="product-facts panel" aria-label="${t.product.about}">
     <dl>
       ${factRow(t.product.version, versionLabel(release.version))}
-      ${factRow(t.product.released, release.releaseDate)}
+      ${factRow(t.product.released, formatDate(release.releaseDate, t.lang))}
       ${factRow(t.product.category, categoryLabel(loc, product.category))}
       ${factRow(t.product.platforms, platformsText(product))}
       ${factRow(t.product.license, source.kind === 'github' ? `${source.licenseName} (${source.license})` : null)}
-      ${factRow(t.product.stars, source.kind === 'github' && Number.isInteger(source.stars) && source.stars > 0 ? source.stars.toLocaleString('en-US') : null)}
+      ${factRow(t.product.stars, source.kind === 'github' && Number.isInteger(source.stars) && source.stars > 0 ? new Intl.NumberFormat(t.lang).format(source.stars) : null)}
     </dl>
     ${details.length ? html`<h2>${t.product.requirements}</h2><dl>${details.map(([p, d]) => factRow(platformLabel(p), `${d.minimumVersion} · ${(d.architectures ?? []).join(', ')}`))}</dl>` : ''}
     ${links.length ? html`<h2>${t.product.links}</h2><ul class="link-list">${links.map(([label, href]) => html`<li><a href="${href}" rel="noopener noreferrer">${label}</a></li>`)}</ul>` : ''}

@@ -47,7 +47,7 @@ export const STRINGS = {
       choosePlatform: 'Choose platform', downloadFor: 'Download for {platform}', previewOnly: 'Preview only',
       downloadRequested: 'Download requested.', install: 'Install', noPackage: 'No package is published for this platform.',
     },
-    carousel: { previous: 'Previous', next: 'Next', goTo: (n) => `Show item ${n}`, open: 'View app', label: 'Featured apps' },
+    carousel: { previous: 'Previous', next: 'Next', goTo: (n) => `Show item ${n}`, open: 'View app', label: 'Featured apps', keys: 'Left and right arrow keys move between featured apps; Enter opens the one shown.' },
     footer: { privacy: 'Privacy', terms: 'Terms', publishers: 'Publisher policy', notices: 'Open-source notices', tagline: 'A desktop software catalog and verified download manager.' },
   },
   zh: {
@@ -93,7 +93,7 @@ export const STRINGS = {
       choosePlatform: '选择平台', downloadFor: '下载 {platform} 版', previewOnly: '仅预览',
       downloadRequested: '已请求下载。', install: '安装', noPackage: '此平台尚未发布安装包。',
     },
-    carousel: { previous: '上一个', next: '下一个', goTo: (n) => `显示第 ${n} 项`, open: '查看应用', label: '精选应用' },
+    carousel: { previous: '上一个', next: '下一个', goTo: (n) => `显示第 ${n} 项`, open: '查看应用', label: '精选应用', keys: '左右方向键切换精选应用，回车键打开当前应用。' },
     footer: { privacy: '隐私', terms: '条款', publishers: '发布者政策', notices: '开源声明', tagline: '桌面软件目录与经过验证的下载管理器。' },
   },
 };
