@@ -42,10 +42,12 @@ for (const [viewport, media] of [[WIDE, {}], [{ width: 540, height: 700 }, {}], 
   });
 }
 
-test('a skip link leads past the sidebar, and every view has one main heading', async () => {
-  const shell = await openShell(harness, {});
+test('a skip link leads past the sidebar, every view has one main heading, and German readers learn the catalog languages', async () => {
+  const shell = await openShell(harness, { locale: 'de' });
   const { page } = shell;
   try {
+    assert.equal(await page.textContent('#catalog-languages:visible'), 'Der Katalog ist auf Englisch und Chinesisch verfügbar.');
+    assert.equal(await page.textContent('.skip-link'), 'Zum Inhalt springen');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.className), 'skip-link');
     await page.keyboard.press('Enter');
@@ -54,6 +56,8 @@ test('a skip link leads past the sidebar, and every view has one main heading', 
       await page.click(`button[data-view="${view}"]`);
       assert.equal(await page.$$eval('h1', (headings) => headings.filter((h) => !h.closest('[hidden]')).length), 1, view);
     }
+    await page.selectOption('#settings-language-select', 'zh');
+    assert.equal(await page.isHidden('#catalog-languages'), true, 'Chinese has its own catalog pages');
   } finally {
     await shell.close();
   }

@@ -303,3 +303,12 @@ test('a README cannot run script, and no page downloads the catalog', async () =
     await top.close();
   }
 });
+
+test('inside the program the language switch opens the page in the other language and tells the shell', async () => {
+  const target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
+  await target.click('a.language-switch');
+  await page.waitForFunction(() => window.received.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.received), [{ namespace: 'quillmere', type: 'locale-changed', locale: 'zh' }]);
+  await page.waitForFunction(() => document.getElementById('catalog-frame').contentWindow.location.pathname === '/site/zh/apps/github-inkwell/');
+  await page.evaluate(() => sessionStorage.clear());
+});
