@@ -904,7 +904,7 @@
   function recordedTime(value) {
     const raw = String(value ?? '');
     const date = /^\d+$/.test(raw) ? new Date(Number(raw) * 1000) : new Date(raw);
-    return Number.isNaN(date.getTime()) ? '' : date.toLocaleString();
+    return Number.isNaN(date.getTime()) ? '' : date.toLocaleString(locales.locale);
   }
 
   function installActions(record) {
