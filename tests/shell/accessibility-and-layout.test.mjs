@@ -107,7 +107,8 @@ test('the layout adapts to wide, medium and narrow windows', async () => {
         labelShown: getComputedStyle(document.querySelector('.sidebar-label')).display !== 'none',
         toastCentre: Math.round(toast.left + toast.width / 2),
         toastBottom: Math.round(innerHeight - toast.bottom),
-        frameFills: Math.round(box('#catalog-frame').height) === Math.round(box('.view-browse').height)
+        // In German the line about the catalog's languages sits above the frame.
+        frameFills: Math.round(box('#catalog-frame').height + box('#catalog-languages').height) === Math.round(box('.view-browse').height)
       };
     });
 
