@@ -115,6 +115,8 @@ function productPage(ctx, loc, product) {
   ].filter(Boolean).filter((l, i, all) => all.findIndex((o) => o[1] === l[1]) === i);
   const notice = product.listingReview?.status !== 'approved' ? t.product.demo : product.membership === 'included' ? t.product.memberOnly : null;
   const details = Object.entries(product.platformDetails ?? {});
+  const translated = loc === 'zh' ? product.translations?.zh ?? {} : {};
+  const features = Array.isArray(translated.features) && translated.features.length ? translated.features : product.features ?? [];
   const body = html`<article class="product" data-product-id="${product.id}">
 <header class="product-hero color-${product.color}">
   <div class="product-hero-inner">
@@ -133,8 +135,8 @@ function productPage(ctx, loc, product) {
 </header>
 <div class="product-body">
   <div class="product-main">
-    <section class="panel"><h2>${t.product.about}</h2><p class="description">${(loc === 'zh' && product.translations?.zh?.description) || product.description}</p>
-      ${product.features?.length ? html`<h3>${t.product.features}</h3><ul class="feature-list">${product.features.map((f) => html`<li>${f}</li>`)}</ul>` : ''}
+    <section class="panel"><h2>${t.product.about}</h2><p class="description">${translated.description || product.description}</p>
+      ${features.length ? html`<h3>${t.product.features}</h3><ul class="feature-list">${features.map((f) => html`<li>${f}</li>`)}</ul>` : ''}
     </section>
     ${product.screenshots?.length ? html`<section class="panel"><h2>${t.product.screenshots}</h2><div class="screenshots">${product.screenshots.map((s) => html`<figure><img src="${assetUrl(ctx.prefix, s.src)}" alt="${s.alt}" loading="lazy" width="960" height="540"></figure>`)}</div></section>` : ''}
     ${readmeHtml ? html`<section class="panel"><h2>${t.product.readme}</h2><div class="readme">${raw(readmeHtml)}</div></section>` : ''}
