@@ -624,4 +624,18 @@
   for (const [code, [markInstalled, confirmMarkInstalled]] of Object.entries(markInstalledTexts)) {
     Object.assign(tables[code], { markInstalled, confirmMarkInstalled });
   }
+
+  // The skip link, and the line that tells readers of the other four languages why the
+  // catalog is in English.
+  const findingTexts = {
+    en: ['Skip to content', 'The catalog is available in English and Chinese.'],
+    zh: ['跳到正文', '软件目录提供英文和中文版本。'],
+    de: ['Zum Inhalt springen', 'Der Katalog ist auf Englisch und Chinesisch verfügbar.'],
+    fr: ['Aller au contenu', 'Le catalogue est disponible en anglais et en chinois.'],
+    ja: ['本文へ移動', 'カタログは英語と中国語で提供されています。'],
+    ko: ['본문으로 건너뛰기', '카탈로그는 영어와 중국어로 제공됩니다.']
+  };
+  for (const [code, [skipToContent, catalogLanguages]] of Object.entries(findingTexts)) {
+    Object.assign(tables[code], { skipToContent, catalogLanguages });
+  }
 })();

@@ -132,6 +132,8 @@
     document.documentElement.lang = locale;
     for (const node of document.querySelectorAll('[data-i18n]')) node.textContent = text(node.dataset.i18n);
     languageSelect.value = locale;
+    // The catalog has English and Chinese pages; other languages read it in English.
+    document.getElementById('catalog-languages').hidden = locale === 'en' || locale === 'zh' || (appConfig || {}).edition === 'open-source';
     renderBreadcrumb();
     if (siteBase && hostReady) loadFrameAddress();
     renderDownloads(lastDownloads);
@@ -164,9 +166,12 @@
     return address.href;
   }
 
+  // Set while the frame itself chose the language: it is already on the page the user wants.
+  let frameChoseLocale = false;
+
   function loadFrameAddress() {
     browseUrl = composeFrameAddress();
-    if (frame.src !== browseUrl) frame.src = browseUrl;
+    if (!frameChoseLocale && frame.src !== browseUrl) frame.src = browseUrl;
   }
 
   // Custom schemes have an opaque URL origin, while their messages carry scheme://host.
@@ -272,7 +277,14 @@
     if (!data || typeof data !== 'object' || data.namespace !== 'quillmere') return;
     switch (data.type) {
       case 'locale-changed':
-        if (LOCALES.includes(data.locale)) setLocale(data.locale);
+        if (LOCALES.includes(data.locale)) {
+          frameChoseLocale = true;
+          try {
+            setLocale(data.locale);
+          } finally {
+            frameChoseLocale = false;
+          }
+        }
         break;
       case 'platform-changed':
         if (data.platform === 'windows' || data.platform === 'macos') choosePlatform(data.platform);
@@ -892,7 +904,7 @@
   function recordedTime(value) {
     const raw = String(value ?? '');
     const date = /^\d+$/.test(raw) ? new Date(Number(raw) * 1000) : new Date(raw);
-    return Number.isNaN(date.getTime()) ? '' : date.toLocaleString();
+    return Number.isNaN(date.getTime()) ? '' : date.toLocaleString(locales.locale);
   }
 
   function installActions(record) {

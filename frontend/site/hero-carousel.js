@@ -57,6 +57,18 @@
     dots.forEach(function (dot) {
       dot.addEventListener('click', function () { show(Number(dot.getAttribute('data-hero-dot'))); });
     });
+    // One tab stop: the arrow keys move through the items and Enter opens the one shown.
+    root.addEventListener('keydown', function (event) {
+      if (event.target !== root) return;
+      var moves = { ArrowLeft: index - 1, ArrowRight: index + 1, Home: 0, End: items.length - 1 };
+      if (event.key in moves) {
+        event.preventDefault();
+        show(moves[event.key]);
+      } else if (event.key === 'Enter') {
+        var open = root.querySelector('[data-hero-link]');
+        if (open) open.click();
+      }
+    });
     show(0);
   }
 

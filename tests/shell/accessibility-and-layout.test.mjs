@@ -14,13 +14,15 @@ async function seriousViolations(page) {
     .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`);
 }
 
-for (const viewport of [{ width: 1280, height: 820 }, { width: 540, height: 700 }]) {
-  test(`every view passes axe at ${viewport.width}×${viewport.height}`, async () => {
+const WIDE = { width: 1280, height: 820 };
+for (const [viewport, media] of [[WIDE, {}], [{ width: 540, height: 700 }, {}], [WIDE, { colorScheme: 'dark' }], [WIDE, { forcedColors: 'active' }]]) {
+  test(`every view passes axe at ${viewport.width}×${viewport.height} ${JSON.stringify(media)}`, async () => {
     const shell = await openShell(harness, {
       viewport,
       answers: { list_downloads: { value: sampleDownloads }, list_installs: { value: sampleInstalls } }
     });
     const { page } = shell;
+    await page.emulateMedia(media);
     page.on('dialog', (dialog) => dialog.accept());
     try {
       await page.waitForSelector('#installed-list .download-row', { state: 'attached' });
@@ -39,6 +41,27 @@ for (const viewport of [{ width: 1280, height: 820 }, { width: 540, height: 700 
     }
   });
 }
+
+test('a skip link leads past the sidebar, every view has one main heading, and German readers learn the catalog languages', async () => {
+  const shell = await openShell(harness, { locale: 'de' });
+  const { page } = shell;
+  try {
+    assert.equal(await page.textContent('#catalog-languages:visible'), 'Der Katalog ist auf Englisch und Chinesisch verfügbar.');
+    assert.equal(await page.textContent('.skip-link'), 'Zum Inhalt springen');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.className), 'skip-link');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'main-content');
+    for (const view of ['browse', 'downloads', 'installed', 'settings']) {
+      await page.click(`button[data-view="${view}"]`);
+      assert.equal(await page.$$eval('h1', (headings) => headings.filter((h) => !h.closest('[hidden]')).length), 1, view);
+    }
+    await page.selectOption('#settings-language-select', 'zh');
+    assert.equal(await page.isHidden('#catalog-languages'), true, 'Chinese has its own catalog pages');
+  } finally {
+    await shell.close();
+  }
+});
 
 test('the layout adapts to wide, medium and narrow windows', async () => {
   // German has the longest labels.
@@ -84,7 +107,8 @@ test('the layout adapts to wide, medium and narrow windows', async () => {
         labelShown: getComputedStyle(document.querySelector('.sidebar-label')).display !== 'none',
         toastCentre: Math.round(toast.left + toast.width / 2),
         toastBottom: Math.round(innerHeight - toast.bottom),
-        frameFills: Math.round(box('#catalog-frame').height) === Math.round(box('.view-browse').height)
+        // In German the line about the catalog's languages sits above the frame.
+        frameFills: Math.round(box('#catalog-frame').height + box('#catalog-languages').height) === Math.round(box('.view-browse').height)
       };
     });
 

@@ -171,6 +171,7 @@ test('frame messages are checked for origin, namespace and members before they a
 
     await readyFrame(page);
     const frameNow = await catalogFrame(page);
+    const beforeLocale = await frameAddress(page);
     await postFrom(frameNow, page, { namespace: 'quillmere', type: 'locale-changed', locale: 'zh', seq: 'zh' });
     assert.deepEqual(await page.evaluate(() => [
       document.documentElement.lang,
@@ -178,7 +179,11 @@ test('frame messages are checked for origin, namespace and members before they a
       document.querySelector('button[data-view="browse"] span').textContent,
       localStorage.getItem('quillmere.locale')
     ]), ['zh', 'zh', '浏览', 'zh']);
-    assert.equal(await frameAddress(page), `${harness.origin}/site/zh/index.html?surface=desktop&platform=macos&architecture=x64&catalog=current`);
+    assert.equal(await frameAddress(page), beforeLocale, 'the frame chose the language and stays on its own page');
+    await page.click('button[data-view="downloads"]');
+    await page.click('button[data-view="browse"]');
+    await page.waitForFunction((wanted) => document.getElementById('catalog-frame').getAttribute('src') === wanted,
+      `${harness.origin}/site/zh/index.html?surface=desktop&platform=macos&architecture=x64&catalog=current`);
   } finally {
     await shell.close();
   }

@@ -6,7 +6,7 @@ import {
 } from '../../frontend/site/lib/catalog.js';
 import { detectDesktopSurface } from '../../frontend/site/lib/surface.js';
 import { choosePlatform, controlView } from '../../frontend/site/lib/download-choice.js';
-import { passesCatalogFilters, passesLocalizedSearch } from '../../frontend/site/lib/catalog-filters.js';
+import { passesCatalogFilters, isAndroidOnlyFor, gridListing } from '../../frontend/site/lib/catalog-filters.js';
 
 const WINDOWS_UA = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36';
 const WINDOWS_ARM_UA = 'Mozilla/5.0 (Windows NT 10.0; ARM; Win64) AppleWebKit/537.36';
@@ -125,10 +125,12 @@ test('the download control chooses platform, package and label as the machine di
   assert.equal(controlView({ product: androidOnly, platform: 'android' }).selectDisabled, true);
 });
 
-test('the English grid filters by category, platform, architecture and search', () => {
+test('the grid filters by category, platform and the architecture rule of the host', () => {
   const arm = product({ packages: { windows: pkg('msi', 'a.msi') }, packageVariants: { windows: [pkg('msi', 'a-arm64.msi', 'arm64')] } }, { category: 'Design', description: 'Draws' });
   const inferred = product({ packages: { windows: pkg('msi', 'tool-x64.msi') } }, { category: 'Media', name: 'Viewer', description: 'Shows' });
   const unstated = product({ packages: { windows: pkg('zip', 'b.zip') }, packageVariants: { windows: [pkg('zip', 'b.zip')] } }, { category: 'Notes' });
+  const anyExe = product({ packages: { windows: pkg('exe', 'setup.exe') } }, { category: 'Notes' });
+  const emptyVariants = product({ packages: { windows: pkg('exe', 'setup.exe') }, packageVariants: { windows: [] } }, { category: 'Notes' });
   const android = product({ packages: { android: pkg('apk', 'n.apk') } }, { platforms: ['android'], category: 'Notes', name: 'Pocket' });
   const cases = [
     [arm, { platform: 'windows' }, 'arm64', true],
@@ -136,21 +138,18 @@ test('the English grid filters by category, platform, architecture and search', 
     [inferred, { platform: 'windows' }, 'x64', true],
     [unstated, { platform: 'windows' }, 'x64', false],
     [unstated, { platform: 'all' }, 'x64', true],
+    [anyExe, { platform: 'windows' }, 'arm64', true],
+    [emptyVariants, { platform: 'windows' }, 'x64', false],
     [android, { platform: 'windows' }, 'x64', true],
     [android, { platform: 'macos' }, null, true],
     [arm, { platform: 'macos' }, null, false],
     [arm, { category: 'Design' }, null, true],
     [arm, { category: 'Media' }, null, false],
-    [inferred, { search: '  VIEWER ' }, null, true],
-    [inferred, { search: 'shows media' }, null, false],
-    [inferred, { search: 'media' }, null, true],
   ];
   for (const [p, filters, architecture, expected] of cases) {
-    assert.equal(passesCatalogFilters(p, filters, architecture), expected, `${p.name} ${JSON.stringify(filters)} ${architecture}`);
+    assert.equal(passesCatalogFilters(gridListing(p, 'en'), filters, architecture), expected, `${p.name} ${JSON.stringify(filters)} ${architecture}`);
   }
-  const board = { name: 'Sketch Board', category: 'Design', description: 'Draw', line: 'A board', translations: { zh: { name: '速写板' } } };
-  assert.equal(passesLocalizedSearch(board, '速写', () => '设计'), true);
-  assert.equal(passesLocalizedSearch(board, '设计', () => '设计'), true);
-  assert.equal(passesLocalizedSearch(board, 'a board', () => '设计'), true);
-  assert.equal(passesLocalizedSearch(board, '笔记', () => '设计'), false);
+  assert.equal(isAndroidOnlyFor(gridListing(android, 'en'), 'windows', 'x64'), true);
+  assert.equal(isAndroidOnlyFor(gridListing(android, 'en'), 'android', null), false);
+  assert.equal(isAndroidOnlyFor(gridListing(inferred, 'en'), 'windows', 'x64'), false);
 });

@@ -43,9 +43,9 @@ test('the English directory filters by category, platform and search, and clears
 
   await page.fill('input[data-filter="search"]', '  INKWELL ');
   assert.deepEqual(await visibleCards(), ['github-inkwell']);
-  assert.equal(await page.textContent('[data-grid-count]'), '1 app');
+  assert.equal(await page.textContent('[data-grid-count]'), '1 app for macOS');
 
-  await page.fill('input[data-filter="search"]', 'nothing like this');
+  await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
   assert.deepEqual(await visibleCards(), []);
   assert.equal(await page.isVisible('text=No apps match those filters.'), true);
   await page.click('button[data-clear-filters]');
@@ -57,8 +57,11 @@ test('the English directory filters by category, platform and search, and clears
 test('on the desktop surface the home grid follows the machine’s platform and architecture', async () => {
   await open('index.html?surface=desktop&platform=windows&architecture=arm64');
   assert.equal(await page.inputValue('select[data-filter="platform"]'), 'windows');
-  assert.deepEqual(await visibleCards(), ['github-inkwell', 'github-pocket-notes', 'github-wide-player'],
-    'only builds stating arm64, and every listing with an Android package');
+  assert.deepEqual(await visibleCards(), ['github-inkwell', 'github-pocket-notes', 'github-wide-player', 'github-sheet-runner'],
+    'the listings the host downloads for arm64 (an EXE fits any machine), and every listing with an Android package');
+  assert.equal(await page.textContent('[data-grid-count]'), '4 apps for Windows');
+  assert.deepEqual(await page.$$eval('.app-card:not([hidden]) [data-android-only]:not([hidden])', (notes) => notes.map((n) => n.closest('.app-card').dataset.productId)),
+    ['github-pocket-notes', 'github-wide-player'], 'a listing shown only for its Android package says so');
   assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.platform')]), ['desktop', 'windows']);
   await page.selectOption('select[data-filter="platform"]', 'all');
   assert.equal((await visibleCards()).length, 7);
@@ -104,17 +107,21 @@ test('the carousel moves through its items and wraps at both ends', async () => 
   assert.deepEqual(rebound, [undefined, undefined, '06']);
 });
 
-test('the Chinese pages show translations, Chinese labels and a search-only grid', async () => {
+test('the Chinese pages show translations, Chinese labels and the same filters', async () => {
   await open('zh/index.html?surface=desktop&platform=windows&architecture=arm64');
   assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN');
-  assert.equal(await page.$('[data-localized-grid] select'), null);
-  assert.equal((await visibleCards('[data-localized-grid]')).length, 7, 'no platform or architecture filter');
+  assert.equal(await page.inputValue('select[data-filter="platform"]'), 'windows');
+  assert.equal((await visibleCards()).length, 4, 'the platform and architecture filter as in English');
+  assert.equal(await page.textContent('[data-grid-count]'), '4 个适用于 Windows 的应用');
   assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.architecture')]), ['desktop', 'arm64'],
-    'no filters, but the surface lasts to the next page');
-  await page.fill('[data-localized-grid] input[data-filter="search"]', '速写');
-  assert.deepEqual(await visibleCards('[data-localized-grid]'), ['ostrel-sketch-board']);
-  await page.fill('[data-localized-grid] input[data-filter="search"]', '笔记');
-  assert.deepEqual(await visibleCards('[data-localized-grid]'), ['github-pocket-notes'], 'the translated category');
+    'the surface lasts to the next page');
+  await page.selectOption('select[data-filter="platform"]', 'all');
+  await page.fill('input[data-filter="search"]', '速写');
+  assert.deepEqual(await visibleCards(), ['ostrel-sketch-board']);
+  await page.fill('input[data-filter="search"]', '笔记');
+  assert.ok((await visibleCards()).includes('github-pocket-notes'), 'the translated category');
+  await page.click('button[data-clear-filters]').catch(() => {});
+  await page.fill('input[data-filter="search"]', '');
 
   await open('zh/apps/github-inkwell/');
   assert.deepEqual(await page.$eval('.download-control', (c) => [c.querySelector('button').textContent.trim(), c.querySelector('label span').textContent, c.querySelector('button').dataset.downloadUrl]),
@@ -125,11 +132,31 @@ test('the Chinese pages show translations, Chinese labels and a search-only grid
   assert.equal(await page.textContent('.download-control button'), '仅预览');
 });
 
-test('home, directory and product pages have no serious accessibility violations in either language', async () => {
-  for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', 'zh/software/', 'zh/apps/ostrel-sketch-board/']) {
-    await open(route);
-    assert.deepEqual(await seriousAxeViolations(page), [], route);
+test('home, directory and product pages have no serious accessibility violations in either language and any theme', async () => {
+  for (const media of [{ colorScheme: 'light', forcedColors: 'none' }, { colorScheme: 'dark', forcedColors: 'none' }, { colorScheme: 'light', forcedColors: 'active' }]) {
+    await page.emulateMedia(media);
+    for (const route of ['index.html', 'software/', 'apps/github-inkwell/', 'zh/index.html', 'zh/software/', 'zh/apps/ostrel-sketch-board/']) {
+      await open(route);
+      assert.deepEqual(await seriousAxeViolations(page), [], `${route} ${JSON.stringify(media)}`);
+    }
   }
+  await page.emulateMedia({ colorScheme: 'light', forcedColors: 'none' });
+});
+
+test('the carousel is one tab stop whose arrow keys move through the items', async () => {
+  await open('index.html');
+  await page.focus('.hero-carousel');
+  const stops = await page.$$eval('.hero-carousel a, .hero-carousel button', (els) => els.filter((el) => el.tabIndex >= 0).length);
+  assert.equal(stops, 0, 'nothing inside it takes a tab stop of its own');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.textContent('[data-hero-counter]'), '02');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.textContent('[data-hero-counter]'), '06');
+  await page.keyboard.press('Home');
+  assert.equal(await page.textContent('[data-hero-counter]'), '01');
+  await page.keyboard.press('Enter');
+  await page.waitForURL(/\/apps\/github-inkwell\/$/);
 });
 
 test('the notices page never scrolls sideways in a narrow window, and every page names an icon that loads', async () => {

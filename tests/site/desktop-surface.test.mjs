@@ -163,8 +163,8 @@ test('a ready package turns the button into Install, which asks the shell to ins
   await target.waitForFunction(() => !document.querySelector('.download-control button').textContent.includes('Install'));
 });
 
-test('states posted when the frame loads reach the control even when the listings arrive later', async () => {
-  await page.route('**/site/data/catalog.json', async (route) => {
+test('states posted when the frame loads reach the control even when the page script arrives later', async () => {
+  await page.route('**/site/js/site.js', async (route) => {
     await new Promise((resolve) => setTimeout(resolve, 400));
     await route.continue();
   });
@@ -196,7 +196,7 @@ test('states posted when the frame loads reach the control even when the listing
     await page.waitForFunction(() => window.received.length > 0);
     assert.deepEqual(await page.evaluate(() => window.received), [{ namespace: 'quillmere', type: 'request-install', productId: 'github-inkwell', platform: 'windows' }]);
   } finally {
-    await page.unroute('**/site/data/catalog.json');
+    await page.unroute('**/site/js/site.js');
     await page.evaluate(() => { window.statesOnLoad = []; });
   }
 });
@@ -273,7 +273,7 @@ test('outside a frame, Install cannot reach a shell and a missing package says s
   }
 });
 
-test('a README cannot run script, and invalid listings stop the page script', async () => {
+test('a README cannot run script, and no page downloads the catalog', async () => {
   const top = await browser.newPage();
   const errors = [];
   top.on('pageerror', (error) => errors.push(error.message));
@@ -291,19 +291,24 @@ test('a README cannot run script, and invalid listings stop the page script', as
     assert.equal(dialogs, 0);
     assert.deepEqual(errors, []);
 
-    await top.route('**/site/data/catalog.json', async (route) => {
-      const listings = fixtureCatalog();
-      listings[0].platforms = ['windows', 'windows'];
-      listings[1].nickname = 'x';
-      await route.fulfill({ contentType: 'application/json', body: JSON.stringify(listings) });
-    });
+    // The page carries its own listing: no catalog download, whatever the page.
+    const requested = [];
+    top.on('request', (request) => requested.push(new URL(request.url()).pathname));
     await top.goto(`${site.origin}/site/apps/github-inkwell/`);
-    await top.waitForFunction(() => document.readyState === 'complete');
-    await new Promise((resolve) => (errors.length ? resolve() : top.once('pageerror', resolve)));
-    assert.equal(errors[0], 'Catalog schema validation failed:\n/0/platforms: platforms contains duplicates\n/1/nickname: is not an allowed field');
-    assert.equal(await top.evaluate(() => document.documentElement.dataset.siteReady), undefined);
-    assert.match(await top.textContent('h1'), /Inkwell/, 'the pre-rendered page still shows');
+    await waitForSite(top);
+    await top.goto(`${site.origin}/site/software/`);
+    await waitForSite(top);
+    assert.deepEqual(requested.filter((p) => p.endsWith('.json')), []);
   } finally {
     await top.close();
   }
+});
+
+test('inside the program the language switch opens the page in the other language and tells the shell', async () => {
+  const target = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
+  await target.click('a.language-switch');
+  await page.waitForFunction(() => window.received.length > 0);
+  assert.deepEqual(await page.evaluate(() => window.received), [{ namespace: 'quillmere', type: 'locale-changed', locale: 'zh' }]);
+  await page.waitForFunction(() => document.getElementById('catalog-frame').contentWindow.location.pathname === '/site/zh/apps/github-inkwell/');
+  await page.evaluate(() => sessionStorage.clear());
 });

@@ -1,37 +1,36 @@
-// The English catalog grid (CatalogGrid) and the Chinese search-only grid.
-import { ALL_CATEGORIES, ALL_PLATFORMS, passesCatalogFilters, passesLocalizedSearch } from '../lib/catalog-filters.js';
+// The catalog grid of the home page and the directory (CatalogGrid): category chips, the
+// platform filter with the machine's architecture, ranked search and the sort control.
+import { ALL_CATEGORIES, ALL_PLATFORMS, passesCatalogFilters, isAndroidOnlyFor, sortListings } from '../lib/catalog-filters.js';
+import { createCatalogSearch } from '../lib/search.js';
+import { platformLabel } from '../lib/catalog.js';
 import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } from './storage.js';
 
-function gridParts(root, productsById) {
-  return {
-    cards: [...root.querySelectorAll('.app-card')]
-      .map((el) => ({ el, product: productsById.get(el.dataset.productId) }))
-      .filter((card) => card.product),
-    count: root.querySelector('[data-grid-count]'),
-    empty: root.querySelector('[data-grid-empty]'),
-    search: root.querySelector('input[data-filter="search"]'),
-    clear: root.querySelector('[data-clear-filters]'),
-  };
+// The engine arrives as its own file, after the page has painted.
+let engine = null;
+function loadSearchEngine() {
+  engine ??= import(new URL('./minisearch.js', import.meta.url).href).then((module) => module.default);
+  return engine;
 }
 
-function showMatches(root, parts, passes) {
-  let shown = 0;
-  for (const { el, product } of parts.cards) {
-    const visible = passes(product);
-    el.hidden = !visible;
-    if (visible) shown += 1;
-  }
-  const template = shown === 1 ? root.dataset.countOne : root.dataset.countMany;
-  if (parts.count && template) parts.count.textContent = template.replace('{n}', String(shown));
-  parts.empty.hidden = shown > 0;
+function countText(root, shown, platform) {
+  const many = shown === 1 ? '' : 'Many';
+  const template = platform === ALL_PLATFORMS ? root.dataset[`count${many || 'One'}`] : root.dataset[`countFor${many || 'One'}`];
+  return (template ?? '').replace('{n}', String(shown)).replace('{platform}', platformLabel(platform));
 }
 
-export function CatalogGrid(root, productsById) {
-  const parts = gridParts(root, productsById);
+export function CatalogGrid(root, listings, locale) {
+  const list = root.querySelector('.app-grid');
+  const cards = new Map([...list.querySelectorAll('.app-card')].map((el) => [el.dataset.productId, el]));
+  const shownListings = listings.filter((l) => cards.has(l.id));
   const tabs = [...root.querySelectorAll('button[data-category]')];
   const platformSelect = root.querySelector('select[data-filter="platform"]');
-  const filters = { category: ALL_CATEGORIES, platform: ALL_PLATFORMS, search: '' };
+  const sortSelect = root.querySelector('select[data-filter="sort"]');
+  const search = root.querySelector('input[data-filter="search"]');
+  const count = root.querySelector('[data-grid-count]');
+  const empty = root.querySelector('[data-grid-empty]');
+  const filters = { category: ALL_CATEGORIES, platform: ALL_PLATFORMS, search: '', sort: 'relevance' };
   let architecture = null;
+  let searchListings = null;
 
   const surface = currentSurface();
   if (surface.isDesktop) {
@@ -43,11 +42,33 @@ export function CatalogGrid(root, productsById) {
     architecture = surface.architecture;
   }
 
-  function apply() {
+  async function ranking() {
+    if (!filters.search.trim()) return null;
+    if (!searchListings) searchListings = createCatalogSearch(await loadSearchEngine(), shownListings);
+    return searchListings(filters.search);
+  }
+
+  let applying = 0;
+  async function apply() {
+    const turn = ++applying;
     for (const tab of tabs) tab.setAttribute('aria-pressed', String(tab.dataset.category === filters.category));
     platformSelect.value = filters.platform;
-    parts.search.value = filters.search;
-    showMatches(root, parts, (product) => passesCatalogFilters(product, filters, architecture));
+    sortSelect.value = filters.sort;
+    search.value = filters.search;
+    const ranked = await ranking();
+    if (turn !== applying) return;
+    const found = ranked ? new Set(ranked) : null;
+    let shown = 0;
+    for (const listing of sortListings(shownListings, filters.sort, locale, ranked)) {
+      const card = cards.get(listing.id);
+      const visible = passesCatalogFilters(listing, filters, architecture) && (!found || found.has(listing.id));
+      card.hidden = !visible;
+      card.querySelector('[data-android-only]').hidden = !isAndroidOnlyFor(listing, filters.platform, architecture);
+      list.append(card);
+      if (visible) shown += 1;
+    }
+    count.textContent = countText(root, shown, filters.platform);
+    empty.hidden = shown > 0;
   }
 
   for (const tab of tabs) {
@@ -60,27 +81,20 @@ export function CatalogGrid(root, productsById) {
     filters.platform = platformSelect.value;
     apply();
   });
-  parts.search.addEventListener('input', () => {
-    filters.search = parts.search.value;
+  sortSelect.addEventListener('change', () => {
+    filters.sort = sortSelect.value;
     apply();
   });
-  parts.clear.addEventListener('click', () => {
+  search.addEventListener('input', () => {
+    filters.search = search.value;
+    apply();
+  });
+  root.querySelector('[data-clear-filters]').addEventListener('click', () => {
     Object.assign(filters, { category: ALL_CATEGORIES, platform: ALL_PLATFORMS, search: '' });
     apply();
   });
   apply();
-}
-
-export function LocalizedGrid(root, productsById, categoryLabel) {
-  const parts = gridParts(root, productsById);
-  // No desktop filters here, but the surface must outlive the click to a product page, or
-  // a Chinese product page inside the program never offers Install.
-  rememberDesktopSurface(currentSurface());
-  const apply = () => showMatches(root, parts, (product) => passesLocalizedSearch(product, parts.search.value, categoryLabel));
-  parts.search.addEventListener('input', apply);
-  parts.clear.addEventListener('click', () => {
-    parts.search.value = '';
-    apply();
-  });
-  apply();
+  // Ready before the first keystroke, without holding up the first paint.
+  const idle = window.requestIdleCallback ?? ((run) => setTimeout(run, 200));
+  idle(() => loadSearchEngine());
 }

@@ -1,35 +1,32 @@
-// The page script: checks the listings against the catalog schema, then brings the
-// page's download controls and catalog grids to life.
-import { assertValidCatalog } from '../lib/catalog-schema.js';
+// The page script: brings the page's download controls and catalog grids to life from the
+// data the generated page carries.
 import { DownloadButton } from './download-control.js';
-import { CatalogGrid, LocalizedGrid } from './catalog-grid.js';
-import { listenForDownloadStates } from './frame-messages.js';
+import { CatalogGrid } from './catalog-grid.js';
+import { listenForDownloadStates, postToParent } from './frame-messages.js';
+import { currentSurface } from './storage.js';
 import { bindCopyButtons } from './copy-buttons.js';
 
-// Before anything is awaited: the shell posts the download states on the frame's load
-// event, which does not wait for the listings below.
+// Before anything else: the shell posts the download states on the frame's load event.
 listenForDownloadStates();
-// Copying needs no listings: it works even when the catalog data fails to load.
 bindCopyButtons();
 
-const CATALOG_DATA = new URL('../data/catalog.json', import.meta.url);
-
-async function loadListings() {
-  const response = await fetch(CATALOG_DATA);
-  if (!response.ok) throw new Error(`The catalog data could not be loaded (${response.status} ${response.statusText}).`);
-  return response.json();
+function pageData(root, selector) {
+  const script = root.querySelector(selector);
+  return script ? JSON.parse(script.textContent) : null;
 }
-
-const listings = assertValidCatalog(await loadListings());
-const byId = new Map(listings.map((product) => [product.id, product]));
 
 for (const control of document.querySelectorAll('div.download-control')) {
-  const product = byId.get(control.dataset.productId);
+  const product = pageData(control, 'script[data-listing]');
   if (product) DownloadButton(control, product);
 }
-for (const grid of document.querySelectorAll('[data-catalog-grid]')) CatalogGrid(grid, byId);
-for (const grid of document.querySelectorAll('[data-localized-grid]')) {
-  const labels = JSON.parse(grid.dataset.categoryLabels ?? '{}');
-  LocalizedGrid(grid, byId, (category) => labels[category] ?? category);
+for (const grid of document.querySelectorAll('[data-catalog-grid]')) {
+  CatalogGrid(grid, pageData(grid, 'script[data-grid-listings]') ?? [], document.documentElement.dataset.locale);
+}
+// Inside the program one language choice serves both: the page follows the link to its
+// other-language version, and the shell takes the same language.
+for (const link of document.querySelectorAll('a.language-switch')) {
+  link.addEventListener('click', () => {
+    if (currentSurface().isDesktop) postToParent('locale-changed', { locale: link.hreflang.startsWith('zh') ? 'zh' : 'en' });
+  });
 }
 document.documentElement.dataset.siteReady = 'true';

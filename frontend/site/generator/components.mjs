@@ -4,6 +4,7 @@ import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
+import { gridListing, SORTS } from '../lib/catalog-filters.js';
 import { cardArtSvg } from './card-art.mjs';
 
 export function categoryLabel(locale, category) {
@@ -30,7 +31,7 @@ export function logoMarkup(ctx, product, className, { inlineWordmark = false } =
   return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
 }
 
-export function appCard(ctx, locale, product) {
+export function appCard(ctx, locale, product, { inGrid = false } = {}) {
   const name = productTranslation(product, locale).name;
   const logo = getProductLogo(product);
   const filled = logo.kind === 'publisher-logo';
@@ -45,65 +46,56 @@ export function appCard(ctx, locale, product) {
         <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
       </div>
       <p class="app-card-line">${product.line}</p>
-      <p class="app-card-meta"><span class="chip">${categoryLabel(locale, product.category)}</span><span>${platformsText(product)}</span></p>
+      <p class="app-card-meta"><span class="chip">${categoryLabel(locale, product.category)}</span><span>${platformsText(product)}</span>${inGrid ? html`<span class="badge" data-android-only hidden>${STRINGS[locale].androidOnly}</span>` : ''}</p>
     </div>
   </a>
 </li>`;
 }
 
-export function cardList(ctx, locale, products) {
-  return html`<ul class="app-grid">${products.map((p) => appCard(ctx, locale, p))}</ul>`;
+export function cardList(ctx, locale, products, options) {
+  return html`<ul class="app-grid">${products.map((p) => appCard(ctx, locale, p, options))}</ul>`;
+}
+
+// JSON inside a script element: "<" escaped so no text can close the element.
+export function jsonScript(attribute, value) {
+  return raw(`<script type="application/json" ${attribute}>${JSON.stringify(value).replace(/</g, '\\u003c')}</script>`);
 }
 
 // The count templates the page script fills in as filters change.
 function countTemplates(t) {
-  return html`data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}"`;
+  return html`data-count-one="${t.appsCount(1).replace('1', '{n}')}" data-count-many="${t.appsCount(2).replace('2', '{n}')}"
+    data-count-for-one="${t.appsCountFor(1, '{platform}').replace('1', '{n}')}" data-count-for-many="${t.appsCountFor(2, '{platform}').replace('2', '{n}')}"`;
 }
 
-// What both grids show below their controls: the count, the cards and the empty state.
-function gridResults(ctx, locale, products) {
+// The grid of the home page and the directory in either language: category chips, platform
+// filter, search and sort; the page script applies them to the listings the page carries.
+export function catalogGrid(ctx, locale, products, headingId) {
   const t = STRINGS[locale];
-  return html`<p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
-  ${cardList(ctx, locale, products)}
-  <div class="grid-empty" data-grid-empty hidden>
-    <p>${t.empty}</p>
-    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
-  </div>`;
-}
-
-// The English grid with its four filters; the page script applies them.
-export function catalogGrid(ctx, products, headingId) {
-  const t = STRINGS.en;
+  const listings = products.map((p) => gridListing(p, locale, (c) => categoryLabel(locale, c)));
   return html`<section class="catalog-grid" data-catalog-grid aria-labelledby="${headingId}" ${countTemplates(t)}>
   <div class="grid-controls">
     <div class="category-tabs" role="group" aria-label="${t.filters.category}">
       ${['All apps', ...CATEGORIES].map((c, i) => html`<button type="button" class="tab" data-category="${c}" aria-pressed="${i === 0 ? 'true' : 'false'}">${t.categories[c]}</button>`)}
     </div>
     <div class="grid-fields">
+      <label class="field field-search"><span>${t.filters.search}</span>
+        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
       <label class="field"><span>${t.filters.platform}</span>
         <select data-filter="platform">
           <option value="all">${t.filters.allPlatforms}</option>
           <option value="windows">Windows</option><option value="macos">macOS</option><option value="android">Android</option>
         </select></label>
-      <label class="field field-search"><span>${t.filters.search}</span>
-        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
+      <label class="field"><span>${t.filters.sort}</span>
+        <select data-filter="sort">${SORTS.map((sort) => html`<option value="${sort}">${t.sorts[sort]}</option>`)}</select></label>
     </div>
   </div>
-  ${gridResults(ctx, 'en', products)}
-</section>`;
-}
-
-// The Chinese grid: search only.
-export function localizedGrid(ctx, products, headingId) {
-  const t = STRINGS.zh;
-  return html`<section class="catalog-grid" data-localized-grid aria-labelledby="${headingId}" ${countTemplates(t)} data-category-labels="${JSON.stringify(t.categories)}">
-  <div class="grid-controls">
-    <div class="grid-fields">
-      <label class="field field-search"><span>${t.filters.search}</span>
-        <input type="search" data-filter="search" placeholder="${t.filters.searchPlaceholder}" autocomplete="off"></label>
-    </div>
+  <p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
+  ${cardList(ctx, locale, products, { inGrid: true })}
+  <div class="grid-empty" data-grid-empty hidden>
+    <p>${t.empty}</p>
+    <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
   </div>
-  ${gridResults(ctx, 'zh', products)}
+  ${jsonScript('data-grid-listings', listings)}
 </section>`;
 }
 
@@ -121,27 +113,40 @@ export function heroCarousel(ctx, locale, products) {
   }));
   if (items.length === 0) return '';
   const first = items[0];
-  return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}"
-    data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
+  return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}" tabindex="0"
+    aria-describedby="hero-keys" data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
+  <p class="visually-hidden" id="hero-keys">${t.carousel.keys}</p>
   <div class="hero-slide">
-    <div class="hero-text">
+    <div class="hero-text" aria-live="polite">
       <p class="hero-eyebrow">${t.featured} · <span data-hero-counter>01</span> / ${String(items.length).padStart(2, '0')} · <span data-hero-category>${first.category}</span></p>
       <h2 data-hero-name>${first.name}</h2>
       <p class="hero-line" data-hero-line>${first.line}</p>
       <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version}</span></p>
-      <a class="primary-button hero-link" data-hero-link href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
+      <a class="primary-button hero-link" data-hero-link tabindex="-1" href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
     </div>
     <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540">
   </div>
   <div class="hero-controls">
-    <button type="button" class="icon-button" data-hero-prev aria-label="${t.carousel.previous}">‹</button>
-    <div class="hero-dots">${items.map((_, i) => html`<button type="button" class="hero-dot" data-hero-dot="${i}" aria-label="${t.carousel.goTo(i + 1)}"${raw(i === 0 ? ' aria-current="true"' : '')}></button>`)}</div>
-    <button type="button" class="icon-button" data-hero-next aria-label="${t.carousel.next}">›</button>
+    <button type="button" class="icon-button" data-hero-prev tabindex="-1" aria-label="${t.carousel.previous}">‹</button>
+    <div class="hero-dots">${items.map((_, i) => html`<button type="button" class="hero-dot" data-hero-dot="${i}" tabindex="-1" aria-label="${t.carousel.goTo(i + 1)}"${raw(i === 0 ? ' aria-current="true"' : '')}></button>`)}</div>
+    <button type="button" class="icon-button" data-hero-next tabindex="-1" aria-label="${t.carousel.next}">›</button>
   </div>
 </section>`;
 }
 
 export const DOWNLOAD_ICON = raw('<svg class="button-icon" viewBox="0 0 24 24" aria-hidden="true" focusable="false"><path d="M12 3v12m0 0-5-5m5 5 5-5M5 20h14" fill="none" stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>');
+
+// What the page script needs to keep the control current, and nothing more.
+function downloadListing(product) {
+  const release = product.release ?? {};
+  return {
+    id: product.id,
+    platforms: product.platforms ?? [],
+    release: { packages: release.packages ?? {}, ...(release.packageVariants ? { packageVariants: release.packageVariants } : {}) },
+    listingReview: { status: product.listingReview?.status },
+    ...(product.membership ? { membership: product.membership } : {}),
+  };
+}
 
 // Pre-rendered for a visitor whose machine is unknown; the page script keeps it current.
 export function downloadControl(product, locale) {
@@ -158,5 +163,6 @@ export function downloadControl(product, locale) {
     </select></label>
   <button type="button" class="primary-button" data-download-url="${view.url}" data-download-platform="${view.platform}"${raw(view.disabled ? ' disabled' : '')}>${DOWNLOAD_ICON}<span class="button-label">${view.label}</span></button>
   <span class="download-feedback" role="status"></span>
+  ${jsonScript('data-listing', downloadListing(product))}
 </div>`;
 }

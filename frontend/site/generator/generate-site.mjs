@@ -54,6 +54,13 @@ function missingImages(products, written) {
   return [...new Set(named.filter((src) => !written.has(src)))];
 }
 
+export async function searchEngineModule() {
+  const source = await readFile(fileURLToPath(import.meta.resolve('minisearch')), 'utf8');
+  // Its documentation comments are half its weight. They all start their lines, and no
+  // string or pattern in it holds a comment opener, so they come out cleanly.
+  return source.replace(/^\s*\/\*[\s\S]*?\*\/[ \t]*$/gm, '').replace(/^\s*\/\/.*$/gm, '').replace(/\n{2,}/g, '\n');
+}
+
 export async function generateSite({ catalog, out, prefix = '/site', edition = 'all', publicUrl = DEFAULT_PUBLIC_URL }) {
   const normalized = normalizePrefix(prefix);
   if (normalized.error) return { error: normalized.error };
@@ -88,6 +95,8 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
     }
   }
   await put(out, 'js/site.js', await bundleModules(path.join(SITE_SOURCE, 'client/site.js')));
+  // The search engine, loaded by the grid pages once they are idle or the visitor types.
+  await put(out, 'js/minisearch.js', await searchEngineModule());
   await cp(path.join(SITE_SOURCE, 'styles/site.css'), path.join(out, 'assets/site.css'));
   await cp(path.join(SITE_SOURCE, 'hero-carousel.js'), path.join(out, 'hero-carousel.js'));
   return { pages: files.length + 1, products: products.length, missingImages: missingImages(products, written) };

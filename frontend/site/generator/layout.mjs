@@ -89,7 +89,6 @@ ${SURFACE_MARK}
 ${description ? html`<meta name="description" content="${description}">` : ''}
 ${iconLinks(ctx.prefix)}
 <link rel="stylesheet" href="${siteUrl(ctx.prefix, 'assets/site.css')}">
-<link rel="preload" href="${siteUrl(ctx.prefix, 'data/catalog.json')}" as="fetch" crossorigin>
 <script type="module" src="${siteUrl(ctx.prefix, 'js/site.js')}"></script>
 ${carousel ? html`<script defer src="${siteUrl(ctx.prefix, 'hero-carousel.js')}"></script>` : ''}
 </head>

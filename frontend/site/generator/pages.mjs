@@ -4,7 +4,7 @@ import { page, pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS } from './strings.mjs';
 import { renderReadme } from './readme.mjs';
 import { productTranslation, platformLabel, collectionOf, versionLabel } from '../lib/catalog.js';
-import { catalogGrid, localizedGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText } from './components.mjs';
+import { catalogGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText } from './components.mjs';
 import { fixedPages } from './fixed-pages.mjs';
 import { packageList } from './package-list.mjs';
 
@@ -27,7 +27,7 @@ export function publishersOf(products) {
 
 function homePage(ctx, locale) {
   const t = STRINGS[locale];
-  const grid = locale === 'zh' ? localizedGrid(ctx, ctx.products, 'catalog-heading') : catalogGrid(ctx, ctx.products, 'catalog-heading');
+  const grid = catalogGrid(ctx, locale, ctx.products, 'catalog-heading');
   // A short welcome beside the featured carousel, so applications fill the first screen.
   const body = html`<div class="home-top">
 <section class="intro">
@@ -43,7 +43,7 @@ ${grid}`;
 
 function directoryPage(ctx, locale) {
   const t = STRINGS[locale];
-  const grid = locale === 'zh' ? localizedGrid(ctx, ctx.products, 'directory-heading') : catalogGrid(ctx, ctx.products, 'directory-heading');
+  const grid = catalogGrid(ctx, locale, ctx.products, 'directory-heading');
   const body = html`<section class="page-head">
   <h1 id="directory-heading">${t.directoryTitle}</h1>
   <p class="lead">${t.directoryLead}</p>
@@ -90,6 +90,12 @@ ${cardList(ctx, locale, pub.products)}`;
   return { path: `${route}index.html`, html: page(ctx, { locale, title: pub.name, current: 'publishers', counterpart: encodeURI(route), body }) };
 }
 
+// A catalog date ("2026-06-07") as the page's language writes it; anything else as written.
+export function formatDate(text, lang) {
+  if (!/^\d{4}-\d{2}-\d{2}$/.test(String(text ?? ''))) return text;
+  return new Intl.DateTimeFormat(lang, { dateStyle: 'long', timeZone: 'UTC' }).format(new Date(`${text}T00:00:00Z`));
+}
+
 function factRow(label, value) {
   return value ? html`<div class="fact"><dt>${label}</dt><dd>${value}</dd></div>` : '';
 }
@@ -109,6 +115,8 @@ function productPage(ctx, loc, product) {
   ].filter(Boolean).filter((l, i, all) => all.findIndex((o) => o[1] === l[1]) === i);
   const notice = product.listingReview?.status !== 'approved' ? t.product.demo : product.membership === 'included' ? t.product.memberOnly : null;
   const details = Object.entries(product.platformDetails ?? {});
+  const translated = loc === 'zh' ? product.translations?.zh ?? {} : {};
+  const features = Array.isArray(translated.features) && translated.features.length ? translated.features : product.features ?? [];
   const body = html`<article class="product" data-product-id="${product.id}">
 <header class="product-hero color-${product.color}">
   <div class="product-hero-inner">
@@ -127,8 +135,8 @@ function productPage(ctx, loc, product) {
 </header>
 <div class="product-body">
   <div class="product-main">
-    <section class="panel"><h2>${t.product.about}</h2><p class="description">${product.description}</p>
-      ${product.features?.length ? html`<h3>${t.product.features}</h3><ul class="feature-list">${product.features.map((f) => html`<li>${f}</li>`)}</ul>` : ''}
+    <section class="panel"><h2>${t.product.about}</h2><p class="description">${translated.description || product.description}</p>
+      ${features.length ? html`<h3>${t.product.features}</h3><ul class="feature-list">${features.map((f) => html`<li>${f}</li>`)}</ul>` : ''}
     </section>
     ${product.screenshots?.length ? html`<section class="panel"><h2>${t.product.screenshots}</h2><div class="screenshots">${product.screenshots.map((s) => html`<figure><img src="${assetUrl(ctx.prefix, s.src)}" alt="${s.alt}" loading="lazy" width="960" height="540"></figure>`)}</div></section>` : ''}
     ${readmeHtml ? html`<section class="panel"><h2>${t.product.readme}</h2><div class="readme">${raw(readmeHtml)}</div></section>` : ''}
@@ -140,11 +148,11 @@ function productPage(ctx, loc, product) {
   <aside class="product-facts panel" aria-label="${t.product.about}">
     <dl>
       ${factRow(t.product.version, versionLabel(release.version))}
-      ${factRow(t.product.released, release.releaseDate)}
+      ${factRow(t.product.released, formatDate(release.releaseDate, t.lang))}
       ${factRow(t.product.category, categoryLabel(loc, product.category))}
       ${factRow(t.product.platforms, platformsText(product))}
       ${factRow(t.product.license, source.kind === 'github' ? `${source.licenseName} (${source.license})` : null)}
-      ${factRow(t.product.stars, source.kind === 'github' && Number.isInteger(source.stars) && source.stars > 0 ? source.stars.toLocaleString('en-US') : null)}
+      ${factRow(t.product.stars, source.kind === 'github' && Number.isInteger(source.stars) && source.stars > 0 ? new Intl.NumberFormat(t.lang).format(source.stars) : null)}
     </dl>
     ${details.length ? html`<h2>${t.product.requirements}</h2><dl>${details.map(([p, d]) => factRow(platformLabel(p), `${d.minimumVersion} · ${(d.architectures ?? []).join(', ')}`))}</dl>` : ''}
     ${links.length ? html`<h2>${t.product.links}</h2><ul class="link-list">${links.map(([label, href]) => html`<li><a href="${href}" rel="noopener noreferrer">${label}</a></li>`)}</ul>` : ''}

@@ -1,37 +1,65 @@
-// Which listings a catalog grid shows for its filters.
-import { getPackageVariants, hasAndroidApk } from './catalog.js';
+// What a catalog grid knows about each listing, and which listings its filters let through.
+// The generator writes one grid listing per card into the page, so the page needs neither
+// the catalog nor the packages to filter and search.
+import { hasAndroidApk, hostWindowsPackage, productTranslation } from './catalog.js';
 
 export const ALL_CATEGORIES = 'All apps';
 export const ALL_PLATFORMS = 'all';
+export const ARCHITECTURES = ['x64', 'arm64'];
 
-export function passesPlatform(product, platform) {
+export function gridListing(product, locale, categoryLabel = (c) => c) {
+  const zh = product.translations?.zh ?? {};
+  const name = productTranslation(product, locale).name;
+  return {
+    id: product.id,
+    name,
+    // The other language's name, so either finds the listing; the tagline stays English.
+    otherName: locale === 'zh' ? product.name : zh.name ?? '',
+    publisher: product.publisher ?? '',
+    line: product.line ?? '',
+    category: product.category ?? '',
+    categoryLabel: categoryLabel(product.category),
+    description: locale === 'zh' && zh.description ? zh.description : product.description ?? '',
+    released: product.release?.releaseDate ?? '',
+    platforms: product.platforms ?? [],
+    apk: hasAndroidApk(product),
+    // Architectures for which the host accepts a Windows download of this listing.
+    windows: ARCHITECTURES.filter((a) => hostWindowsPackage(product, a) !== null),
+  };
+}
+
+export function passesPlatform(listing, platform) {
   if (platform === ALL_PLATFORMS) return true;
-  if ((product.platforms ?? []).includes(platform)) return true;
-  return hasAndroidApk(product) && (platform === 'windows' || platform === 'macos');
+  if (listing.platforms.includes(platform)) return true;
+  return listing.apk && (platform === 'windows' || platform === 'macos');
 }
 
-// Only variants that state the architecture count; an Android package always passes.
-export function passesArchitecture(product, platform, architecture) {
-  if (hasAndroidApk(product) || !architecture || platform !== 'windows') return true;
-  return getPackageVariants(product, 'windows').some((v) => v.architecture === architecture);
+// A Windows listing shows for the machine's architecture only when the host would download
+// it; a listing with an Android package shows under every desktop filter, marked as such.
+export function passesArchitecture(listing, platform, architecture) {
+  if (!architecture || platform !== 'windows') return true;
+  return listing.windows.includes(architecture) || listing.apk;
 }
 
-export function passesSearch(texts, search) {
-  const wanted = String(search ?? '').trim().toLowerCase();
-  return wanted === '' || texts.filter((t) => typeof t === 'string').join(' ').toLowerCase().includes(wanted);
+// Shown under a desktop platform filter only for its Android package: its card says so.
+export function isAndroidOnlyFor(listing, platform, architecture = null) {
+  if (!listing.apk || (platform !== 'windows' && platform !== 'macos')) return false;
+  if (platform === 'windows' && architecture) return !listing.windows.includes(architecture);
+  return !listing.platforms.includes(platform);
 }
 
-export function passesCatalogFilters(product, { category = ALL_CATEGORIES, platform = ALL_PLATFORMS, search = '' }, architecture = null) {
-  return (
-    (category === ALL_CATEGORIES || product.category === category) &&
-    passesPlatform(product, platform) &&
-    passesArchitecture(product, platform, architecture) &&
-    passesSearch([product.name, product.category, product.description], search)
-  );
+export function passesCatalogFilters(listing, { category = ALL_CATEGORIES, platform = ALL_PLATFORMS } = {}, architecture = null) {
+  return (category === ALL_CATEGORIES || listing.category === category) && passesPlatform(listing, platform) && passesArchitecture(listing, platform, architecture);
 }
 
-// The Chinese grid searches the listing's own and translated name, category, description and tagline.
-export function passesLocalizedSearch(product, search, categoryLabel = (c) => c) {
-  const translated = product.translations?.zh?.name;
-  return passesSearch([product.name, translated, product.category, categoryLabel(product.category), product.description, product.line], search);
+// The order of a grid: relevance keeps the search's ranking (catalog order without a search).
+export const SORTS = ['relevance', 'name', 'newest'];
+
+export function sortListings(listings, sort, locale, ranking = null) {
+  const list = [...listings];
+  if (sort === 'name') return list.sort((a, b) => a.name.localeCompare(b.name, locale, { sensitivity: 'base' }));
+  if (sort === 'newest') return list.sort((a, b) => (b.released || '').localeCompare(a.released || ''));
+  if (!ranking) return list;
+  const rank = new Map(ranking.map((id, i) => [id, i]));
+  return list.sort((a, b) => (rank.get(a.id) ?? Infinity) - (rank.get(b.id) ?? Infinity));
 }

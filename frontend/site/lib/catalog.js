@@ -103,3 +103,27 @@ export function platformLabel(platform) {
   if (platform === 'android') return 'Android';
   return 'Windows';
 }
+
+// The host's own choice of a Windows package for a request naming `architecture`: the first
+// variant stating or named for it, else the first that fits (an EXE fits every machine);
+// without a variant list, the single package when it fits. Null when the host would refuse.
+function hostPackageArchitecture(pkg) {
+  if (typeof pkg?.architecture === 'string') return pkg.architecture;
+  return typeof pkg?.filename === 'string' ? inferArchitecture(pkg.filename) : null;
+}
+
+function hostPackageFits(pkg, architecture) {
+  if (pkg?.format === 'exe') return true;
+  const own = hostPackageArchitecture(pkg);
+  return own !== null && own === architecture;
+}
+
+export function hostWindowsPackage(product, architecture) {
+  const release = product?.release;
+  const variants = release?.packageVariants?.windows;
+  if (Array.isArray(variants)) {
+    return variants.find((v) => hostPackageArchitecture(v) === architecture) ?? variants.find((v) => hostPackageFits(v, architecture)) ?? null;
+  }
+  const single = release?.packages?.windows;
+  return single && hostPackageFits(single, architecture) ? single : null;
+}

@@ -1,0 +1,68 @@
+// Searches people type, over the shipped catalog, with the grid's own index.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { searchEngineModule } from '../../frontend/site/generator/generate-site.mjs';
+import { createCatalogSearch, tokenize } from '../../frontend/site/lib/search.js';
+import { gridListing, sortListings } from '../../frontend/site/lib/catalog-filters.js';
+import { STRINGS } from '../../frontend/site/generator/strings.mjs';
+
+// The engine exactly as the generated site ships it.
+const enginePath = path.join(mkdtempSync(path.join(tmpdir(), 'quillmere-search-')), 'minisearch.mjs');
+writeFileSync(enginePath, await searchEngineModule());
+const { default: MiniSearch } = await import(pathToFileURL(enginePath).href);
+
+const catalog = JSON.parse(readFileSync(new URL('../../resources/catalog.json', import.meta.url), 'utf8'));
+const searchFor = (locale) => createCatalogSearch(MiniSearch, catalog.map((p) => gridListing(p, locale, (c) => STRINGS[locale].categories[c] ?? c)));
+const searches = { en: searchFor('en'), zh: searchFor('zh') };
+
+test('searches rank names first, forgive typos and take words in any order', () => {
+  // [locale, query, listings that must come first in this order, further listings that must be among the results]
+  const cases = [
+    ['en', 'text editor', ['github-notepad-plus-plus'], []],
+    ['en', 'editor text', ['github-notepad-plus-plus'], []],
+    ['en', 'notepad plus', ['github-notepad-plus-plus'], []],
+    ['en', 'Notepad++', ['github-notepad-plus-plus'], []],
+    ['en', 'pasword', ['github-keepassxc'], []],
+    ['en', 'pasword manger', ['github-keepassxc'], []],
+    ['en', 'keepas', ['github-keepassxc'], []],
+    ['en', 'screenshot', [], ['github-sharex', 'github-flameshot']],
+    ['en', 'handbrak', ['github-handbrake'], []],
+    ['zh', '视频', [], ['github-handbrake', 'github-shotcut', 'github-screentogif', 'github-sharex']],
+    ['zh', '转换', ['github-handbrake'], []],
+    ['zh', '笔记', [], ['github-joplin', 'github-logseq', 'quillmere-notes']],
+    ['zh', 'pasword', ['github-keepassxc'], []],
+  ];
+  for (const [locale, query, first, among] of cases) {
+    const ids = searches[locale](query);
+    assert.deepEqual(ids.slice(0, first.length), first, `${locale} "${query}" ranks ${ids.join(', ')}`);
+    for (const id of among) assert.ok(ids.includes(id), `${locale} "${query}" misses ${id}: ${ids.join(', ')}`);
+  }
+});
+
+test('a search with no listing holding every word falls back to the best partial matches; nonsense finds nothing', () => {
+  assert.equal(searches.en('keepassxc zzzqqq')[0], 'github-keepassxc');
+  assert.deepEqual(searches.en('qqqzzzxxx'), []);
+  assert.equal(searches.en('   '), null);
+});
+
+test('ideographs are indexed as overlapping pairs beside the Latin words around them', () => {
+  assert.deepEqual(tokenize('HandBrake 视频转换器'), ['HandBrake', '视频', '频转', '转换', '换器']);
+  assert.deepEqual(tokenize('Ostrel 速写本, v2'), ['Ostrel', '速写', '写本', 'v2']);
+  assert.deepEqual(tokenize('笔'), ['笔']);
+});
+
+test('the sort control orders by name in the page language, by newest release or by the search ranking', () => {
+  const listings = [
+    { id: 'b', name: 'beta', released: '2024-01-02' },
+    { id: 'a', name: 'Alpha', released: '' },
+    { id: 'c', name: 'Émile', released: '2026-05-01' },
+  ];
+  assert.deepEqual(sortListings(listings, 'name', 'en').map((l) => l.id), ['a', 'b', 'c']);
+  assert.deepEqual(sortListings(listings, 'newest', 'en').map((l) => l.id), ['c', 'b', 'a']);
+  assert.deepEqual(sortListings(listings, 'relevance', 'en', ['c', 'a']).map((l) => l.id), ['c', 'a', 'b']);
+  assert.deepEqual(sortListings(listings, 'relevance', 'en', null).map((l) => l.id), ['b', 'a', 'c']);
+});
