@@ -11,12 +11,14 @@
 #include "host/commands/command_table.hpp"
 #include "host/headless/headless_options.hpp"
 #include "host/headless/headless_session.hpp"
+#include "host/platform/command_line.hpp"
 #include "host/setup.hpp"
 
 using namespace quillmere;
 
 int main(int argc, char** argv) {
-  auto app = parse_headless_options(std::vector<std::string>(argv + 1, argv + argc));
+  platform::use_binary_standard_output();  // answers end in LF on every platform
+  auto app = parse_headless_options(platform::command_line_arguments(argc, argv));
   if (!app) {
     std::fprintf(stderr, "%s\n%s\n", app.error().c_str(), kHeadlessUsage);
     return 2;

@@ -1,18 +1,46 @@
 #include "tests/support/headless_host.hpp"
 
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
 namespace quillmere::testing {
 
-std::string headless_path() { return QUILLMERE_HEADLESS_PATH; }
+// QUILLMERE_HEADLESS names another build of the host to drive, such as the Windows one run
+// under Wine (tools/windows/wine-headless); QUILLMERE_HEADLESS_PLATFORM=windows says so.
+std::string headless_path() {
+  const char* path = std::getenv("QUILLMERE_HEADLESS");
+  return path && *path ? path : QUILLMERE_HEADLESS_PATH;
+}
+
+bool headless_is_windows() {
+#ifdef _WIN32
+  return true;
+#else
+  const char* platform = std::getenv("QUILLMERE_HEADLESS_PLATFORM");
+  return platform && std::string(platform) == "windows";
+#endif
+}
+
+std::string host_path(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return path.string();
+#else
+  if (!headless_is_windows()) return path.string();
+  // Wine shows the Unix root as drive Z:.
+  std::string text = path.string();
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  return path.is_absolute() ? "Z:" + text : text;
+#endif
+}
 
 HeadlessHost::HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments) {
-  std::vector<std::string> command{headless_path(), "--resources", folders.resources.string(), "--data",
-                                   folders.data.string()};
+  std::vector<std::string> command{headless_path(), "--resources", host_path(folders.resources), "--data",
+                                   host_path(folders.data)};
   if (!folders.temp.empty()) {
     command.push_back("--temp");
-    command.push_back(folders.temp.string());
+    command.push_back(host_path(folders.temp));
   }
   command.insert(command.end(), extra_arguments.begin(), extra_arguments.end());
   process_ = std::make_unique<ChildProcess>(command);
