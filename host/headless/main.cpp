@@ -12,6 +12,7 @@
 #include "host/headless/headless_options.hpp"
 #include "host/headless/headless_session.hpp"
 #include "host/platform/command_line.hpp"
+#include "host/platform/utf8_path.hpp"
 #include "host/setup.hpp"
 
 using namespace quillmere;
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   };
   // The operating-system opener is replaced by a recorder.
   app->open_path = [&out](const std::filesystem::path& path) -> Status {
-    out.write(event_line("os:open", to_compact_json(Json(path.string()))));
+    out.write(event_line("os:open", to_compact_json(Json(platform::utf8_from_path(path)))));
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return fail(std::generic_category().message(ENOENT));
     return {};
