@@ -7,6 +7,7 @@
 namespace quillmere::platform {
 
 std::string utf8_from_wide(std::wstring_view text);
+std::wstring wide_from_utf8(std::string_view text);
 
 }  // namespace quillmere::platform
 #endif

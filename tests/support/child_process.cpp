@@ -1,5 +1,6 @@
 #include "tests/support/child_process.hpp"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -110,3 +111,5 @@ void ChildProcess::kill() {
 }
 
 }  // namespace quillmere::testing
+
+#endif

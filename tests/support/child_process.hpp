@@ -26,8 +26,13 @@ class ChildProcess {
   void kill();
 
  private:
+#ifdef _WIN32
+  void* process_ = nullptr;  // HANDLEs
+  void *stdin_ = nullptr, *stdout_ = nullptr, *stderr_ = nullptr;
+#else
   int pid_ = -1;
   int stdin_fd_ = -1, stdout_fd_ = -1, stderr_fd_ = -1;
+#endif
   std::string buffer_;
   std::optional<int> status_;
 };

@@ -1,5 +1,8 @@
 #include "tests/support/headless_host.hpp"
 
+#include "host/platform/folders.hpp"
+#include "host/platform/utf8_path.hpp"
+
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -10,7 +13,12 @@ namespace quillmere::testing {
 // under Wine (tools/windows/wine-headless); QUILLMERE_HEADLESS_PLATFORM=windows says so.
 std::string headless_path() {
   const char* path = std::getenv("QUILLMERE_HEADLESS");
-  return path && *path ? path : QUILLMERE_HEADLESS_PATH;
+  if (path && *path) return path;
+#ifdef _WIN32
+  // Built beside the test binary; the build's own path is a Linux one when cross-compiled.
+  if (auto folder = platform::executable_folder()) return platform::utf8_from_path(*folder / "quillmere-headless.exe");
+#endif
+  return QUILLMERE_HEADLESS_PATH;
 }
 
 bool headless_is_windows() {
@@ -24,7 +32,7 @@ bool headless_is_windows() {
 
 std::string host_path(const std::filesystem::path& path) {
 #ifdef _WIN32
-  return path.string();
+  return platform::utf8_from_path(path);
 #else
   if (!headless_is_windows()) return path.string();
   // Wine shows the Unix root as drive Z:.

@@ -22,7 +22,7 @@ TEST(DataFolderPathsTest, HostKeepsItsFilesAndReportsPathsInAnyFolder) {
     const char* name;
     fs::path relative;
   } cases[] = {
-      {"non-ASCII", fs::path(reinterpret_cast<const char*>(u8"Données été 数据 ✓"))},
+      {"non-ASCII", fs::path(u8"Données été 数据 ✓")},
       {"longer than MAX_PATH", fs::path("deep" + long_name)},
   };
   for (const auto& c : cases) {
