@@ -3,46 +3,32 @@
 // headless host and by the Windows one under Wine, in the same run against the same server.
 // Needs build/quillmere-headless and build-windows/quillmere-headless.exe (tools/build-windows).
 // node bench/windows-download.mjs [--size-mib 200]
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+
+import { makeTestAuthority, onJsonLines, sh, startNginx } from './support.mjs';
 
 const repository = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const { values } = parseArgs({ options: { 'size-mib': { type: 'string', default: '200' } } });
 const sizeMib = Number(values['size-mib']);
 const host = 'dl.quillmere.test';
 const work = mkdtempSync(path.join(tmpdir(), 'windows-download-bench-'));
-const sh = (command) => execFileSync('bash', ['-c', command], { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
 
-const ec = '-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes';
-sh(`cd ${work} && openssl req -x509 ${ec} -keyout ca.key -out ca.pem -days 2 -subj '/CN=Bench CA' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign`);
-sh(`cd ${work} && openssl req ${ec} -keyout server.key -out server.csr -subj '/CN=${host}'`);
-writeFileSync(path.join(work, 'server.ext'), `subjectAltName=DNS:${host}\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n`);
-sh(`cd ${work} && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile server.ext`);
+makeTestAuthority(work, host);
 mkdirSync(path.join(work, 'www'));
 sh(`head -c ${sizeMib}M /dev/urandom > ${work}/www/big.exe`);
 const sha = sh(`sha256sum ${work}/www/big.exe`).split(' ')[0];
 
-const port = await new Promise((resolve) => {
-  const probe = createServer().listen(0, '127.0.0.1', () => { const p = probe.address().port; probe.close(() => resolve(p)); });
-});
-writeFileSync(path.join(work, 'nginx.conf'), `daemon off; master_process off; worker_processes 1; pid ${work}/nginx.pid;
-error_log ${work}/error.log; events { worker_connections 64; }
-http { access_log off; default_type application/octet-stream; sendfile on;
-  client_body_temp_path ${work}/body; proxy_temp_path ${work}/proxy; fastcgi_temp_path ${work}/fastcgi;
-  uwsgi_temp_path ${work}/uwsgi; scgi_temp_path ${work}/scgi;
-  server { listen 127.0.0.1:${port} ssl; ssl_certificate ${work}/server.pem; ssl_certificate_key ${work}/server.key; root ${work}/www; } }\n`);
-const nginx = spawn('nginx', ['-p', work, '-c', `${work}/nginx.conf`, '-e', `${work}/error.log`], { stdio: 'ignore' });
+const { port, nginx } = await startNginx(work, `${work}/www`, 64);
 mkdirSync(path.join(work, 'resources'));
 writeFileSync(path.join(work, 'resources/catalog.json'), JSON.stringify([{
   id: 'big', name: 'big', listingReview: { status: 'approved' },
   release: { version: '1.0', packages: { windows: { url: `https://${host}/big.exe`, format: 'exe', sha256: sha, allowedHosts: [host] } } },
 }]));
-await new Promise((r) => setTimeout(r, 500));
 
 // Seconds from the request to "ready"; `toHost` turns a path into the host's own form.
 async function download(command, toHost) {
@@ -51,24 +37,17 @@ async function download(command, toHost) {
   const child = spawn(command[0], [...command.slice(1), '--resources', toHost(path.join(work, 'resources')),
     '--data', toHost(data), '--ca-file', toHost(`${work}/ca.pem`), '--connect-to', `${host}:443:127.0.0.1:${port}`],
   { stdio: ['pipe', 'pipe', 'inherit'] });
-  let buffer = '';
   let start;
   const ready = new Promise((resolve, reject) => {
-    child.stdout.on('data', (chunk) => {
-      buffer += chunk;
-      let newline;
-      while ((newline = buffer.indexOf('\n')) >= 0) {
-        const line = JSON.parse(buffer.slice(0, newline));
-        buffer = buffer.slice(newline + 1);
-        if (line.id === 0 && !start) {
-          start = process.hrtime.bigint();
-          child.stdin.write(`${JSON.stringify({ id: 1, cmd: 'request_download', args: { productId: 'big', platform: 'windows' } })}\n`);
-        }
-        if (line.err) reject(new Error(line.err));
-        for (const record of line.event === 'downloads:changed' ? line.payload : []) {
-          if (record.state === 'failed') reject(new Error(record.error));
-          if (record.state === 'ready') resolve(process.hrtime.bigint());
-        }
+    onJsonLines(child.stdout, (line) => {
+      if (line.id === 0 && !start) {
+        start = process.hrtime.bigint();
+        child.stdin.write(`${JSON.stringify({ id: 1, cmd: 'request_download', args: { productId: 'big', platform: 'windows' } })}\n`);
+      }
+      if (line.err) reject(new Error(line.err));
+      for (const record of line.event === 'downloads:changed' ? line.payload : []) {
+        if (record.state === 'failed') reject(new Error(record.error));
+        if (record.state === 'ready') resolve(process.hrtime.bigint());
       }
     });
   });

@@ -94,11 +94,7 @@ void ChildProcess::close_input() { close(stdin_); }
 std::optional<std::string> ChildProcess::read_line(std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    if (auto newline = buffer_.find('\n'); newline != std::string::npos) {
-      std::string line = buffer_.substr(0, newline);
-      buffer_.erase(0, newline + 1);
-      return line;
-    }
+    if (auto line = take_buffered_line()) return line;
     auto waiting = available(stdout_);
     if (!waiting) return std::nullopt;
     if (*waiting == 0) {
