@@ -4,14 +4,15 @@
 // downloads, and how many "downloads:changed" events a listener receives per second.
 // Medians of --runs (default 3). Needs a Release build: cmake --build build --target quillmere-headless
 // node bench/downloads.mjs [--size-mib 1024] [--runs 3] [--parallel 20] [--parallel-mib 50]
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, writeFileSync } from 'node:fs';
 import { createHash } from 'node:crypto';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
+
+import { makeTestAuthority, onJsonLines, sh, startNginx } from './support.mjs';
 
 const repository = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const { values } = parseArgs({
@@ -29,14 +30,8 @@ const host = 'dl.quillmere.test';
 
 const work = mkdtempSync(path.join(process.env.BENCH_TMP ?? tmpdir(), 'downloads-bench-'));
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-const sh = (command) => execFileSync('bash', ['-c', command], { stdio: ['ignore', 'pipe', 'pipe'] }).toString();
 
-// Test authority and server certificate, as the tests make them.
-const ec = '-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes';
-sh(`cd ${work} && openssl req -x509 ${ec} -keyout ca.key -out ca.pem -days 2 -subj '/CN=Bench CA' -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign`);
-sh(`cd ${work} && openssl req ${ec} -keyout server.key -out server.csr -subj '/CN=${host}'`);
-writeFileSync(path.join(work, 'server.ext'), `subjectAltName=DNS:${host}\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n`);
-sh(`cd ${work} && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile server.ext`);
+makeTestAuthority(work, host);
 
 // Package files: random bytes, and their digests.
 const www = path.join(work, 'www');
@@ -46,17 +41,7 @@ const digest = (file) => sh(`sha256sum ${file}`).split(' ')[0];
 const bigSha = digest(`${www}/big.exe`);
 const smallSha = digest(`${www}/small.exe`);
 
-const port = await new Promise((resolve) => {
-  const probe = createServer().listen(0, '127.0.0.1', () => { const p = probe.address().port; probe.close(() => resolve(p)); });
-});
-writeFileSync(path.join(work, 'nginx.conf'), `daemon off; master_process off; worker_processes 1; pid ${work}/nginx.pid;
-error_log ${work}/error.log; events { worker_connections 1024; }
-http { access_log off; default_type application/octet-stream; sendfile on;
-  client_body_temp_path ${work}/body; proxy_temp_path ${work}/proxy; fastcgi_temp_path ${work}/fastcgi;
-  uwsgi_temp_path ${work}/uwsgi; scgi_temp_path ${work}/scgi;
-  server { listen 127.0.0.1:${port} ssl; ssl_certificate ${work}/server.pem; ssl_certificate_key ${work}/server.key; root ${www}; } }\n`);
-const nginx = spawn('nginx', ['-p', work, '-c', `${work}/nginx.conf`, '-e', `${work}/error.log`], { stdio: 'ignore' });
-await new Promise((r) => setTimeout(r, 500));
+const { port, nginx } = await startNginx(work, www);
 
 const url = (name) => `https://${host}/${name}`;
 const curl = `curl -s --cacert ${work}/ca.pem --connect-to ${host}:443:127.0.0.1:${port}`;
@@ -91,30 +76,23 @@ async function hostRun(products, prepare) {
   if (prepare) prepare(path.join(data, 'downloads'));
   const child = spawn(headless, ['--resources', path.join(work, 'resources'), '--data', data, '--ca-file', `${work}/ca.pem`,
     '--connect-to', `${host}:443:127.0.0.1:${port}`], { stdio: ['pipe', 'pipe', 'inherit'] });
-  let buffer = '';
   const ready = new Set();
   let events = 0;
   let firstDownloading = null;
   let start;
   const done = new Promise((resolve) => {
-    child.stdout.on('data', (chunk) => {
-      buffer += chunk;
-      let newline;
-      while ((newline = buffer.indexOf('\n')) >= 0) {
-        const line = JSON.parse(buffer.slice(0, newline));
-        buffer = buffer.slice(newline + 1);
-        if (line.event !== 'downloads:changed') {
-          if (line.err) throw new Error(line.err);
-          continue;
-        }
-        events += 1;
-        for (const record of line.payload) {
-          if (record.state === 'downloading' && firstDownloading === null) firstDownloading = process.hrtime.bigint();
-          if (record.state === 'failed') throw new Error(record.error);
-          if (record.state === 'ready') ready.add(record.id);
-        }
-        if (ready.size === products.length) resolve(process.hrtime.bigint());
+    onJsonLines(child.stdout, (line) => {
+      if (line.event !== 'downloads:changed') {
+        if (line.err) throw new Error(line.err);
+        return;
       }
+      events += 1;
+      for (const record of line.payload) {
+        if (record.state === 'downloading' && firstDownloading === null) firstDownloading = process.hrtime.bigint();
+        if (record.state === 'failed') throw new Error(record.error);
+        if (record.state === 'ready') ready.add(record.id);
+      }
+      if (ready.size === products.length) resolve(process.hrtime.bigint());
     });
   });
   await new Promise((r) => setTimeout(r, 200));

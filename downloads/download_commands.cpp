@@ -7,7 +7,7 @@
 #include "downloads/package_eligibility.hpp"
 #include "downloads/partial_file.hpp"
 #include "host/folders.hpp"
-#include "host/text/utf8_path.hpp"
+#include "host/platform/utf8_path.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -93,7 +93,7 @@ Result<bool> remove_download(const AppHandle& app, AppState& state, const std::s
     if (!folder) return fail(folder.error());
     fs::path final_path = *folder / record->filename;
     std::optional<fs::path> recorded;
-    if (record->file_path) recorded = path_from_utf8(*record->file_path);
+    if (record->file_path) recorded = platform::path_from_utf8(*record->file_path);
     // A history edited by hand could name a file anywhere; only the downloads folder is ours.
     if (!is_inside_folder(final_path, *folder) || (recorded && !is_inside_folder(*recorded, *folder)))
       return fail("Invalid package path.");
@@ -102,7 +102,7 @@ Result<bool> remove_download(const AppHandle& app, AppState& state, const std::s
       files.push_back(final_path);
       files.push_back(partial_path_for(final_path));
     }
-    if (recorded && *recorded != final_path && !locked.file_name_shared(id, utf8_from_path(recorded->filename())))
+    if (recorded && *recorded != final_path && !locked.file_name_shared(id, platform::utf8_from_path(recorded->filename())))
       files.push_back(*recorded);
     for (const auto& file : files)
       if (auto deleted = delete_if_present(file); !deleted) return fail(deleted.error());

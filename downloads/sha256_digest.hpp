@@ -1,7 +1,5 @@
 #pragma once
-// SHA-256 computed incrementally (OpenSSL's EVP interface).
-#include <openssl/evp.h>
-
+// SHA-256 computed incrementally: Windows' CNG on Windows, OpenSSL's EVP interface elsewhere.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,15 +9,16 @@ namespace quillmere {
 class Sha256Digest {
  public:
   Sha256Digest();
+  ~Sha256Digest();
+  Sha256Digest(Sha256Digest&&) noexcept;
+  Sha256Digest& operator=(Sha256Digest&&) noexcept;
   void update(std::string_view bytes);
   // 64 lower-case hexadecimal digits; the digest is spent afterwards.
   std::string finish_hex();
 
  private:
-  struct Free {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-  };
-  std::unique_ptr<EVP_MD_CTX, Free> context_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // Compares two hexadecimal digests, ignoring ASCII case.

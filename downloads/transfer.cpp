@@ -15,7 +15,7 @@
 #include "host/http/reason_phrase.hpp"
 #include "host/platform/durable_file.hpp"
 #include "host/platform/replace_file.hpp"
-#include "host/text/utf8_path.hpp"
+#include "host/platform/utf8_path.hpp"
 #include "downloads/package_selection.hpp"
 
 namespace quillmere {
@@ -270,12 +270,12 @@ void Transfer::verify_and_finalize(std::string digest) {
   if (stop_requested()) return cancel();
 
   if (auto renamed = platform::replace_by_rename(partial_path_, final_path_); !renamed)
-    return fail_transfer("Cannot finalize download " + utf8_from_path(partial_path_) + " -> " +
-                         utf8_from_path(final_path_) + ": " + renamed.error());
+    return fail_transfer("Cannot finalize download " + platform::utf8_from_path(partial_path_) + " -> " +
+                         platform::utf8_from_path(final_path_) + ": " + renamed.error());
   platform::flush_folder(final_path_.parent_path());
   auto size = fs::file_size(final_path_, error);
   if (error) return fail_transfer(error.message());
-  state_.downloads.finish_ready(app_, run_, size, utf8_from_path(final_path_));
+  state_.downloads.finish_ready(app_, run_, size, platform::utf8_from_path(final_path_));
 }
 
 void Transfer::cancel() {

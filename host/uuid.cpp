@@ -1,15 +1,15 @@
 #include "host/uuid.hpp"
 
-#include <openssl/rand.h>
-
 #include <array>
 #include <stdexcept>
+
+#include "host/platform/random_bytes.hpp"
 
 namespace quillmere {
 
 std::string new_uuid_v4() {
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+  if (!platform::fill_random_bytes(bytes))
     throw std::runtime_error("The system's random source failed.");
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 9562 variant

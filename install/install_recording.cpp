@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "host/text/utf8_path.hpp"
+#include "host/platform/utf8_path.hpp"
 #include "host/uuid.hpp"
 #include "install/install_log.hpp"
 #include "install/package_file.hpp"
@@ -32,7 +32,7 @@ Result<InstallRecord> record_install(const AppHandle& app, AppState& state, cons
                                      const std::string& install_location,
                                      const std::optional<std::string>& uninstaller_path) {
   std::string location = trim_white_space(install_location);
-  if (location.empty() || !path_exists(path_from_utf8(location)))
+  if (location.empty() || !path_exists(platform::path_from_utf8(location)))
     return fail("The installation location was not found. Enter an existing app folder or executable.");
   auto download = find_download(state, download_id, true);
   if (!download || !download->file_path) return fail("Verified package is not available.");
@@ -40,7 +40,7 @@ Result<InstallRecord> record_install(const AppHandle& app, AppState& state, cons
   if (uninstaller_path) {
     std::string trimmed = trim_white_space(*uninstaller_path);
     if (!trimmed.empty()) {
-      if (!is_existing_file(path_from_utf8(trimmed))) return fail("The official uninstaller path does not exist.");
+      if (!is_existing_file(platform::path_from_utf8(trimmed))) return fail("The official uninstaller path does not exist.");
       uninstaller = std::move(trimmed);
     }
   }
@@ -61,7 +61,7 @@ Status open_uninstaller(const AppHandle& app, AppState& state, const std::string
   const InstallRecord* record = first_of_product(log.records(), product_id);
   if (!record) return fail("Installation record not found.");
   if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
-  fs::path uninstaller = path_from_utf8(*record->uninstaller_path);
+  fs::path uninstaller = platform::path_from_utf8(*record->uninstaller_path);
   if (!is_existing_file(uninstaller)) return fail("The recorded uninstaller does not exist.");
   return open_with_os(app, uninstaller);
 }
@@ -70,7 +70,7 @@ Status complete_uninstall(const AppHandle& app, AppState& state, const std::stri
   auto log = state.installs.lock();
   const InstallRecord* record = first_of_product(log.records(), product_id);
   if (!record) return fail("Installation record not found.");
-  if (path_exists(path_from_utf8(record->install_location)))
+  if (path_exists(platform::path_from_utf8(record->install_location)))
     return fail("The recorded installation path still exists. The uninstall was not recorded as complete.");
   std::erase_if(log.records(), [&](const InstallRecord& r) { return r.product_id == product_id; });
   return save_install_log(app, log.records());

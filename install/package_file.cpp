@@ -5,7 +5,7 @@
 #include "downloads/download_commands.hpp"
 #include "host/folders.hpp"
 #include "host/platform/open_path.hpp"
-#include "host/text/utf8_path.hpp"
+#include "host/platform/utf8_path.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -22,7 +22,7 @@ Result<fs::path> verified_package_path(const AppHandle& app, const DownloadRecor
   if (!record.file_path) return fail("Verified package is not available.");
   auto folder = downloads_folder(app);
   if (!folder) return folder;
-  fs::path file = path_from_utf8(*record.file_path);
+  fs::path file = platform::path_from_utf8(*record.file_path);
   if (!is_inside_folder(file, *folder)) return fail("Invalid package path.");
   return file;
 }

@@ -59,13 +59,14 @@ bool is_plain_folder_name(const std::string& id) {
 }
 
 Result<Archive> open_archive(const fs::path& package) {
+  // Before the probe: Windows refuses to open a folder as a file with "Permission denied".
+  std::error_code error;
+  if (fs::is_directory(package, error)) return fail(std::generic_category().message(EISDIR));
   errno = 0;
   {
     std::ifstream probe(package, std::ios::binary);
     if (!probe) return fail(errno_text("The file could not be opened."));
   }
-  std::error_code error;
-  if (fs::is_directory(package, error)) return fail(std::generic_category().message(EISDIR));
 
   ZipError zip_error;
   auto utf8 = package.u8string();

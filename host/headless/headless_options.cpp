@@ -1,5 +1,7 @@
 #include "host/headless/headless_options.hpp"
 
+#include "host/platform/utf8_path.hpp"
+
 namespace quillmere {
 
 Result<AppHandle> parse_headless_options(const std::vector<std::string>& arguments) {
@@ -8,9 +10,9 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     const std::string& option = arguments[i];
     if (i + 1 >= arguments.size()) return fail("missing value for " + option);
     const std::string& value = arguments[++i];
-    if (option == "--resources") app.folders.resource_folder = value;
-    else if (option == "--data") app.folders.app_data_folder = value;
-    else if (option == "--temp") app.folders.temp_folder = value;
+    if (option == "--resources") app.folders.resource_folder = platform::path_from_utf8(value);
+    else if (option == "--data") app.folders.app_data_folder = platform::path_from_utf8(value);
+    else if (option == "--temp") app.folders.temp_folder = platform::path_from_utf8(value);
     else if (option == "--ca-file") app.http.extra_ca_file = value;
     else if (option == "--connect-to") app.http.connect_to.push_back(value);
     else return fail("unknown option " + option);

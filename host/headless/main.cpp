@@ -11,13 +11,15 @@
 #include "host/commands/command_table.hpp"
 #include "host/headless/headless_options.hpp"
 #include "host/headless/headless_session.hpp"
+#include "host/platform/command_line.hpp"
+#include "host/platform/utf8_path.hpp"
 #include "host/setup.hpp"
-#include "host/text/utf8_path.hpp"
 
 using namespace quillmere;
 
 int main(int argc, char** argv) {
-  auto app = parse_headless_options(std::vector<std::string>(argv + 1, argv + argc));
+  platform::use_binary_standard_output();  // answers end in LF on every platform
+  auto app = parse_headless_options(platform::command_line_arguments(argc, argv));
   if (!app) {
     std::fprintf(stderr, "%s\n%s\n", app.error().c_str(), kHeadlessUsage);
     return 2;
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
   };
   // The operating-system opener is replaced by a recorder.
   app->open_path = [&out](const std::filesystem::path& path) -> Status {
-    out.write(event_line("os:open", to_compact_json(Json(utf8_from_path(path)))));
+    out.write(event_line("os:open", to_compact_json(Json(platform::utf8_from_path(path)))));
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return fail(std::generic_category().message(ENOENT));
     return {};

@@ -1,15 +1,18 @@
 #include "host/http/curl_handle.hpp"
 
+#include <mutex>
+
+#ifndef _WIN32
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-
-#include <mutex>
+#endif
 
 namespace quillmere {
 
 namespace {
 
+#ifndef _WIN32
 // Adds the certificates of a PEM file to the context's store, next to the system's anchors.
 CURLcode add_extra_trust_anchors(CURL*, void* ssl_context, void* pem_path) {
   auto* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_context));
@@ -26,6 +29,7 @@ CURLcode add_extra_trust_anchors(CURL*, void* ssl_context, void* pem_path) {
   }
   return added > 0 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
+#endif
 
 }  // namespace
 
@@ -55,8 +59,13 @@ Status apply_shared_options(CURL* h, const HttpOptions& options, CurlListPtr& co
   if (auto s = set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https")); !s) return s;
   if (auto s = set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https")); !s) return s;
   if (options.extra_ca_file) {
+#ifdef _WIN32
+    // Schannel has no hook into its store: the file's anchors replace the system's.
+    if (auto s = set(curl_easy_setopt(h, CURLOPT_CAINFO, options.extra_ca_file->c_str())); !s) return s;
+#else
     if (auto s = set(curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, add_extra_trust_anchors)); !s) return s;
     if (auto s = set(curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, options.extra_ca_file->c_str())); !s) return s;
+#endif
   }
   for (const auto& rule : options.connect_to)
     if (!append_to_list(connect_to, rule)) return fail(setopt_error(CURLE_OUT_OF_MEMORY));

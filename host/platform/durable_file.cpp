@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "host/platform/system_error_text.hpp"
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,18 +19,18 @@ namespace quillmere::platform {
 Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return fail(std::system_category().message(static_cast<int>(GetLastError())));
+  if (file == INVALID_HANDLE_VALUE) return fail(last_system_error_text());
   Status result;
   while (!bytes.empty()) {
     DWORD written = 0;
     DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
     if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
-      result = fail(std::system_category().message(static_cast<int>(GetLastError())));
+      result = fail(last_system_error_text());
       break;
     }
     bytes.remove_prefix(written);
   }
-  if (result && !FlushFileBuffers(file)) result = fail(std::system_category().message(static_cast<int>(GetLastError())));
+  if (result && !FlushFileBuffers(file)) result = fail(last_system_error_text());
   CloseHandle(file);
   return result;
 }

@@ -12,6 +12,10 @@
 #include <unistd.h>
 #endif
 
+#ifdef _WIN32
+#include "host/platform/system_error_text.hpp"
+#endif
+
 namespace quillmere::platform {
 namespace fs = std::filesystem;
 
@@ -33,7 +37,7 @@ Result<fs::path> executable_folder() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return fail(std::system_category().message(static_cast<int>(GetLastError())));
+    if (length == 0) return fail(last_system_error_text());
     if (length < buffer.size()) {
       buffer.resize(length);
       return fs::path(buffer).parent_path();
@@ -55,7 +59,7 @@ Result<fs::path> default_temp_folder() {
   if (get_temp_path2) length = get_temp_path2(MAX_PATH + 1, buffer);
   if (length == 0) length = GetTempPathW(MAX_PATH + 1, buffer);
   if (length == 0 || length > MAX_PATH + 1)
-    return fail(std::system_category().message(static_cast<int>(GetLastError())));
+    return fail(last_system_error_text());
   return fs::path(std::wstring(buffer, length));
 }
 

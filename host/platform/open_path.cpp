@@ -12,6 +12,10 @@
 #include <gio/gio.h>
 #endif
 
+#ifdef _WIN32
+#include "host/platform/system_error_text.hpp"
+#endif
+
 namespace quillmere::platform {
 namespace fs = std::filesystem;
 
@@ -36,7 +40,7 @@ Status open_path(const fs::path& path) {
   BOOL opened = ShellExecuteExW(&info);
   DWORD error = opened ? ERROR_SUCCESS : GetLastError();
   if (SUCCEEDED(com)) CoUninitialize();
-  if (!opened) return fail(std::system_category().message(static_cast<int>(error)));
+  if (!opened) return fail(system_error_text(std::error_code(static_cast<int>(error), std::system_category())));
   return {};
 }
 

@@ -1,6 +1,8 @@
 // refresh_catalog end to end: the headless host against a scripted HTTPS server on loopback.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
 #include "tests/support/scripted_server.hpp"
@@ -96,6 +98,19 @@ TEST_F(RefreshTest, AnUntrustedServerIsRefused) {
   configure(url("/quillmere/data/catalog.json"));
   auto error = host.call("refresh_catalog")["err"].get<std::string>();
   EXPECT_NE(error.find("certificate"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json"));
+}
+
+// With a CA file the server's chain must end in one of its anchors; the only check of refusal
+// that also holds under Wine, whose Schannel accepts any chain without a CA file.
+TEST_F(RefreshTest, AServerOutsideTheCaFileIsRefused) {
+  testing::HeadlessHost host(folders, {"--ca-file", testing::host_path(testing::test_authority().other_ca_file),
+                                       "--connect-to", server.connect_to(kCatalogHost)});
+  configure(url("/quillmere/data/catalog.json"));
+  auto error = host.call("refresh_catalog")["err"].get<std::string>();
+  std::string lower = error;  // OpenSSL says "certificate", Schannel "CertGetCertificateChain"
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(lower.find("certificate"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json"));
 }
 

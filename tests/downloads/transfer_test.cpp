@@ -114,7 +114,7 @@ TEST_F(TransferTest, WellBehavedServerDeliversVerifiedPackagesAndRefusesUntruste
     EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
     fs::path final_file = downloads() / (c.id + "-1.0.exe");
     if (c.state == "ready") {
-      EXPECT_EQ(record["filePath"], final_file.string());
+      EXPECT_EQ(record["filePath"], testing::host_path(final_file));
       EXPECT_EQ(record["bytes"], body.size());
       EXPECT_EQ(record["totalBytes"], body.size());
       EXPECT_EQ(record["error"], nullptr);

@@ -39,7 +39,7 @@ struct InstallCommandsTest : ::testing::Test {
     return {{"id", id}, {"productId", "product-" + id}, {"name", "App " + id}, {"version", "1.2.0"},
             {"platform", platform}, {"architecture", "x64"}, {"filename", "f"}, {"state", state},
             {"bytes", 9}, {"totalBytes", 9}, {"error", nullptr},
-            {"filePath", file ? json(file->string()) : json(nullptr)}};
+            {"filePath", file ? json(testing::host_path(*file)) : json(nullptr)}};
   }
 
   void start(const json& history) {
@@ -96,14 +96,14 @@ TEST_F(InstallCommandsTest, LaunchInstallOpensReadyPackagesByPlatformAndFormat) 
     std::vector<std::string> opened;
   };
   const Case cases[] = {
-      {"zip", ok(true), {(folders.temp / "Quillmere" / "install-staging" / "zip" / "App" / "Setup.exe").string()}},
-      {"mac-zip", ok(true), {(downloads / "App.ZIP").string()}},
-      {"exe", ok(true), {(downloads / "app.exe").string()}},
-      {"msi", ok(true), {(downloads / "app.msi").string()}},
-      {"no-extension", ok(true), {(downloads / "installer").string()}},
-      {"leading-dot", ok(true), {(downloads / ".zip").string()}},
-      {"android", ok(true), {(downloads / "app.apk").string()}},
-      {"dmg", ok(true), {(downloads / "App.dmg").string()}},
+      {"zip", ok(true), {testing::host_path(folders.temp / "Quillmere" / "install-staging" / "zip" / "App" / "Setup.exe")}},
+      {"mac-zip", ok(true), {testing::host_path(downloads / "App.ZIP")}},
+      {"exe", ok(true), {testing::host_path(downloads / "app.exe")}},
+      {"msi", ok(true), {testing::host_path(downloads / "app.msi")}},
+      {"no-extension", ok(true), {testing::host_path(downloads / "installer")}},
+      {"leading-dot", ok(true), {testing::host_path(downloads / ".zip")}},
+      {"android", ok(true), {testing::host_path(downloads / "app.apk")}},
+      {"dmg", ok(true), {testing::host_path(downloads / "App.dmg")}},
       {"downloading", err(kNotFinished), {}},
       {"failed", err(kNotFinished), {}},
       {"canceled", err(kNotFinished), {}},
@@ -215,7 +215,7 @@ TEST_F(InstallCommandsTest, RecordInstallChecksInOrderAndKeepsOneRecordPerProduc
   EXPECT_EQ(second["name"], "App ready");
   EXPECT_EQ(second["version"], "1.2.0");
   EXPECT_EQ(second["platform"], "windows");
-  EXPECT_EQ(second["packagePath"], (downloads / "app.exe").string());
+  EXPECT_EQ(second["packagePath"], testing::host_path(downloads / "app.exe"));
   EXPECT_EQ(second["uninstallerPath"], uninstaller);
   ASSERT_TRUE(second["installedAt"].is_string());
   std::string seconds = second["installedAt"];
@@ -281,7 +281,7 @@ TEST_F(InstallCommandsTest, RevealDownloadOpensTheFileOfARecordInAnyState) {
   EXPECT_EQ(call("reveal_download", {{"id", "outside"}}), err("Invalid package path."));
   EXPECT_TRUE(opened().empty());
   EXPECT_EQ(call("reveal_download", {{"id", "failed"}}), ok(nullptr));
-  EXPECT_EQ(opened(), std::vector<std::string>{(downloads / "app.exe").string()});
+  EXPECT_EQ(opened(), std::vector<std::string>{testing::host_path(downloads / "app.exe")});
   EXPECT_EQ(call("reveal_download", {{"id", "deleted"}}), err("No such file or directory"));
 }
 
@@ -290,7 +290,7 @@ TEST_F(InstallCommandsTest, FolderAndNoticesOpenersCreateOrCheckTheirTarget) {
   fs::remove_all(downloads);
   EXPECT_EQ(call("open_downloads_folder"), ok(nullptr));
   EXPECT_TRUE(fs::is_directory(downloads));
-  EXPECT_EQ(opened(), std::vector<std::string>{downloads.string()});
+  EXPECT_EQ(opened(), std::vector<std::string>{testing::host_path(downloads)});
 
   fs::path notices = folders.resources / "resources" / "open-source-notices.html";
   const char* missing = "Open source notices are not included in this edition.";
@@ -301,7 +301,7 @@ TEST_F(InstallCommandsTest, FolderAndNoticesOpenersCreateOrCheckTheirTarget) {
   fs::remove(notices);
   write_text(notices, "<!doctype html>");
   EXPECT_EQ(call("open_open_source_notices"), ok(nullptr));
-  EXPECT_EQ(opened(), std::vector<std::string>{notices.string()});
+  EXPECT_EQ(opened(), std::vector<std::string>{testing::host_path(notices)});
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(ZipStagingTest, UnpacksEveryEntryAndAnswersTheLastSetupExe) {
   // A deflated archive as everyday tools write it.
   fs::create_directories(package.parent_path());
   int error = 0;
-  zip_t* archive = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* archive = zip_open(package.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
   std::string big(300000, 'q');
   for (size_t i = 0; i < big.size(); i += 7) big[i] = static_cast<char>('a' + i % 23);

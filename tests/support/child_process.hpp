@@ -26,9 +26,22 @@ class ChildProcess {
   void kill();
 
  private:
+#ifdef _WIN32
+  void* process_ = nullptr;  // HANDLEs
+  void *stdin_ = nullptr, *stdout_ = nullptr, *stderr_ = nullptr;
+#else
   int pid_ = -1;
   int stdin_fd_ = -1, stdout_fd_ = -1, stderr_fd_ = -1;
+#endif
   std::string buffer_;
+  // The first whole line read ahead, taken out of the buffer.
+  std::optional<std::string> take_buffered_line() {
+    auto newline = buffer_.find('\n');
+    if (newline == std::string::npos) return std::nullopt;
+    std::string line = buffer_.substr(0, newline);
+    buffer_.erase(0, newline + 1);
+    return line;
+  }
   std::optional<int> status_;
 };
 

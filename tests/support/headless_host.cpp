@@ -1,21 +1,57 @@
 #include "tests/support/headless_host.hpp"
 
+#include "host/platform/folders.hpp"
+#include "host/platform/utf8_path.hpp"
+
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
 namespace quillmere::testing {
 
-std::string headless_path() { return QUILLMERE_HEADLESS_PATH; }
+// QUILLMERE_HEADLESS names another build of the host to drive, such as the Windows one run
+// under Wine (tools/windows/wine-headless); QUILLMERE_HEADLESS_PLATFORM=windows says so.
+std::string headless_path() {
+  const char* path = std::getenv("QUILLMERE_HEADLESS");
+  if (path && *path) return path;
+#ifdef _WIN32
+  // Built beside the test binary; the build's own path is a Linux one when cross-compiled.
+  if (auto folder = platform::executable_folder()) return platform::utf8_from_path(*folder / "quillmere-headless.exe");
+#endif
+  return QUILLMERE_HEADLESS_PATH;
+}
+
+bool headless_is_windows() {
+#ifdef _WIN32
+  return true;
+#else
+  const char* platform = std::getenv("QUILLMERE_HEADLESS_PLATFORM");
+  return platform && std::string(platform) == "windows";
+#endif
+}
+
+std::string host_path(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return platform::utf8_from_path(path);
+#else
+  if (!headless_is_windows()) return path.string();
+  // Wine shows the Unix root as drive Z:.
+  std::string text = path.string();
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  return path.is_absolute() ? "Z:" + text : text;
+#endif
+}
 
 HeadlessHost::HeadlessHost(const HeadlessFolders& folders, const std::vector<std::string>& extra_arguments,
                            const std::vector<std::string>& launcher) {
   std::vector<std::string> command = launcher;
-  for (const auto& part : {headless_path(), std::string("--resources"), folders.resources.string(),
-                           std::string("--data"), folders.data.string()})
+  for (const auto& part : {headless_path(), std::string("--resources"), host_path(folders.resources),
+                           std::string("--data"), host_path(folders.data)})
     command.push_back(part);
   if (!folders.temp.empty()) {
     command.push_back("--temp");
-    command.push_back(folders.temp.string());
+    command.push_back(host_path(folders.temp));
   }
   command.insert(command.end(), extra_arguments.begin(), extra_arguments.end());
   process_ = std::make_unique<ChildProcess>(command);

@@ -56,5 +56,9 @@ class HeadlessHost {
 };
 
 std::string headless_path();
+// True when the host driven is a Windows build (natively, or under Wine from Linux).
+bool headless_is_windows();
+// A path in the form the driven host reports it: under Wine, /a/b is Z:\a\b.
+std::string host_path(const std::filesystem::path& path);
 
 }  // namespace quillmere::testing

@@ -27,7 +27,10 @@ TestAuthority make_authority() {
                                           "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
   run("openssl x509 -req -in " + f + "/server.csr -CA " + f + "/ca.pem -CAkey " + f + "/ca.key -CAcreateserial -out " +
       f + "/server.pem -days 2 -extfile " + f + "/server.ext");
-  return {folder / "ca.pem", folder / "server.pem", folder / "server.key"};
+  run("openssl req -x509 " + ec + " -keyout " + f + "/other-ca.key -out " + f +
+      "/other-ca.pem -days 2 -subj '/CN=Quillmere Other Authority' -addext basicConstraints=critical,CA:TRUE"
+      " -addext keyUsage=critical,keyCertSign,cRLSign");
+  return {folder / "ca.pem", folder / "server.pem", folder / "server.key", folder / "other-ca.pem"};
 }
 }  // namespace
 

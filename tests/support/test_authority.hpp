@@ -9,6 +9,7 @@ struct TestAuthority {
   std::filesystem::path ca_file;      // the authority's certificate (PEM), for --ca-file
   std::filesystem::path server_cert;  // server certificate for *.quillmere.test
   std::filesystem::path server_key;
+  std::filesystem::path other_ca_file;  // a second authority's certificate, which signs none of ours
 };
 
 const TestAuthority& test_authority();

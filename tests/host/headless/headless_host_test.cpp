@@ -28,13 +28,14 @@ TEST_F(HeadlessTest, FirstRunCreatesTheDataFolderWithAnEmptyHistory) {
   EXPECT_EQ(host.call("list_downloads")["ok"], json::array());
   EXPECT_EQ(host.call("list_installs")["ok"], json::array());
   EXPECT_EQ(host.call("get_app_config")["ok"]["mode"], "html");
-  EXPECT_EQ(host.call("get_site_url")["ok"], "quillmere://localhost/site/");
+  EXPECT_EQ(host.call("get_site_url")["ok"],
+            testing::headless_is_windows() ? "http://quillmere.localhost/site/" : "quillmere://localhost/site/");
 }
 
 TEST_F(HeadlessTest, SetupFailureStopsWithTheSaveError) {
   write_text(folder / "roaming", "a file where the roaming folder should be");
-  testing::ChildProcess process({testing::headless_path(), "--resources", folders.resources.string(), "--data",
-                                 folders.data.string()});
+  testing::ChildProcess process({testing::headless_path(), "--resources", testing::host_path(folders.resources),
+                                 "--data", testing::host_path(folders.data)});
   EXPECT_EQ(process.wait(), 1);
   EXPECT_TRUE(process.read_all_stderr().starts_with("error while running Quillmere: "));
 }

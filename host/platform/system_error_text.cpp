@@ -1,0 +1,40 @@
+#include "host/platform/system_error_text.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "host/platform/wide_text.hpp"
+#endif
+
+namespace quillmere::platform {
+
+#ifdef _WIN32
+
+namespace {
+std::string windows_error_text(DWORD code) {
+  wchar_t* buffer = nullptr;
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+      0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  if (length == 0 || buffer == nullptr) return "Windows error " + std::to_string(code) + ".";
+  std::wstring text(buffer, length);
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+  return utf8_from_wide(text);
+}
+}  // namespace
+
+std::string system_error_text(const std::error_code& error) {
+  if (error.category() == std::system_category()) return windows_error_text(static_cast<DWORD>(error.value()));
+  return error.message();
+}
+
+std::string last_system_error_text() { return windows_error_text(GetLastError()); }
+
+#else
+
+std::string system_error_text(const std::error_code& error) { return error.message(); }
+
+#endif
+
+}  // namespace quillmere::platform

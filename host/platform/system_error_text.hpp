@@ -1,0 +1,16 @@
+#pragma once
+// The operating system's own sentence for an error, in UTF-8. On Windows, std::system_category
+// answers in the ANSI code page; these ask the system for the wide text instead.
+#include <string>
+#include <system_error>
+
+namespace quillmere::platform {
+
+std::string system_error_text(const std::error_code& error);
+
+#ifdef _WIN32
+// The sentence for GetLastError()'s current value.
+std::string last_system_error_text();
+#endif
+
+}  // namespace quillmere::platform
