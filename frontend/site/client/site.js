@@ -3,7 +3,7 @@
 import { assertValidCatalog } from '../lib/catalog-schema.js';
 import { DownloadButton } from './download-control.js';
 import { CatalogGrid, LocalizedGrid } from './catalog-grid.js';
-import { listenForDownloadStates } from './frame-messages.js';
+import { listenForDownloadStates, postToParent } from './frame-messages.js';
 import { bindCopyButtons } from './copy-buttons.js';
 
 // Before anything is awaited: the shell posts the download states on the frame's load
@@ -32,4 +32,10 @@ for (const grid of document.querySelectorAll('[data-localized-grid]')) {
   const labels = JSON.parse(grid.dataset.categoryLabels ?? '{}');
   LocalizedGrid(grid, byId, (category) => labels[category] ?? category);
 }
+// The shell names the product page in its breadcrumb; any other page clears the name.
+const productControl = document.querySelector('div.download-control[data-product-id]');
+postToParent('page-shown', {
+  productId: productControl?.dataset.productId ?? '',
+  title: productControl ? document.querySelector('h1')?.textContent.trim() ?? '' : '',
+});
 document.documentElement.dataset.siteReady = 'true';

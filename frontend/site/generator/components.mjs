@@ -4,6 +4,7 @@ import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
+import { DOWNLOAD_STATUS_LABELS } from '../lib/download-status-labels.js';
 import { cardArtSvg } from './card-art.mjs';
 
 export function categoryLabel(locale, category) {
@@ -145,7 +146,7 @@ export const DOWNLOAD_ICON = raw('<svg class="button-icon" viewBox="0 0 24 24" a
 
 // Pre-rendered for a visitor whose machine is unknown; the page script keeps it current.
 export function downloadControl(product, locale) {
-  const labels = STRINGS[locale].labels;
+  const labels = { ...STRINGS[locale].labels, ...(DOWNLOAD_STATUS_LABELS[locale] ?? DOWNLOAD_STATUS_LABELS.en) };
   const approved = isDownloadAllowed(product);
   const platform = choosePlatform(product, null, '');
   const view = controlView({ product, platform, approved, labels });

@@ -79,7 +79,8 @@ test('a ready package shows Install on a product page reached inside the frame, 
     const record = (await page.evaluate(() => window.__fakeHost.answers.list_downloads.value)).find((item) => item.productId === productId);
     const calls = (await hostCalls(page)).filter((call) => call.command !== 'list_downloads');
     assert.deepEqual(calls.map((call) => [call.command, call.args]), [['launch_install', { id: record.id }]]);
-    assert.deepEqual(dialogs, ['After completing the publisher installer, click OK to save this installation in Quillmere.']);
+    assert.deepEqual(dialogs, []);
+    await page.waitForSelector('#install-dialog[open]');
   } finally {
     await shell.close();
   }
