@@ -104,7 +104,9 @@
         hideToast();
         action.run();
       });
-      toast.append(' ', button);
+      // The message keeps its own box so that the button sits beside it, not inside the text.
+      const message = element('span', 'toast-text', toast.textContent);
+      toast.replaceChildren(message, button);
     }
     toast.classList.add('visible');
     clearTimeout(toastTimer);

@@ -336,11 +336,16 @@ test('long lists render completely and in order, and unchanged rows keep their o
 test('a download that ends while the user is elsewhere is announced with its next step, and a failure keeps a mark on Downloads', async () => {
   const shell = await openShell(harness, { clock: true });
   const { page } = shell;
-  const toastText = () => page.textContent('#toast');
+  // The notice's words and its button, apart.
+  const toastText = () => page.evaluate(() => {
+    const toast = document.getElementById('toast');
+    const action = toast.querySelector('.toast-action');
+    return action ? [toast.querySelector('.toast-text').textContent, action.textContent] : toast.textContent;
+  });
   try {
     await emitHostEvent(page, 'downloads:changed', [record('a', { state: 'downloading', bytes: 1, totalBytes: 2 })]);
     await emitHostEvent(page, 'downloads:changed', [record('a', { state: 'ready', bytes: 2, totalBytes: 2 })]);
-    assert.equal(await toastText(), 'App a is downloaded and verified. Install package');
+    assert.deepEqual(await toastText(), ['App a is downloaded and verified.', 'Install package']);
     await page.click('#toast .toast-action');
     await settle(page);
     assert.deepEqual((await hostCalls(page, 'launch_install')).map((call) => call.args), [{ id: 'a' }]);
@@ -350,7 +355,7 @@ test('a download that ends while the user is elsewhere is announced with its nex
     const failing = record('b', { state: 'downloading', bytes: 1, totalBytes: 2 });
     await emitHostEvent(page, 'downloads:changed', [failing]);
     await emitHostEvent(page, 'downloads:changed', [{ ...failing, state: 'failed', error: 'Could not resolve host: github.com' }]);
-    assert.equal(await toastText(), 'App b could not be downloaded. No connection to github.com Details');
+    assert.deepEqual(await toastText(), ['App b could not be downloaded. No connection to github.com', 'Details']);
     // No download is active, but the failure is not silently dropped from the badge.
     assert.deepEqual([await page.isHidden('#download-count'), await page.textContent('#download-count')], [false, '!']);
     await page.click('#toast .toast-action');
@@ -368,7 +373,7 @@ test('a download that ends while the user is elsewhere is announced with its nex
     await page.click('button[data-view="settings"]');
     await emitHostEvent(page, 'downloads:changed', [checking]);
     await emitHostEvent(page, 'downloads:changed', [{ ...checking, state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }]);
-    assert.equal(await toastText(), 'App c failed verification and was deleted. Details');
+    assert.deepEqual(await toastText(), ['App c failed verification and was deleted.', 'Details']);
   } finally {
     await shell.close();
   }

@@ -98,7 +98,7 @@ test('a download runs from the product page\'s button through progress and verif
     await hostPublishes(page, frame, [downloadRecord({ state: 'ready', bytes: 4000000, filePath: '/downloads/npp.exe' })],
       { button: 'Install', enabled: true, status: 'Downloaded and SHA-256 verified.', meter: null });
     // The shell said so where the user is, too.
-    assert.equal(await page.textContent('#toast'), `${listing.name} is downloaded and verified. Install package`);
+    assert.equal(await page.textContent("#toast .toast-text"), `${listing.name} is downloaded and verified.`);
 
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
     await frame.click('div.download-control button.primary-button');
