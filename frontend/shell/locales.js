@@ -563,7 +563,9 @@
       afterInstaller: 'When the publisher\'s installer has finished, record where the software now lives. Cancel if you did not install it.',
       ok: 'OK',
       update: 'Update',
-      updateAvailable: 'Update available: {from} → {to}'
+      updateAvailable: 'Update available: {from} → {to}',
+      choose: 'Browse…',
+      chooseFailed: 'The file chooser could not be opened.'
     },
     zh: {
       failedVerification: '校验失败：文件与目录中的 SHA-256 不一致，已被删除',
@@ -592,7 +594,9 @@
       afterInstaller: '发布者的安装程序完成后，请记录软件的安装位置。如果没有安装，请取消。',
       ok: '确定',
       update: '更新',
-      updateAvailable: '有可用更新：{from} → {to}'
+      updateAvailable: '有可用更新：{from} → {to}',
+      choose: '浏览…',
+      chooseFailed: '无法打开文件选择器。'
     },
     de: {
       failedVerification: 'Prüfung fehlgeschlagen: Die Datei stimmte nicht mit der SHA-256-Prüfsumme des Katalogs überein und wurde gelöscht',
@@ -621,7 +625,9 @@
       afterInstaller: 'Wenn das Installationsprogramm des Herausgebers fertig ist, erfassen Sie, wo die Software jetzt liegt. Brechen Sie ab, wenn Sie sie nicht installiert haben.',
       ok: 'OK',
       update: 'Aktualisieren',
-      updateAvailable: 'Update verfügbar: {from} → {to}'
+      updateAvailable: 'Update verfügbar: {from} → {to}',
+      choose: 'Durchsuchen…',
+      chooseFailed: 'Die Dateiauswahl konnte nicht geöffnet werden.'
     },
     fr: {
       failedVerification: 'Échec de la vérification : le fichier ne correspondait pas au SHA-256 du catalogue et a été supprimé',
@@ -650,7 +656,9 @@
       afterInstaller: 'Une fois le programme d\'installation de l\'éditeur terminé, indiquez où se trouve le logiciel. Annulez si vous ne l\'avez pas installé.',
       ok: 'OK',
       update: 'Mettre à jour',
-      updateAvailable: 'Mise à jour disponible : {from} → {to}'
+      updateAvailable: 'Mise à jour disponible : {from} → {to}',
+      choose: 'Parcourir…',
+      chooseFailed: 'Le sélecteur de fichiers n\'a pas pu être ouvert.'
     },
     ja: {
       failedVerification: '検証に失敗しました: ファイルがカタログの SHA-256 と一致しなかったため削除しました',
@@ -679,7 +687,9 @@
       afterInstaller: '発行元のインストーラーが完了したら、ソフトウェアのインストール先を記録してください。インストールしなかった場合はキャンセルしてください。',
       ok: 'OK',
       update: '更新',
-      updateAvailable: '更新があります: {from} → {to}'
+      updateAvailable: '更新があります: {from} → {to}',
+      choose: '参照…',
+      chooseFailed: 'ファイルの選択画面を開けませんでした。'
     },
     ko: {
       failedVerification: '검증 실패: 파일이 카탈로그의 SHA-256과 일치하지 않아 삭제했습니다',
@@ -708,7 +718,9 @@
       afterInstaller: '게시자의 설치 프로그램이 끝나면 소프트웨어가 설치된 위치를 기록하세요. 설치하지 않았다면 취소하세요.',
       ok: '확인',
       update: '업데이트',
-      updateAvailable: '업데이트 가능: {from} → {to}'
+      updateAvailable: '업데이트 가능: {from} → {to}',
+      choose: '찾아보기…',
+      chooseFailed: '파일 선택 창을 열 수 없습니다.'
     }
   };
 

@@ -1151,6 +1151,30 @@
     finishInstallRequest(true);
   }
 
+  // Browse… beside each path asks the system's chooser, so that nobody has to type a path.
+  async function choosePathFor(button) {
+    const input = document.getElementById(button.dataset.chooses);
+    const label = installForm.querySelector(`label[for="${input.id}"]`);
+    button.disabled = true;
+    try {
+      const chosen = await bridge.choosePath(button.dataset.kind, label ? label.textContent : '');
+      if (typeof chosen === 'string' && chosen) {
+        input.value = chosen;
+        if (input === locationInput) setInstallError('');
+      }
+    } catch (error) {
+      showToast(text('chooseFailed'), operationError(error));
+    } finally {
+      button.disabled = false;
+      input.focus();
+    }
+  }
+
+  for (const button of installForm.querySelectorAll('button[data-chooses]')) {
+    if (bridge && typeof bridge.choosePath === 'function') button.addEventListener('click', () => choosePathFor(button));
+    else button.hidden = true;
+  }
+
   installForm.addEventListener('submit', submitInstallLocation);
   installCancel.addEventListener('click', () => finishInstallRequest(false));
   installDialog.addEventListener('cancel', (event) => {

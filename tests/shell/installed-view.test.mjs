@@ -223,3 +223,34 @@ test('a package that cannot be opened shows the install failure and no dialog', 
     await shell.close();
   }
 });
+
+test('Browse… fills each path from the system chooser, and a cancel or a failure leaves it as it was', async () => {
+  const shell = await openShell(harness, {
+    answers: {
+      list_downloads: { value: [readyDownload] },
+      choose_path: [{ value: 'C:\\Apps\\Tool' }, { value: null }, { value: 'C:\\Apps\\Tool\\uninstall.exe' }, { reject: 'No file chooser is available here.' }]
+    }
+  });
+  const { page } = shell;
+  const values = () => page.evaluate(() => [document.getElementById('install-location-input').value, document.getElementById('uninstaller-path-input').value]);
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.click('text=Record install');
+    await page.click('#install-location-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', '']);
+    await page.click('#uninstaller-path-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', ''], 'a cancel changes nothing');
+    await page.click('#uninstaller-path-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\uninstall.exe']);
+    await page.click('#install-location-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\uninstall.exe']);
+    assert.equal(await page.textContent('#toast'), 'The file chooser could not be opened. No file chooser is available here.');
+    assert.deepEqual((await hostCalls(page, 'choose_path')).map((call) => call.args.kind), ['folder', 'file', 'file', 'folder']);
+  } finally {
+    await shell.close();
+  }
+});

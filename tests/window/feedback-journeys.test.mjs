@@ -177,10 +177,13 @@ test('an installed older version is offered its update from the product page and
   }
 });
 
-test('confirmations are the app\'s own German dialogs and Escape cancels them', async (t) => {
+test('confirmations are the app\'s own German dialogs, Escape cancels them, and Browse… records an install without typing', async (t) => {
   const body = randomBytes(50 * 1024);
   const setup = await packageSetup(t, 'dialogs', body, [body], { slices: 1, pauseMs: 10 });
-  const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
+  // The test build answers the system chooser with this folder, as a user picking it would.
+  const installedAt = join(setup.data, 'Programs', 'Notepad++');
+  mkdirSync(installedAt, { recursive: true });
+  const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: [...setup.args, '--choose-answer', installedAt] });
   try {
     await openProductPage(driver);
     await driver.findElement(By.css('div.download-control button.primary-button')).click();
@@ -200,6 +203,16 @@ test('confirmations are the app\'s own German dialogs and Escape cancels them', 
     await waitForScript(driver, "return !document.getElementById('confirm-dialog').open;");
     const list = await driver.executeAsyncScript('const done = arguments[0]; window.quillmere.listDownloads().then(done);');
     assert.equal(list.length, 1, 'Escape deleted nothing');
+
+    // Recording the install needs no typing: Browse… fills the location from the chooser.
+    (await waitForScript(driver, `return [...document.querySelectorAll('#download-list button')].find((b) => b.textContent === 'Installation erfassen');`)).click();
+    await waitForScript(driver, "return document.getElementById('install-dialog').open;");
+    await driver.findElement(By.id('install-location-choose')).click();
+    assert.equal(await waitForScript(driver, "return document.getElementById('install-location-input').value;"), installedAt);
+    await driver.findElement(By.id('install-dialog-save')).click();
+    await driver.findElement(By.css('button[data-view="installed"]')).click();
+    const location = await waitForScript(driver, "const line = document.querySelector('#installed-list .install-location'); return line && line.title;");
+    assert.equal(location, installedAt);
   } finally {
     await driver.quit();
   }
