@@ -58,6 +58,19 @@ try {
         await page.screenshot({ path: path.join(folder, `${width}x${height}-${locale}-product-${name}.png`) });
         await shell.close();
       }
+      // The catalog's cards with an installed product and one whose update is out.
+      {
+        const installs = [install('8.7'), { ...install('1.11.2'), id: 'i-2', productId: 'github-handbrake', name: 'HandBrake' }];
+        const shell = await openShell(harness, { viewport: { width, height }, locale, answers: { list_installs: { value: installs } } });
+        await shell.page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.querySelector('.install-badge'));
+        await shell.page.evaluate(() => document.getElementById('catalog-frame').contentDocument.querySelector('.install-badge').closest('.app-card').scrollIntoView({ block: 'center' }));
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        await shell.page.screenshot({ path: path.join(folder, `${width}x${height}-${locale}-browse-badges.png`) });
+        await shell.page.click('button[data-view="installed"]');
+        await shell.page.waitForSelector('#installed-list .install-update');
+        await shell.page.screenshot({ path: path.join(folder, `${width}x${height}-${locale}-installed-update.png`) });
+        await shell.close();
+      }
       // A download that ends while the user browses, then Downloads with the failed digest and a confirmation.
       const shell = await openShell(harness, { viewport: { width, height }, locale, answers: { list_downloads: { value: [record({ state: 'verifying', bytes: 6200000 })] } } });
       const { page } = shell;

@@ -5,6 +5,7 @@ import { DownloadButton } from './download-control.js';
 import { CatalogGrid, LocalizedGrid } from './catalog-grid.js';
 import { listenForDownloadStates, postToParent } from './frame-messages.js';
 import { bindCopyButtons } from './copy-buttons.js';
+import { InstallBadges } from './install-badges.js';
 
 // Before anything is awaited: the shell posts the download states on the frame's load
 // event, which does not wait for the listings below.
@@ -32,6 +33,7 @@ for (const grid of document.querySelectorAll('[data-localized-grid]')) {
   const labels = JSON.parse(grid.dataset.categoryLabels ?? '{}');
   LocalizedGrid(grid, byId, (category) => labels[category] ?? category);
 }
+InstallBadges(document);
 // The shell names the product page in its breadcrumb; any other page clears the name.
 const productControl = document.querySelector('div.download-control[data-product-id]');
 postToParent('page-shown', {

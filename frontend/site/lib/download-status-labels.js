@@ -1,4 +1,4 @@
-// What the product page's download control says while the desktop program fetches, checks and
+// What the product page's download control and the catalog cards say while the desktop program fetches, checks and
 // installs its package. {percent}, {received}, {total}, {reason}, {host}, {code} and {version} are
 // filled in. Kept apart from the page texts so that every language of the program has them.
 export const DOWNLOAD_STATUS_LABELS = {
@@ -28,6 +28,8 @@ export const DOWNLOAD_STATUS_LABELS = {
     failureHttp: 'The server refused the download (HTTP {code})',
     failureDisk: 'There is not enough disk space',
     failureInterrupted: 'Quillmere closed before the download finished',
+    installedBadge: 'Installed',
+    updateBadge: 'Update',
   },
   zh: {
     queued: '排队中…',
@@ -55,6 +57,8 @@ export const DOWNLOAD_STATUS_LABELS = {
     failureHttp: '服务器拒绝了下载（HTTP {code}）',
     failureDisk: '磁盘空间不足',
     failureInterrupted: 'Quillmere 在下载完成前关闭了',
+    installedBadge: '已安装',
+    updateBadge: '可更新',
   },
   de: {
     queued: 'In der Warteschlange…',
@@ -82,6 +86,8 @@ export const DOWNLOAD_STATUS_LABELS = {
     failureHttp: 'Der Server hat den Download abgelehnt (HTTP {code})',
     failureDisk: 'Nicht genug Speicherplatz',
     failureInterrupted: 'Quillmere wurde vor dem Ende des Downloads geschlossen',
+    installedBadge: 'Installiert',
+    updateBadge: 'Update',
   },
   fr: {
     queued: 'En attente…',
@@ -109,6 +115,8 @@ export const DOWNLOAD_STATUS_LABELS = {
     failureHttp: 'Le serveur a refusé le téléchargement (HTTP {code})',
     failureDisk: 'Espace disque insuffisant',
     failureInterrupted: 'Quillmere a été fermé avant la fin du téléchargement',
+    installedBadge: 'Installé',
+    updateBadge: 'Mise à jour',
   },
   ja: {
     queued: '待機中…',
@@ -136,6 +144,8 @@ export const DOWNLOAD_STATUS_LABELS = {
     failureHttp: 'サーバーがダウンロードを拒否しました (HTTP {code})',
     failureDisk: 'ディスクの空き容量が足りません',
     failureInterrupted: 'ダウンロードの完了前に Quillmere が終了しました',
+    installedBadge: 'インストール済み',
+    updateBadge: '更新あり',
   },
   ko: {
     queued: '대기 중…',
@@ -163,5 +173,7 @@ export const DOWNLOAD_STATUS_LABELS = {
     failureHttp: '서버가 다운로드를 거부했습니다(HTTP {code})',
     failureDisk: '디스크 공간이 부족합니다',
     failureInterrupted: '다운로드가 끝나기 전에 Quillmere가 종료되었습니다',
+    installedBadge: '설치됨',
+    updateBadge: '업데이트',
   },
 };

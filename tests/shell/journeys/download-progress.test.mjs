@@ -170,6 +170,9 @@ test('an installed older version is offered its update, which downloads through 
     await page.waitForSelector('#installed-list .install-update');
     assert.equal(await page.textContent('#installed-list .install-update'), `Update available: v8.7 → v${listing.release.version}`);
     await page.click('button[data-view="browse"]');
+    // The catalog's card says so too.
+    const home = await siteFrame(page, '/site/index.html');
+    assert.equal(await home.textContent(`.app-card[data-product-id="${PRODUCT}"] .install-badge`), 'Update');
     const again = await openProductPage(page);
 
     // The old version's download makes way, then the new one is asked for by its package link.
@@ -191,6 +194,9 @@ test('an installed older version is offered its update, which downloads through 
     await page.click('button[data-view="installed"]');
     await page.waitForFunction(() => !document.querySelector('#installed-list .install-update'));
     await page.click('button[data-view="browse"]');
+    const homeAgain = await siteFrame(page, '/site/index.html');
+    await homeAgain.waitForSelector(`.app-card[data-product-id="${PRODUCT}"] .install-badge[data-kind="installed"]`);
+    assert.equal(await homeAgain.textContent(`.app-card[data-product-id="${PRODUCT}"] .install-badge`), 'Installed');
     const updated = await openProductPage(page);
     await updated.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.includes('Installed'));
     assert.deepEqual(await control(updated), { button: `Installed v${listing.release.version}`, enabled: false, status: '', meter: null });
