@@ -6,7 +6,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  startHarness, openShell, hostCalls, catalogFrame, waitForCall, emitHostEvent, setAnswer, settle, axePath
+  startHarness, openShell, hostCalls, siteFrame, waitForCall, emitHostEvent, setAnswer, axePath
 } from '../support/shell-page.mjs';
 import { shippedCatalog } from '../support/generated-site.mjs';
 
@@ -29,16 +29,6 @@ function downloadRecord(fields) {
     platform: 'windows', architecture: 'x64', filename: 'npp.exe', state: 'queued', bytes: 0, totalBytes: 4000000,
     error: null, filePath: null, ...fields
   };
-}
-
-// Waits for a page of the site, its script run and the shell's load-time work done.
-async function siteFrame(page, pathname) {
-  await page.waitForFunction((wanted) => {
-    const win = document.getElementById('catalog-frame').contentWindow;
-    const doc = win && win.document;
-    return doc && win.location.pathname === wanted && doc.documentElement?.dataset.siteReady === 'true' && doc.__quillmereDownloadInterceptor;
-  }, pathname);
-  return catalogFrame(page);
 }
 
 async function openProductPage(page) {
