@@ -142,9 +142,13 @@
       if (selected) button.setAttribute('aria-current', 'page');
       else button.removeAttribute('aria-current');
     }
-    if (view === 'downloads' && unseenFailures.size) {
-      unseenFailures.clear();
-      renderDownloadCount();
+    if (view === 'downloads') {
+      // The view shows what the notice said; the notice would only cover the rows.
+      if (toast.classList.contains('with-action')) hideToast();
+      if (unseenFailures.size) {
+        unseenFailures.clear();
+        renderDownloadCount();
+      }
     }
     if (view === 'browse') shownProduct = '';
     renderBreadcrumb();

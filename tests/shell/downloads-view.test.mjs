@@ -361,6 +361,13 @@ test('a download that ends while the user is elsewhere is announced with its nex
     await page.click('#toast .toast-action');
     assert.equal(await page.isHidden('[data-panel="downloads"]'), false);
     assert.equal(await page.isHidden('#download-count'), true);
+    // Opening Downloads any way puts a notice away: the rows say the same.
+    await page.click('button[data-view="settings"]');
+    await emitHostEvent(page, 'downloads:changed', [failing]);
+    await emitHostEvent(page, 'downloads:changed', [{ ...failing, state: 'ready' }]);
+    assert.equal(await page.evaluate(() => document.getElementById('toast').classList.contains('visible')), true);
+    await page.click('button[data-view="downloads"]');
+    assert.equal(await page.evaluate(() => document.getElementById('toast').classList.contains('visible')), false);
 
     // The Downloads view shows the end itself: no toast, no mark.
     await page.evaluate(() => { document.getElementById('toast').textContent = ''; });
