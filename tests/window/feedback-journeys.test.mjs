@@ -2,14 +2,13 @@
 // page's button through a slow download, a file with the wrong digest, an update of an installed
 // older version, the app's own dialogs, and Browse bringing the catalog back every time.
 import assert from 'node:assert/strict';
-import { createHash, randomBytes } from 'node:crypto';
-import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import https from 'node:https';
+import { randomBytes } from 'node:crypto';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { makeCertificates } from './support/test-servers.mjs';
+import { routedPackage } from './support/test-servers.mjs';
 import { WindowHarness, build, root, sleep, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
@@ -18,50 +17,15 @@ const harness = new WindowHarness();
 before(async () => harness.start());
 after(async () => harness.stop());
 
-// Answers the package path with the next body of `bodies` (the last one repeats), in slices with a
-// pause between them so that the window sees the download run.
-async function startSlowPackageServer(certificates, path, bodies, { slices = 8, pauseMs = 150 } = {}) {
-  const requests = [];
-  const server = https.createServer({ cert: readFileSync(certificates.cert), key: readFileSync(certificates.key) }, async (request, response) => {
-    requests.push(request.url);
-    if (request.url !== path) return response.writeHead(404).end();
-    const body = bodies[Math.min(requests.filter((url) => url === path).length - 1, bodies.length - 1)];
-    response.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': body.length });
-    const step = Math.ceil(body.length / slices);
-    for (let offset = 0; offset < body.length; offset += step) {
-      if (response.destroyed) return;
-      response.write(body.subarray(offset, offset + step));
-      await sleep(pauseMs);
-    }
-    response.end();
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { port: server.address().port, requests, stop: () => server.close() };
-}
-
-// Program folders whose catalog lists the product's Windows packages with the digest of `good`;
-// the package host is routed to a loopback server that sends `bodies`.
-async function packageSetup(t, name, good, bodies, options) {
+// The product's package served from loopback with the digest of `good` in the catalog, and a data
+// folder of the test's own.
+async function packageSetup(t, name, good, bodies, serverOptions) {
   const folder = join(harness.folder, name);
-  const catalog = JSON.parse(readFileSync(join(root, 'resources', 'catalog.json'), 'utf8'));
-  const entry = catalog.find((listing) => listing.id === PRODUCT);
-  const packageUrl = new URL(entry.release.packages.windows.url);
-  const certificates = makeCertificates(join(folder, 'tls'), [packageUrl.hostname]);
-  const server = await startSlowPackageServer(certificates, packageUrl.pathname, bodies, options);
-  t.after(() => server.stop());
-  for (const windowsPackage of [entry.release.packages.windows, ...(entry.release.packageVariants?.windows ?? [])]) {
-    Object.assign(windowsPackage, { sha256: createHash('sha256').update(good).digest('hex').toUpperCase(), sizeBytes: good.length });
-  }
-  const resources = join(folder, 'resources');
-  mkdirSync(resources, { recursive: true });
-  cpSync(join(root, 'resources', 'app-config.json'), join(resources, 'app-config.json'));
-  writeFileSync(join(resources, 'catalog.json'), JSON.stringify(catalog));
+  const routed = await routedPackage(folder, root, PRODUCT, good, bodies, serverOptions);
+  t.after(() => routed.server.stop());
   const data = join(folder, 'data');
   mkdirSync(data, { recursive: true });
-  return {
-    server, entry, data, resources,
-    args: ['--ca-file', certificates.ca, '--connect-to', `${packageUrl.hostname}:443:127.0.0.1:${server.port}`],
-  };
+  return { ...routed, data };
 }
 
 async function enterCatalogFrame(driver) {
@@ -76,6 +40,19 @@ async function openProductPage(driver) {
   await waitForScript(driver, "return document.readyState === 'complete' && document.documentElement.dataset.siteReady === 'true';");
   await driver.executeScript(`location.href = ${JSON.stringify(PAGE)}`);
   await waitForScript(driver, `return location.pathname === '/site/apps/${PRODUCT}/' && document.documentElement.dataset.siteReady === 'true';`);
+}
+
+// Clicks once the element has stopped moving: after a change of language the rows are rebuilt and
+// wrap anew, and WebDriver refuses a click on a button whose place changed under it.
+async function clickSettled(driver, element) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await element.click();
+    } catch (error) {
+      if (error.name !== 'ElementNotInteractableError' || attempt === 20) throw error;
+      await sleep(100);
+    }
+  }
 }
 
 // The product page's button and the line under it, from inside the frame.
@@ -193,7 +170,7 @@ test('confirmations are the app\'s own German dialogs, Escape cancels them, and 
       select.value = 'de'; select.dispatchEvent(new Event('change'));`);
     await driver.findElement(By.css('button[data-view="downloads"]')).click();
     const remove = await waitForScript(driver, `return [...document.querySelectorAll('#download-list button')].find((b) => b.textContent === 'Datei löschen');`);
-    await remove.click();
+    await clickSettled(driver, remove);
     const dialog = await waitForScript(driver, `const d = document.getElementById('confirm-dialog');
       return d.open ? [document.getElementById('confirm-dialog-message').textContent, document.getElementById('confirm-dialog-cancel').textContent,
         document.getElementById('confirm-dialog-ok').textContent, document.activeElement.id] : null;`);
@@ -205,7 +182,7 @@ test('confirmations are the app\'s own German dialogs, Escape cancels them, and 
     assert.equal(list.length, 1, 'Escape deleted nothing');
 
     // Recording the install needs no typing: Browse… fills the location from the chooser.
-    (await waitForScript(driver, `return [...document.querySelectorAll('#download-list button')].find((b) => b.textContent === 'Installation erfassen');`)).click();
+    await clickSettled(driver, await waitForScript(driver, `return [...document.querySelectorAll('#download-list button')].find((b) => b.textContent === 'Installation erfassen');`));
     await waitForScript(driver, "return document.getElementById('install-dialog').open;");
     await driver.findElement(By.id('install-location-choose')).click();
     assert.equal(await waitForScript(driver, "return document.getElementById('install-location-input').value;"), installedAt);
