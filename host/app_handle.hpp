@@ -1,12 +1,14 @@
 #pragma once
 // What every command may use besides the application state: where the folders are, how HTTPS
-// clients are set up, how events reach the pages and how a path is handed to the operating system.
+// clients are set up, how events reach the pages, how a path is handed to the operating system
+// and how the user picks one.
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "host/http/http_options.hpp"
+#include "host/platform/path_chooser.hpp"
 #include "host/result.hpp"
 
 namespace quillmere {
@@ -21,12 +23,15 @@ struct FolderOverrides {
 using EventSink = std::function<void(const std::string& event, const std::string& payload_json)>;
 // Hands one path to the operating system's default handler.
 using Opener = std::function<Status(const std::filesystem::path& path)>;
+// Asks the user for an existing folder or file with the system's chooser; nothing when cancelled.
+using PathChooser = std::function<platform::ChosenPath(platform::PathKind kind, const std::string& title)>;
 
 struct AppHandle {
   FolderOverrides folders;
   HttpOptions http;
   EventSink emit_event = [](const std::string&, const std::string&) {};
   Opener open_path;
+  PathChooser choose_path;  // empty where no chooser can be shown
 };
 
 }  // namespace quillmere

@@ -6,6 +6,7 @@
   const locales = window.quillmereLocaleRuntime;
 
   const TOAST_MS = 2600;
+  const TOAST_ACTION_MS = 8000;
   const POLL_MS = 1000;
   const LOCALES = ['en', 'zh', 'de', 'fr', 'ja', 'ko'];
   const ACTIVE_STATES = ['queued', 'downloading', 'verifying', 'stopping'];
@@ -25,6 +26,12 @@
   let downloadRefreshInFlight = false;
   let lastInstalls = [];
   let toastTimer = null;
+  // The product page the frame shows, as the page announced it; empty elsewhere.
+  let shownProduct = '';
+  // Downloads that failed while the user was elsewhere; the badge keeps them until Downloads is opened.
+  const unseenFailures = new Set();
+  // The catalog's current version per product, read from the site's data once it is known.
+  let catalogVersions = new Map();
 
   const frame = document.getElementById('catalog-frame');
   const panels = Array.from(document.querySelectorAll('[data-panel]'));
@@ -48,11 +55,6 @@
     if (typeof error === 'string') return error;
     if (error && typeof error === 'object' && typeof error.message === 'string') return error.message;
     return fallback;
-  }
-
-  // Host refusals are strings, so under this rule they leave the toast with its message alone.
-  function errorObjectText(error) {
-    return error instanceof Error ? error.message : '';
   }
 
   function element(tag, className, content) {
@@ -89,23 +91,46 @@
 
   function ignoreFailure() {}
 
-  function showToast(message, detail = '') {
+  // `action` ({ label, run }) adds one button; such a toast stays longer so that it can be reached.
+  function showToast(message, detail = '', action = null) {
     const extra = detail == null ? '' : String(detail);
     toast.textContent = extra ? `${message} ${extra}` : message;
     toast.title = extra;
+    toast.classList.toggle('with-action', Boolean(action));
+    if (action) {
+      const button = element('button', 'toast-action', action.label);
+      button.type = 'button';
+      button.addEventListener('click', () => {
+        hideToast();
+        action.run();
+      });
+      // The message keeps its own box so that the button sits beside it, not inside the text.
+      const message = element('span', 'toast-text', toast.textContent);
+      toast.replaceChildren(message, button);
+    }
     toast.classList.add('visible');
     clearTimeout(toastTimer);
-    toastTimer = setTimeout(() => toast.classList.remove('visible'), TOAST_MS);
+    toastTimer = setTimeout(hideToast, action ? TOAST_ACTION_MS : TOAST_MS);
+  }
+
+  function hideToast() {
+    toast.classList.remove('visible', 'with-action');
+  }
+
+  // Texts with {name}-style slots.
+  function fill(template, values) {
+    return template.replace(/\{(\w+)\}/g, (whole, key) => (key in values ? String(values[key]) : whole));
   }
 
   function breadcrumbKey() {
     return currentView === 'browse' ? 'browseSoftware' : currentView;
   }
 
+  // On Browse the breadcrumb also names the product page that the frame shows.
   function renderBreadcrumb() {
     const key = breadcrumbKey();
     breadcrumb.dataset.i18n = key;
-    breadcrumb.textContent = text(key);
+    breadcrumb.textContent = currentView === 'browse' && shownProduct ? `${text(key)} / ${shownProduct}` : text(key);
   }
 
   function setView(view) {
@@ -117,14 +142,33 @@
       if (selected) button.setAttribute('aria-current', 'page');
       else button.removeAttribute('aria-current');
     }
-    renderBreadcrumb();
-    if (view === 'browse' && browseUrl) {
-      // Blank first so that every entry to Browse shows the start page, even when already there.
-      frame.src = 'about:blank';
-      requestAnimationFrame(() => {
-        frame.src = browseUrl;
-      });
+    if (view === 'downloads') {
+      // The view shows what the notice said; the notice would only cover the rows.
+      if (toast.classList.contains('with-action')) hideToast();
+      if (unseenFailures.size) {
+        unseenFailures.clear();
+        renderDownloadCount();
+      }
     }
+    if (view === 'browse') shownProduct = '';
+    renderBreadcrumb();
+    if (view === 'browse' && browseUrl) reloadStartPage();
+  }
+
+  // Every entry to Browse shows the start page, even when already there. One navigation only:
+  // blanking the frame first and loading the page at the next frame raced in the web view, and
+  // the blank page could land after the start page, leaving an empty catalog.
+  function reloadStartPage() {
+    const target = frame.contentWindow;
+    if (frame.getAttribute('src') === browseUrl && target) {
+      try {
+        target.location.replace(browseUrl);
+        return;
+      } catch (_) {
+        // Fall through to setting the address again.
+      }
+    }
+    frame.src = browseUrl;
   }
 
   function renderLocale() {
@@ -205,10 +249,29 @@
 
   // Queues the states of the records whose product is in `wanted` (all when it is null), in list
   // order, and remembers every record's state as told.
+  // The state alone is what older pages read; progress, size, version and the failure's reason are
+  // extra members that they ignore.
+  function downloadStateMessage(item) {
+    const failure = item.state === 'failed' ? describeFailure(item.error) : null;
+    return {
+      namespace: 'quillmere',
+      type: 'download-state',
+      productId: item.productId,
+      platform: item.platform,
+      state: item.state,
+      bytes: Number(item.bytes) || 0,
+      totalBytes: Number(item.totalBytes) || 0,
+      error: item.state === 'failed' ? String(item.error ?? '') : '',
+      failure: failure ? failure.kind : '',
+      failureHost: failure ? failure.host : '',
+      version: String(item.version ?? '')
+    };
+  }
+
   function postDownloadStates(items, wanted) {
     const told = new Map();
     for (const item of items) {
-      const message = { namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state };
+      const message = downloadStateMessage(item);
       told.set(String(item.id), message);
       if (!wanted || wanted.has(productKey(item))) outbox.push(message);
     }
@@ -251,7 +314,9 @@
     for (const item of items) {
       const told = postedStates.get(String(item.id));
       if (told) present += 1;
-      if (!told || told.state !== item.state || told.productId !== item.productId || told.platform !== item.platform) {
+      if (!told || told.state !== item.state || told.productId !== item.productId || told.platform !== item.platform
+        || told.bytes !== (Number(item.bytes) || 0) || told.totalBytes !== (Number(item.totalBytes) || 0)
+        || told.error !== (item.state === 'failed' ? String(item.error ?? '') : '')) {
         changed ||= new Set();
         changed.add(productKey(item));
         if (told) changed.add(productKey(told));
@@ -294,6 +359,11 @@
           installFromFrame(data.productId, data.platform);
         }
         break;
+      case 'page-shown':
+        shownProduct = typeof data.productId === 'string' && data.productId && typeof data.title === 'string'
+          ? data.title.trim().slice(0, 80) : '';
+        renderBreadcrumb();
+        break;
       case 'request-download':
         if (typeof data.productId === 'string'
           && ['windows', 'macos', 'android'].includes(data.platform)
@@ -320,14 +390,20 @@
     const item = lastDownloads.find((record) =>
       record.productId === productId && record.platform === productPlatform && record.state === 'ready');
     if (!item) return;
-    launchReadyInstall(item).catch((error) => showToast(text('installFailed'), errorObjectText(error)));
+    launchReadyInstall(item).catch(failureToast('installFailed'));
   }
 
+  // A page's retry continues the product's stopped or failed download; anything older than the
+  // catalog's version makes way for the new one first.
   async function downloadFromFrame(productId, productPlatform, productArchitecture) {
     try {
-      await bridge.requestDownload(productId, productPlatform, productArchitecture);
+      await clearStaleDownloads(productId, productPlatform);
+      const stopped = lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
+        && (record.state === 'failed' || record.state === 'canceled'));
+      if (stopped) await bridge.resumeDownload(stopped.id);
+      else await bridge.requestDownload(productId, productPlatform, productArchitecture);
     } catch (error) {
-      showToast(text('requestFailed'), errorObjectText(error));
+      showToast(text('requestFailed'), operationError(error));
       return;
     }
     await reloadDownloads();
@@ -381,12 +457,60 @@
     event.stopImmediatePropagation();
     const packagePlatform = source.getAttribute('data-download-platform') || platform;
     const packageArchitecture = platform === 'android' ? undefined : architecture;
-    bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture).then(async () => {
+    const control = source.closest('[data-product-id]');
+    const ready = control ? clearStaleDownloads(control.dataset.productId, packagePlatform) : Promise.resolve();
+    ready.then(() => bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(async () => {
       await reloadDownloads();
       showToast(text('added'));
     }, (error) => {
       showToast(text('requestFailed'), errorText(error, 'Download URL is not recognized.'));
     });
+  }
+
+  // Plain words for the failures users meet most; the host's own text stays under Technical details.
+  const FAILURE_PATTERNS = [
+    ['verification', /SHA-256 verification failed/i],
+    ['interrupted', /app closed before the download finished/i],
+    ['resolve', /(?:Could not|Couldn't) resolve (?:host|proxy)(?: name)?(?::\s*([^\s;,]+))?/i],
+    ['timeout', /timed out|Timeout was reached/i],
+    ['reset', /Connection reset|Recv failure|transfer closed with|Connection died|Empty reply|Failure when receiving|Send failure/i],
+    ['connect', /Failed to connect|Couldn't connect|Connection refused|No route to host|Network is unreachable/i],
+    ['certificate', /SSL|certificate|TLS/i],
+    ['http', /returned HTTP (\d{3})/i],
+    ['disk', /No space left|Disk full|not enough space/i]
+  ];
+
+  function describeFailure(error) {
+    const raw = String(error ?? '');
+    for (const [kind, pattern] of FAILURE_PATTERNS) {
+      const match = raw.match(pattern);
+      if (match) return { kind, host: kind === 'resolve' ? match[1] || '' : '', code: kind === 'http' ? match[1] : '', raw };
+    }
+    return { kind: raw ? 'other' : '', host: '', code: '', raw };
+  }
+
+  const FAILURE_KEYS = {
+    verification: 'failedVerification', interrupted: 'failureInterrupted', timeout: 'failureTimeout', reset: 'failureReset',
+    connect: 'failureConnect', certificate: 'failureCertificate', http: 'failureHttp', disk: 'failureDisk'
+  };
+
+  // One line saying why, or empty when the host's text fits no known case.
+  function failureReason(failure) {
+    if (failure.kind === 'resolve') return failure.host ? fill(text('failureResolve'), { host: failure.host }) : text('failureConnect');
+    const key = FAILURE_KEYS[failure.kind];
+    return key ? fill(text(key), { code: failure.code }) : '';
+  }
+
+  function isVerificationFailure(item) {
+    return item.state === 'failed' && describeFailure(item.error).kind === 'verification';
+  }
+
+  // A failed or stopped download keeps its partial file, except when the file failed its digest:
+  // the host deleted that one.
+  function hasLocalFile(item) {
+    if (item.state === 'ready') return true;
+    if (item.state === 'failed' || item.state === 'canceled') return !isVerificationFailure(item) && Number(item.bytes) > 0;
+    return true;
   }
 
   function isActive(item) {
@@ -482,11 +606,22 @@
     return parts.join(' · ');
   }
 
+  function receivedText(item) {
+    const total = Number(item.totalBytes);
+    return total ? `${formatBytes(item.bytes)} / ${formatBytes(total)}` : formatBytes(item.bytes);
+  }
+
   function stateText(item) {
     switch (item.state) {
       case 'ready': return text('verified');
-      case 'failed': return text('failed');
-      case 'canceled': return text('canceled');
+      case 'failed': {
+        const failure = describeFailure(item.error);
+        if (failure.kind === 'verification') return text('failedVerification');
+        const reason = failureReason(failure);
+        const line = reason ? `${text('failed')}: ${reason}` : text('failed');
+        return Number(item.bytes) ? `${line} · ${receivedText(item)}` : line;
+      }
+      case 'canceled': return Number(item.bytes) ? `${text('canceled')} · ${receivedText(item)}` : text('canceled');
       case 'stopping': return text('stopping');
       case 'verifying': return text('verifying');
       case 'downloading': {
@@ -506,6 +641,8 @@
   // rather than standing full as if it had finished.
   function progressLimits(item) {
     if (item.state === 'downloading' && !Number(item.totalBytes)) return { max: 1, value: null };
+    // The bytes were thrown away; a full bar would say otherwise.
+    if (isVerificationFailure(item)) return { max: 1, value: 0 };
     const max = Number(item.totalBytes) || Number(item.bytes) || 1;
     return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
   }
@@ -557,11 +694,19 @@
       if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
     }
     if (state === 'failed' || state === 'canceled') {
-      actions.append(actionButton('continue', 'small-primary', () => continueDownload(entry.item)));
+      // After a failed digest nothing is left to continue from: the download starts over.
+      const again = isVerificationFailure(item);
+      actions.append(actionButton(again ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(entry.item)));
     }
     if (!isActive(item)) {
-      actions.append(actionButton('removeFromList', 'text-button', () => removeDownloadRecord(entry.item)));
-      actions.append(actionButton('deleteFile', 'text-button danger-button', () => deleteDownload(entry.item)));
+      const remove = actionButton('removeFromList', 'text-button', () => removeDownloadRecord(entry.item));
+      remove.title = text('removeFromListHint');
+      actions.append(remove);
+      if (hasLocalFile(item)) {
+        const erase = actionButton('deleteFile', 'text-button danger-button', () => deleteDownload(entry.item));
+        erase.title = text('deleteFileHint');
+        actions.append(erase);
+      }
     }
     return actions;
   }
@@ -572,7 +717,9 @@
   function rowStillFits(entry, item, locale) {
     const shown = entry.item;
     if (entry.locale !== locale || ROW_FIELDS.some((field) => shown[field] !== item[field])) return false;
-    return item.state !== 'failed' || (shown.error || '') === (item.error || '');
+    if (item.state === 'failed' && (shown.error || '') !== (item.error || '')) return false;
+    // Whether a stopped download still has a file decides its buttons.
+    return !['failed', 'canceled'].includes(item.state) || hasLocalFile(shown) === hasLocalFile(item);
   }
 
   const TILE_COLOURS = 8;
@@ -662,9 +809,14 @@
     if (entry.stop && entry.stop.disabled) entry.stop.disabled = false;
   }
 
+  // An empty list says so and offers the way to fill it.
   function emptyState(key) {
-    const empty = element('div', 'empty-state', text(key));
-    empty.dataset.i18n = key;
+    const empty = element('div', 'empty-state');
+    const message = element('p', 'empty-state-text', text(key));
+    message.dataset.i18n = key;
+    const browseButton = actionButton('browseCatalog', 'small-primary', () => setView('browse'));
+    browseButton.dataset.i18n = 'browseCatalog';
+    empty.append(message, browseButton);
     return empty;
   }
 
@@ -678,15 +830,64 @@
   // rendering short, and leaves open technical details open while other downloads progress.
   function renderDownloads(items) {
     const records = Array.isArray(items) ? items : [];
+    const previous = lastDownloads;
     // Rendering the same list again (a language change) is no new measure of the transfers.
-    if (records !== lastDownloads) observeTransfers(records, performance.now());
+    if (records !== previous) observeTransfers(records, performance.now());
     lastDownloads = records;
     publishChangedStates(records);
+    if (records !== previous) noticeEndedDownloads(previous, records);
+    renderDownloadCount();
+    const shown = newestFirst(records);
+    if (shown.length === 0 || !refreshShownRows(shown)) renderDownloadRows(shown);
+  }
+
+  // The host appends new records, so its order read backwards puts the newest on top.
+  function newestFirst(records) {
+    return records.slice().reverse();
+  }
+
+  // Active downloads are counted; with none, failures the user has not seen yet keep a mark.
+  function renderDownloadCount() {
     let active = 0;
-    for (const item of records) if (isActive(item)) active += 1;
-    downloadCount.textContent = String(active);
-    downloadCount.hidden = active === 0;
-    if (records.length === 0 || !refreshShownRows(records)) renderDownloadRows(records);
+    for (const item of lastDownloads) if (isActive(item)) active += 1;
+    for (const id of unseenFailures) {
+      if (!lastDownloads.some((item) => String(item.id) === id && item.state === 'failed')) unseenFailures.delete(id);
+    }
+    const attention = active === 0 && unseenFailures.size > 0;
+    downloadCount.textContent = attention ? '!' : String(active);
+    downloadCount.classList.toggle('attention', attention);
+    if (attention) downloadCount.title = text('failedNotice');
+    else downloadCount.removeAttribute('title');
+    downloadCount.hidden = active === 0 && !attention;
+  }
+
+  // A download that just became ready or failed is announced with what to do next, unless the
+  // Downloads view, which shows it anyway, is open.
+  function noticeEndedDownloads(previous, records) {
+    if (!previous.length) return;
+    const before = new Map(previous.map((item) => [String(item.id), item.state]));
+    for (const item of records) {
+      const was = before.get(String(item.id));
+      if (!was || !isActive({ state: was }) || isActive(item)) continue;
+      if (item.state === 'ready') announceReady(item);
+      else if (item.state === 'failed') announceFailure(item);
+    }
+  }
+
+  function announceReady(item) {
+    if (currentView === 'downloads') return;
+    const android = item.platform === 'android';
+    showToast(fill(text('downloadReady'), { name: String(item.name ?? '') }), '',
+      { label: text(android ? 'open' : 'install'), run: () => installPackage(item) });
+  }
+
+  function announceFailure(item) {
+    if (currentView === 'downloads') return;
+    unseenFailures.add(String(item.id));
+    const failure = describeFailure(item.error);
+    const key = failure.kind === 'verification' ? 'verificationFailedNotice' : 'downloadFailedNotice';
+    showToast(fill(text(key), { name: String(item.name ?? '') }), failure.kind === 'verification' ? '' : failureReason(failure),
+      { label: text('details'), run: () => setView('downloads') });
   }
 
   // Builds at most ROWS_BUILT_PER_TASK new rows now and the rest in later tasks, so that a long
@@ -724,7 +925,7 @@
     }
     if (!complete) {
       for (const [key, entry] of downloadRows) if (!next.has(key)) next.set(key, entry);
-      pendingRows = setTimeout(() => renderDownloadRows(lastDownloads), 0);
+      pendingRows = setTimeout(() => renderDownloadRows(newestFirst(lastDownloads)), 0);
     }
     downloadRows = next;
     placeRows(downloadList, rows);
@@ -774,54 +975,58 @@
     if (lastDownloads.some(isActive)) refreshDownloads();
   }
 
+  // The host's refusal is the detail of every failure toast: it says why.
+  function failureToast(key) {
+    return (error) => showToast(text(key), operationError(error));
+  }
+
   function stopDownload(item, button) {
     button.disabled = true;
     bridge.cancelDownload(item.id).then(reloadDownloads, (error) => {
       button.disabled = false;
-      showToast(text('requestFailed'), errorObjectText(error));
+      showToast(text('requestFailed'), operationError(error));
     });
   }
 
   function showFile(item) {
-    bridge.revealDownload(item.id).catch((error) => showToast(text('requestFailed'), errorObjectText(error)));
+    bridge.revealDownload(item.id).catch(failureToast('showFileFailed'));
   }
 
   function installPackage(item) {
-    launchReadyInstall(item).catch((error) => showToast(text('installFailed'), errorObjectText(error)));
+    launchReadyInstall(item).catch(failureToast('installFailed'));
   }
 
   function markInstalled(item) {
-    if (!window.confirm(text('confirmMarkInstalled'))) return;
-    saveInstallRecord(item).catch((error) => showToast(text('requestFailed'), errorObjectText(error)));
+    saveInstallRecord(item, 'confirmMarkInstalled').catch(failureToast('requestFailed'));
   }
 
   function continueDownload(item) {
     // The host's change event brings the new state; no fetch here.
-    bridge.resumeDownload(item.id).catch((error) => showToast(text('requestFailed'), errorObjectText(error)));
+    bridge.resumeDownload(item.id).catch(failureToast('requestFailed'));
   }
 
   function removeDownloadRecord(item) {
     bridge.removeDownload(item.id, false).then(reloadDownloads, (error) => {
-      showToast(text('removeFailed'), errorText(error, text('removeFailed')));
+      showToast(text('removeFailed'), errorText(error, ''));
     });
   }
 
-  function deleteDownload(item) {
-    if (!window.confirm(text('confirmDeleteDownload'))) return;
+  async function deleteDownload(item) {
+    const confirmed = await askConfirm({ title: String(item.name ?? ''), message: text('confirmDeleteDownload'), confirmKey: 'deleteFile', danger: true });
+    if (!confirmed) return;
     bridge.removeDownload(item.id, true).then(reloadDownloads, (error) => {
-      showToast(text('deleteFailed'), errorText(error, text('deleteFailed')));
+      showToast(text('deleteFailed'), errorText(error, ''));
     });
   }
 
+  // The install dialog that follows asks where the software went; its Cancel is the user's "not now".
   async function launchReadyInstall(item) {
     await bridge.launchInstall(item.id);
-    if (item.platform !== 'android' && window.confirm(text('confirmInstalled'))) {
-      await saveInstallRecord(item);
-    }
+    if (item.platform !== 'android') await saveInstallRecord(item, 'afterInstaller');
   }
 
-  async function saveInstallRecord(item) {
-    const recorded = await askInstallLocation(item);
+  async function saveInstallRecord(item, introKey) {
+    const recorded = await askInstallLocation(item, introKey);
     if (!recorded) return;
     renderInstalls(await bridge.listInstalls());
     showToast(text('installRecorded'));
@@ -833,6 +1038,7 @@
   const locationInput = document.getElementById('install-location-input');
   const uninstallerInput = document.getElementById('uninstaller-path-input');
   const installError = document.getElementById('install-dialog-error');
+  const installIntro = document.getElementById('install-dialog-intro');
   const installCancel = document.getElementById('install-dialog-cancel');
   const installSave = document.getElementById('install-dialog-save');
   let installRequest = null;
@@ -850,11 +1056,13 @@
   }
 
   // Resolves true once the host saved the record, false when the user gives up.
-  function askInstallLocation(item) {
+  function askInstallLocation(item, introKey) {
     if (installRequest) return Promise.resolve(false);
     return new Promise((resolve) => {
-      installRequest = { item, resolve, busy: false };
+      installRequest = { item, resolve, busy: false, opener: document.activeElement };
       installProduct.textContent = `${String(item.name ?? '')} · ${versionLabel(item.version)} · ${platformLabel(item.platform)}`;
+      installIntro.dataset.i18n = introKey;
+      installIntro.textContent = text(introKey);
       locationInput.value = '';
       uninstallerInput.value = '';
       setInstallError('');
@@ -868,8 +1076,76 @@
     const request = installRequest;
     installRequest = null;
     if (installDialog.open) installDialog.close();
-    if (request) request.resolve(recorded);
+    if (request) {
+      returnFocus(request.opener);
+      request.resolve(recorded);
+    }
   }
+
+  function returnFocus(node) {
+    if (node && node.isConnected && typeof node.focus === 'function') node.focus();
+  }
+
+  // Tab and Shift+Tab go round the dialog's own controls; the page behind stays out of reach.
+  function trapFocus(dialog) {
+    dialog.addEventListener('keydown', (event) => {
+      if (event.key !== 'Tab') return;
+      const controls = Array.from(dialog.querySelectorAll('button, input, select, textarea, a[href]'))
+        .filter((node) => !node.disabled && node.getClientRects().length > 0);
+      if (!controls.length) return;
+      const first = controls[0];
+      const last = controls[controls.length - 1];
+      if (event.shiftKey && (document.activeElement === first || !dialog.contains(document.activeElement))) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && (document.activeElement === last || !dialog.contains(document.activeElement))) {
+        event.preventDefault();
+        first.focus();
+      }
+    });
+  }
+
+  // The app's own confirmation: translated, modal, Escape or Cancel answers false.
+  const confirmDialog = document.getElementById('confirm-dialog');
+  const confirmForm = document.getElementById('confirm-dialog-form');
+  const confirmTitle = document.getElementById('confirm-dialog-title');
+  const confirmMessage = document.getElementById('confirm-dialog-message');
+  const confirmCancel = document.getElementById('confirm-dialog-cancel');
+  const confirmOk = document.getElementById('confirm-dialog-ok');
+  let confirmRequest = null;
+
+  function askConfirm({ title, message, confirmKey, danger = false }) {
+    if (confirmRequest) return Promise.resolve(false);
+    return new Promise((resolve) => {
+      confirmRequest = { resolve, opener: document.activeElement };
+      confirmTitle.textContent = title;
+      confirmMessage.textContent = message;
+      confirmOk.dataset.i18n = confirmKey;
+      confirmOk.textContent = text(confirmKey);
+      confirmOk.classList.toggle('danger-primary', danger);
+      confirmDialog.showModal();
+      // A destructive answer is never the one a stray Enter gives.
+      (danger ? confirmCancel : confirmOk).focus();
+    });
+  }
+
+  function finishConfirm(answer) {
+    const request = confirmRequest;
+    confirmRequest = null;
+    if (confirmDialog.open) confirmDialog.close();
+    if (request) {
+      returnFocus(request.opener);
+      request.resolve(answer);
+    }
+  }
+
+  confirmForm.addEventListener('submit', (event) => {
+    event.preventDefault();
+    finishConfirm(true);
+  });
+  confirmCancel.addEventListener('click', () => finishConfirm(false));
+  confirmDialog.addEventListener('close', () => finishConfirm(false));
+  trapFocus(confirmDialog);
 
   async function submitInstallLocation(event) {
     event.preventDefault();
@@ -891,6 +1167,30 @@
     finishInstallRequest(true);
   }
 
+  // Browse… beside each path asks the system's chooser, so that nobody has to type a path.
+  async function choosePathFor(button) {
+    const input = document.getElementById(button.dataset.chooses);
+    const label = installForm.querySelector(`label[for="${input.id}"]`);
+    button.disabled = true;
+    try {
+      const chosen = await bridge.choosePath(button.dataset.kind, label ? label.textContent : '');
+      if (typeof chosen === 'string' && chosen) {
+        input.value = chosen;
+        if (input === locationInput) setInstallError('');
+      }
+    } catch (error) {
+      showToast(text('chooseFailed'), operationError(error));
+    } finally {
+      button.disabled = false;
+      input.focus();
+    }
+  }
+
+  for (const button of installForm.querySelectorAll('button[data-chooses]')) {
+    if (bridge && typeof bridge.choosePath === 'function') button.addEventListener('click', () => choosePathFor(button));
+    else button.hidden = true;
+  }
+
   installForm.addEventListener('submit', submitInstallLocation);
   installCancel.addEventListener('click', () => finishInstallRequest(false));
   installDialog.addEventListener('cancel', (event) => {
@@ -900,6 +1200,7 @@
   installDialog.addEventListener('close', () => {
     if (installRequest && !installRequest.busy) finishInstallRequest(false);
   });
+  trapFocus(installDialog);
 
   function recordedTime(value) {
     const raw = String(value ?? '');
@@ -907,8 +1208,92 @@
     return Number.isNaN(date.getTime()) ? '' : date.toLocaleString(locales.locale);
   }
 
+  // Version texts as users read them: a leading "v" ignored, numeric parts compared as numbers.
+  function compareVersions(left, right) {
+    const parts = (value) => String(value ?? '').trim().replace(/^[vV]/, '').split(/[^0-9]+/).filter(Boolean).map(Number);
+    const a = parts(left);
+    const b = parts(right);
+    for (let index = 0; index < Math.max(a.length, b.length); index += 1) {
+      const difference = (a[index] || 0) - (b[index] || 0);
+      if (difference) return Math.sign(difference);
+    }
+    return 0;
+  }
+
+  // The catalog's version when it is newer than the recorded one, else empty.
+  function newerVersion(record) {
+    const latest = catalogVersions.get(record.productId);
+    return latest && compareVersions(latest, record.version) > 0 ? latest : '';
+  }
+
+  // The site publishes its listings beside its pages; the shell reads their versions from there.
+  async function loadCatalogVersions() {
+    try {
+      const response = await fetch(new URL('data/catalog.json', new URL(siteBase, window.location.href)));
+      if (!response.ok) return;
+      const listings = await response.json();
+      const versions = new Map();
+      for (const listing of Array.isArray(listings) ? listings : []) {
+        const version = listing && listing.release && listing.release.version;
+        if (typeof listing.id === 'string' && version) versions.set(listing.id, String(version));
+      }
+      catalogVersions = versions;
+    } catch (_) {
+      // Without the listings no update is offered; everything else works.
+      return;
+    }
+    renderInstalls(lastInstalls);
+  }
+
+  // Downloads of an older version than the catalog's are in the way of an update: the host keeps
+  // one record per product and platform. Their files stay in the downloads folder.
+  async function clearStaleDownloads(productId, productPlatform) {
+    const latest = catalogVersions.get(productId);
+    if (!latest) return;
+    const stale = lastDownloads.filter((record) => record.productId === productId && record.platform === productPlatform
+      && !isActive(record) && compareVersions(record.version, latest) < 0);
+    for (const record of stale) await bridge.removeDownload(record.id, false);
+    if (stale.length) await reloadDownloads();
+  }
+
+  async function updateInstalled(record, button) {
+    button.disabled = true;
+    try {
+      await clearStaleDownloads(record.productId, record.platform);
+      await bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : architecture);
+    } catch (error) {
+      button.disabled = false;
+      showToast(text('requestFailed'), operationError(error));
+      return;
+    }
+    await reloadDownloads();
+    showToast(text('added'));
+  }
+
+  // The pages learn which products are installed, in which version, and whether the catalog has a newer one.
+  function publishInstallStates() {
+    const target = frame.contentWindow;
+    const address = frameAddress();
+    const origin = address ? originOf(address) : '';
+    if (!target || !origin) return;
+    const items = lastInstalls.map((record) => ({
+      productId: String(record.productId ?? ''),
+      platform: String(record.platform ?? ''),
+      version: String(record.version ?? ''),
+      latestVersion: newerVersion(record)
+    }));
+    try {
+      target.postMessage({ namespace: 'quillmere', type: 'install-states', items }, origin);
+    } catch (_) {
+      // A frame that moved to another origin is told at its next load.
+    }
+  }
+
   function installActions(record) {
     const actions = element('div', 'download-actions');
+    if (newerVersion(record)) {
+      actions.append(actionButton('update', 'small-primary', (button) => updateInstalled(record, button)));
+    }
     if (record.uninstallerPath) {
       actions.append(actionButton('openUninstaller', 'small-primary', () => runUninstaller(record)));
     }
@@ -927,6 +1312,11 @@
       info.append(location);
     }
     info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt)}`));
+    const latest = newerVersion(record);
+    if (latest) {
+      info.append(element('div', 'install-update',
+        fill(text('updateAvailable'), { from: versionLabel(record.version), to: versionLabel(latest) })));
+    }
     const actions = installActions(record);
     row.classList.toggle('single-action', actions.children.length === 1);
     row.append(info, actions);
@@ -936,6 +1326,7 @@
   function renderInstalls(items) {
     const records = Array.isArray(items) ? items : [];
     lastInstalls = records;
+    publishInstallStates();
     if (records.length === 0) {
       installedList.replaceChildren(emptyState('noInstalls'));
       return;
@@ -952,17 +1343,25 @@
   async function runUninstaller(record) {
     try {
       await bridge.openUninstaller(record.productId);
-      if (!window.confirm(text('confirmUninstalled'))) return;
+    } catch (error) {
+      showToast(text('uninstallerFailed'), operationError(error));
+      return;
+    }
+    const confirmed = await askConfirm({ title: String(record.name ?? ''), message: text('confirmUninstalled'), confirmKey: 'ok' });
+    if (!confirmed) return;
+    try {
       await bridge.completeUninstall(record.productId);
       renderInstalls(await bridge.listInstalls());
       showToast(text('uninstallRecorded'));
     } catch (error) {
-      showToast(text('uninstallerFailed'), errorObjectText(error));
+      // The uninstaller did open; the host says why the uninstall is not recorded.
+      showToast(text('uninstallNotRecorded'), operationError(error));
     }
   }
 
   async function removeInstall(record) {
-    if (!window.confirm(text('confirmRemoveRecord'))) return;
+    const confirmed = await askConfirm({ title: String(record.name ?? ''), message: text('confirmRemoveRecord'), confirmKey: 'removeRecord', danger: true });
+    if (!confirmed) return;
     try {
       await bridge.removeInstallRecord(record.productId);
     } catch (error) {
@@ -987,13 +1386,14 @@
     document.addEventListener('quillmere:locale-changed', renderLocale);
     if (!bridge) return;
     for (const id of ['open-downloads', 'settings-open-folder']) {
-      document.getElementById(id).addEventListener('click', () => bridge.openDownloadsFolder().catch(ignoreFailure));
+      document.getElementById(id).addEventListener('click', () => bridge.openDownloadsFolder().catch(failureToast('openFolderFailed')));
     }
     document.getElementById('settings-open-source-notices')
-      .addEventListener('click', () => bridge.openOpenSourceNotices().catch(ignoreFailure));
+      .addEventListener('click', () => bridge.openOpenSourceNotices().catch(failureToast('openNoticesFailed')));
     frame.addEventListener('load', () => {
       installBrowserDownloadInterceptor();
       publishDownloadStates(lastDownloads);
+      publishInstallStates();
     });
     document.addEventListener('quillmere:downloads-changed', reloadDownloads);
   }
@@ -1018,7 +1418,7 @@
         try {
           await bridge.refreshCatalog();
         } catch (error) {
-          showToast('Using the last catalog snapshot', errorObjectText(error));
+          showToast('Using the last catalog snapshot', operationError(error));
         }
       }
       const address = await bridge.getSiteUrl();
@@ -1028,6 +1428,7 @@
       return;
     }
     renderLocale();
+    loadCatalogVersions();
   }
 
   function start() {

@@ -68,6 +68,12 @@ int main(int argc, char** argv) {
     window_shell.emit_event(event, payload);
   };
   install_opener(app);
+  // A test build may stand in for the user at the chooser; the shipped program always asks.
+  if (!app.choose_path) {
+    app.choose_path = [&window_shell](platform::PathKind kind, const std::string& title) {
+      return window_shell.choose_path(kind, title);
+    };
+  }
 
   if (auto setup = run_setup(app, state); !setup) stop(1, "error while running Quillmere: " + setup.error());
   if (context.windows.empty()) stop(1, "error while running Quillmere: Main window configuration is missing.");

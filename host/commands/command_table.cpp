@@ -3,6 +3,7 @@
 #include "catalog/catalog_refresh.hpp"
 #include "downloads/download_commands.hpp"
 #include "downloads/package_eligibility.hpp"
+#include "host/commands/choose_path.hpp"
 #include "host/config/app_config.hpp"
 #include "host/config/site_url.hpp"
 #include "install/install_log.hpp"
@@ -107,6 +108,10 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {
          if (auto done = open_downloads_folder(c.app); !done) return fail(done.error());
          return nullptr;
+       }},
+      {"choose_path", Runs::Inline, {{"kind", ArgType::String}, {"title", ArgType::OptionalString}},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return choose_path(c.app, a.text("kind"), a.optional_text("title").value_or(""));
        }},
       {"open_open_source_notices", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {

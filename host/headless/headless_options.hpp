@@ -13,6 +13,6 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
 
 inline constexpr const char* kHeadlessUsage =
     "usage: quillmere-headless --resources DIR --data DIR [--temp DIR] [--ca-file PEM] "
-    "[--connect-to HOST:PORT:ADDR:PORT]...";
+    "[--connect-to HOST:PORT:ADDR:PORT]... [--choose-answer PATH]";
 
 }  // namespace quillmere

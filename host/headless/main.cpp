@@ -36,6 +36,11 @@ int main(int argc, char** argv) {
     return {};
   };
 
+  // Without a stand-in answer, the chooser is a user who cancels.
+  if (!app->choose_path) app->choose_path = [](platform::PathKind, const std::string&) -> platform::ChosenPath {
+    return std::optional<std::filesystem::path>{};
+  };
+
   AppState state;
   if (auto setup = run_setup(*app, state); !setup) {
     std::fprintf(stderr, "error while running Quillmere: %s\n", setup.error().c_str());

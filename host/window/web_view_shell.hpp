@@ -12,6 +12,7 @@
 #include "downloads/download_hook.hpp"
 #include "host/assets/asset_lookup.hpp"
 #include "host/commands/dispatcher.hpp"
+#include "host/platform/path_chooser.hpp"
 #include "host/result.hpp"
 #include "host/window/window_config.hpp"
 
@@ -46,6 +47,8 @@ class WebViewShell {
   virtual void emit_event(const std::string& event, const std::string& payload_json) = 0;
   // Runs the event loop until the main window is closed.
   virtual void run() = 0;
+  // The system's folder or file chooser, modal to the main window; on the window's thread.
+  virtual platform::ChosenPath choose_path(platform::PathKind kind, const std::string& title) = 0;
 };
 
 // Starts the platform's window system; fails when there is no display to open.

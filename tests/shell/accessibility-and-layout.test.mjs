@@ -36,6 +36,10 @@ for (const [viewport, media] of [[WIDE, {}], [{ width: 540, height: 700 }, {}], 
       await page.locator('#download-list button', { hasText: 'Record install' }).click();
       await page.waitForSelector('#install-dialog[open]');
       assert.deepEqual(await seriousViolations(page), [], 'install dialog');
+      await page.keyboard.press('Escape');
+      await page.locator('#download-list button.danger-button').first().click();
+      await page.waitForSelector('#confirm-dialog[open]');
+      assert.deepEqual(await seriousViolations(page), [], 'confirmation dialog');
     } finally {
       await shell.close();
     }

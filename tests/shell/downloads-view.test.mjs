@@ -10,8 +10,13 @@ function record(id, fields) {
   return { id, productId: `product-${id}`, name: `App ${id}`, version: '1.0', platform: 'windows', architecture: 'x64', filename: `${id}.exe`, state: 'ready', bytes: 0, totalBytes: 0, error: null, filePath: null, ...fields };
 }
 
-// Reads what a row shows, in the words the user sees.
-function readRows(page) {
+// Reads what a row shows, in the words the user sees, in the host's order: the screen shows the
+// newest record, the host's last, on top.
+async function readRows(page) {
+  return (await readScreenRows(page)).reverse();
+}
+
+function readScreenRows(page) {
   return page.$$eval('#download-list .download-row', (rows) => rows.map((row) => {
     const bar = row.querySelector('progress');
     const details = row.querySelector('details.download-error');
@@ -45,14 +50,25 @@ test('rows show status, size, progress and the actions of each state', async () 
     // "Stopping…" once, in the status line; the Stop button stays, disabled.
     [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stop)'] }],
     [record('i', { state: 'ready', version: 'v3.5.2', bytes: 300, totalBytes: null }),
-      { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove', 'Delete file'] }],
+      { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove from list', 'Delete file'] }],
     [record('j', { state: 'ready', platform: 'android', bytes: 0, totalBytes: 0 }),
-      { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'Remove', 'Delete file'] }],
-    [record('k', { state: 'failed', error: 'HTTP 503 Service Unavailable', bytes: 10, totalBytes: 40 }),
-      { status: 'Download failed', buttons: ['Continue', 'Remove', 'Delete file'], details: [false, 'Technical details', 'HTTP 503 Service Unavailable'] }],
-    [record('l', { state: 'failed', error: '' }), { details: null, buttons: ['Continue', 'Remove', 'Delete file'] }],
-    [record('m', { state: 'canceled', platform: 'macos' }), { title: 'App m v1.0 · macOS', status: 'Canceled', buttons: ['Continue', 'Remove', 'Delete file'] }],
-    [record('n', { state: 'paused' }), { status: 'Queued', statusClass: 'download-state paused', buttons: ['Remove', 'Delete file'] }],
+      { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'Remove from list', 'Delete file'] }],
+    // A failure says why in plain words and how far it got; the host's words stay under the details.
+    [record('k', { state: 'failed', error: 'Package server returned HTTP 503 Service Unavailable', bytes: 2100000, totalBytes: 98000000 }),
+      { status: 'Download failed: The server refused the download (HTTP 503) · 2.1 MB / 98.0 MB', progress: [98000000, 2100000],
+        buttons: ['Continue', 'Remove from list', 'Delete file'], details: [false, 'Technical details', 'Package server returned HTTP 503 Service Unavailable'] }],
+    [record('k2', { state: 'failed', error: 'Could not resolve host: github.com' }),
+      { status: 'Download failed: No connection to github.com', buttons: ['Continue', 'Remove from list'] }],
+    [record('k3', { state: 'failed', error: 'Recv failure: Connection reset by peer', bytes: 1000000, totalBytes: 2000000 }),
+      { status: 'Download failed: The server stopped sending · 1.0 MB / 2.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
+    // The file that failed its digest is gone: nothing to continue from and nothing to delete.
+    [record('k4', { state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.', bytes: 500, totalBytes: 500 }),
+      { status: 'Verification failed: the file did not match the catalog\'s SHA-256 and was deleted', progress: [1, 0], buttons: ['Download again', 'Remove from list'] }],
+    [record('l', { state: 'failed', error: '' }), { status: 'Download failed', details: null, buttons: ['Continue', 'Remove from list'] }],
+    [record('m', { state: 'canceled', platform: 'macos', bytes: 12000, totalBytes: 70000000 }),
+      { title: 'App m v1.0 · macOS', status: 'Canceled · 12.0 KB / 70.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
+    [record('m2', { state: 'canceled' }), { status: 'Canceled', buttons: ['Continue', 'Remove from list'] }],
+    [record('n', { state: 'paused' }), { status: 'Queued', statusClass: 'download-state paused', buttons: ['Remove from list', 'Delete file'] }],
     [record('o', { state: 'ready', name: '<img src=x onerror="window.injected=1">Tool' }),
       { mark: '<img src=x onerror="window.injected=1">Tool', title: '<img src=x onerror="window.injected=1">Tool v1.0 · Windows' }]
   ];
@@ -79,8 +95,12 @@ test('rows show status, size, progress and the actions of each state', async () 
     assert.equal(await page.isHidden('#download-count'), false);
 
     await emitHostEvent(page, 'downloads:changed', []);
-    assert.equal(await page.textContent('#download-list'), 'No downloads yet.');
+    assert.equal(await page.textContent('#download-list .empty-state-text'), 'No downloads yet.');
     assert.equal(await page.isHidden('#download-count'), true);
+    // The empty list leads to the catalog.
+    await page.click('button[data-view="downloads"]');
+    await page.click('#download-list .empty-state button');
+    assert.equal(await page.isHidden('[data-panel="browse"]'), false);
   } finally {
     await shell.close();
   }
@@ -134,17 +154,19 @@ test('a running download shows its smoothed speed and time left once there is en
 // list afterwards, and the toast a refusal shows.
 const actions = [
   { name: 'Stop', item: record('s1', { state: 'downloading', bytes: 1, totalBytes: 2 }), button: 'Stop', command: 'cancel_download', args: { id: 's1' }, fetches: true,
-    refusal: 'Download is not active.', toast: 'Download could not be started.' },
+    refusal: 'Download is not active.', toast: 'Download could not be started. Download is not active.' },
   { name: 'Show file', item: record('s2'), button: 'Show file', command: 'reveal_download', args: { id: 's2' }, fetches: false,
-    refusal: 'The file was not found.', toast: 'Download could not be started.' },
+    refusal: 'The file was not found.', toast: 'The file could not be shown. The file was not found.' },
   { name: 'Open (Android)', item: record('s3', { platform: 'android' }), button: 'Open', command: 'launch_install', args: { id: 's3' }, fetches: false,
-    refusal: 'The package could not be opened.', toast: 'The installer could not be opened.' },
+    refusal: 'The package could not be opened.', toast: 'The installer could not be opened. The package could not be opened.' },
   { name: 'Continue', item: record('s4', { state: 'failed', error: 'x' }), button: 'Continue', command: 'resume_download', args: { id: 's4' }, fetches: false,
-    refusal: 'Download cannot be resumed.', toast: 'Download could not be started.' },
+    refusal: 'Download cannot be resumed.', toast: 'Download could not be started. Download cannot be resumed.' },
+  { name: 'Download again', item: record('s8', { state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }), button: 'Download again',
+    command: 'resume_download', args: { id: 's8' }, fetches: false, refusal: 'This listing is no longer available.', toast: 'Download could not be started. This listing is no longer available.' },
   { name: 'Remove', item: record('s5', { state: 'canceled' }), button: 'Remove', command: 'remove_download', args: { id: 's5', deleteFile: false }, fetches: true,
     refusal: 'Download record was not found.', toast: 'Could not remove the download record. Download record was not found.' },
   { name: 'Remove, error without text', item: record('s6', { state: 'canceled' }), button: 'Remove', command: 'remove_download', args: { id: 's6', deleteFile: false }, fetches: true,
-    refusal: { code: 5 }, toast: 'Could not remove the download record. Could not remove the download record.' },
+    refusal: { code: 5 }, toast: 'Could not remove the download record.' },
   { name: 'Delete file', item: record('s7'), button: 'Delete file', confirm: true, command: 'remove_download', args: { id: 's7', deleteFile: true }, fetches: true,
     refusal: 'Access is denied. (os error 5)', toast: 'Could not delete the local file. Access is denied. (os error 5)' }
 ];
@@ -155,6 +177,7 @@ test('each action calls its command, then fetches or not, and shows its toast wh
   await page.click('button[data-view="downloads"]');
   const dialogs = [];
   page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
+  const confirmOpen = () => page.evaluate(() => document.getElementById('confirm-dialog').open);
   try {
     for (const action of actions) {
       for (const outcome of ['success', 'refusal']) {
@@ -169,10 +192,12 @@ test('each action calls its command, then fetches or not, and shows its toast wh
         dialogs.length = 0;
         const button = page.locator('#download-list button', { hasText: action.button });
         await button.click();
+        assert.equal(await confirmOpen(), Boolean(action.confirm), `${label}: the app's own confirmation`);
+        if (action.confirm) await page.click('#confirm-dialog-ok');
         await settle(page);
         const calls = await hostCalls(page);
         assert.deepEqual(calls[0] && { command: calls[0].command, args: calls[0].args }, { command: action.command, args: action.args }, label);
-        assert.equal(dialogs.length, action.confirm ? 1 : 0, `${label}: confirmations`);
+        assert.equal(dialogs.length, 0, `${label}: no window dialogs`);
         if (outcome === 'success') {
           assert.deepEqual(calls.slice(1).map((call) => call.command), action.fetches ? ['list_downloads'] : [], label);
           assert.equal(await page.textContent('#toast'), '', label);
@@ -204,20 +229,44 @@ test('Stop disables its button until the host answers and enables it again on re
   }
 });
 
-test('dismissing a confirmation calls no command', async () => {
-  const shell = await openShell(harness, { clock: true });
+test('the confirmations are the app\'s own dialogs: translated, focus kept inside, Escape and Cancel call no command', async () => {
+  const shell = await openShell(harness, { clock: true, locale: 'de' });
   const { page } = shell;
-  page.on('dialog', (dialog) => dialog.dismiss());
+  const windowDialogs = [];
+  page.on('dialog', (dialog) => { windowDialogs.push(dialog.message()); dialog.dismiss(); });
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.textContent);
   try {
     await page.click('button[data-view="downloads"]');
     await emitHostEvent(page, 'downloads:changed', [record('r')]);
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
-    for (const label of ['Delete file', 'Record install']) {
-      await page.locator('#download-list button', { hasText: label }).click();
-    }
+
+    await page.locator('#download-list button', { hasText: 'Datei löschen' }).click();
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('confirm-dialog-title').textContent,
+      document.getElementById('confirm-dialog-message').textContent, document.getElementById('confirm-dialog-cancel').textContent,
+      document.getElementById('confirm-dialog-ok').textContent]),
+    ['App r', 'Diesen Download-Eintrag und das lokale Paket oder die Teildatei löschen?', 'Abbrechen', 'Datei löschen']);
+    // A destructive question starts on Cancel; Tab and Shift+Tab stay within the dialog.
+    assert.equal(await focused(), 'confirm-dialog-cancel');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'confirm-dialog-ok');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'confirm-dialog-cancel');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'confirm-dialog-ok');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.evaluate(() => document.getElementById('confirm-dialog').open), false);
+
+    await page.locator('#download-list button', { hasText: 'Datei löschen' }).click();
+    await page.click('#confirm-dialog-cancel');
+    // Record install asks for the location at once; Escape closes it without a call.
+    await page.locator('#download-list button', { hasText: 'Installation erfassen' }).click();
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true);
+    await page.keyboard.press('Escape');
     await settle(page);
     assert.deepEqual(await hostCalls(page), []);
+    assert.deepEqual(windowDialogs, []);
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), false);
+    assert.equal(await page.evaluate(() => document.getElementById('confirm-dialog').open), false);
   } finally {
     await shell.close();
   }
@@ -256,7 +305,7 @@ test('the poll fetches once a second while a record is active, one fetch at a ti
 
 test('long lists render completely and in order, and unchanged rows keep their open details', async () => {
   const many = Array.from({ length: 250 }, (_, index) => record(`m${index}`, { state: 'downloading', bytes: index, totalBytes: 1000 }));
-  many[3] = record('m3', { state: 'failed', error: 'Connection reset by peer.' });
+  many[3] = record('m3', { state: 'failed', error: 'Connection reset by peer.', bytes: 5, totalBytes: 1000 });
   const shell = await openShell(harness, { answers: { list_downloads: { hold: true } } });
   try {
     const { page } = shell;
@@ -264,20 +313,74 @@ test('long lists render completely and in order, and unchanged rows keep their o
     const names = () => page.$$eval('#download-list .download-row .download-title b', (nodes) => nodes.map((node) => node.textContent));
     await emitHostEvent(page, 'downloads:changed', many);
     await page.waitForFunction(() => document.querySelectorAll('#download-list .download-row').length === 250);
-    assert.deepEqual(await names(), many.map((item) => item.name));
+    assert.deepEqual(await names(), many.map((item) => item.name).reverse());
     await page.click('details.download-error summary');
+    assert.equal(await page.evaluate(() => document.querySelector('details.download-error').open), true, 'opened');
 
     const reordered = [...many].reverse().map((item) => (item.id === 'm10' ? { ...item, state: 'ready' } : { ...item, bytes: item.bytes + 1 }));
     await emitHostEvent(page, 'downloads:changed', reordered);
     await page.waitForFunction(() => document.querySelectorAll('#download-list .download-row').length === 250);
-    assert.deepEqual(await names(), reordered.map((item) => item.name));
+    assert.deepEqual(await names(), reordered.map((item) => item.name).reverse());
     assert.equal(await page.evaluate(() => document.querySelector('details.download-error').open), true);
     const row = (name) => page.locator('#download-list .download-row', { has: page.locator('b', { hasText: new RegExp(`^${name}$`) }) });
     assert.equal(await row('App m10').locator('.download-state').textContent(), 'SHA-256 verified');
     assert.equal(await row('App m20').locator('.download-state').textContent(), 'Downloading · 0.0 KB / 1.0 KB · 2%');
 
     await emitHostEvent(page, 'downloads:changed', many.slice(0, 2));
-    assert.deepEqual(await names(), ['App m0', 'App m1']);
+    assert.deepEqual(await names(), ['App m1', 'App m0']);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('a download that ends while the user is elsewhere is announced with its next step, and a failure keeps a mark on Downloads', async () => {
+  const shell = await openShell(harness, { clock: true });
+  const { page } = shell;
+  // The notice's words and its button, apart.
+  const toastText = () => page.evaluate(() => {
+    const toast = document.getElementById('toast');
+    const action = toast.querySelector('.toast-action');
+    return action ? [toast.querySelector('.toast-text').textContent, action.textContent] : toast.textContent;
+  });
+  try {
+    await emitHostEvent(page, 'downloads:changed', [record('a', { state: 'downloading', bytes: 1, totalBytes: 2 })]);
+    await emitHostEvent(page, 'downloads:changed', [record('a', { state: 'ready', bytes: 2, totalBytes: 2 })]);
+    assert.deepEqual(await toastText(), ['App a is downloaded and verified.', 'Install package']);
+    await page.click('#toast .toast-action');
+    await settle(page);
+    assert.deepEqual((await hostCalls(page, 'launch_install')).map((call) => call.args), [{ id: 'a' }]);
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true);
+    await page.keyboard.press('Escape');
+
+    const failing = record('b', { state: 'downloading', bytes: 1, totalBytes: 2 });
+    await emitHostEvent(page, 'downloads:changed', [failing]);
+    await emitHostEvent(page, 'downloads:changed', [{ ...failing, state: 'failed', error: 'Could not resolve host: github.com' }]);
+    assert.deepEqual(await toastText(), ['App b could not be downloaded. No connection to github.com', 'Details']);
+    // No download is active, but the failure is not silently dropped from the badge.
+    assert.deepEqual([await page.isHidden('#download-count'), await page.textContent('#download-count')], [false, '!']);
+    await page.click('#toast .toast-action');
+    assert.equal(await page.isHidden('[data-panel="downloads"]'), false);
+    assert.equal(await page.isHidden('#download-count'), true);
+    // Opening Downloads any way puts a notice away: the rows say the same.
+    await page.click('button[data-view="settings"]');
+    await emitHostEvent(page, 'downloads:changed', [failing]);
+    await emitHostEvent(page, 'downloads:changed', [{ ...failing, state: 'ready' }]);
+    assert.equal(await page.evaluate(() => document.getElementById('toast').classList.contains('visible')), true);
+    await page.click('button[data-view="downloads"]');
+    assert.equal(await page.evaluate(() => document.getElementById('toast').classList.contains('visible')), false);
+
+    // The Downloads view shows the end itself: no toast, no mark.
+    await page.evaluate(() => { document.getElementById('toast').textContent = ''; });
+    const checking = record('c', { state: 'verifying', bytes: 2, totalBytes: 2 });
+    await emitHostEvent(page, 'downloads:changed', [checking]);
+    await emitHostEvent(page, 'downloads:changed', [{ ...checking, state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }]);
+    assert.equal(await toastText(), '');
+    assert.equal(await page.isHidden('#download-count'), true);
+    // A failed digest elsewhere says so, not "could not be downloaded".
+    await page.click('button[data-view="settings"]');
+    await emitHostEvent(page, 'downloads:changed', [checking]);
+    await emitHostEvent(page, 'downloads:changed', [{ ...checking, state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }]);
+    assert.deepEqual(await toastText(), ['App c failed verification and was deleted.', 'Details']);
   } finally {
     await shell.close();
   }

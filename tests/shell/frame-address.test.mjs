@@ -32,8 +32,8 @@ test('database mode refreshes the catalog before the frame gets its first addres
     await releaseHeld(page, 'refresh_catalog', { reject: 'Catalog endpoint is unreachable.' });
     await page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src'));
     assert.equal(await frameAddress(page), `${siteRoot}software/${query('windows', 'x64', '2026.12')}`);
-    // Host refusals are strings, so the snapshot toast carries no detail.
-    assert.equal(await page.textContent('#toast'), 'Using the last catalog snapshot');
+    // The toast says why the snapshot is used.
+    assert.equal(await page.textContent('#toast'), 'Using the last catalog snapshot Catalog endpoint is unreachable.');
   } finally {
     await shell.close();
   }

@@ -12,6 +12,15 @@ function download(id, fields) {
   return { id, productId: 'tool', name: 'Tool', version: '1.0', platform: 'windows', architecture: 'x64', filename: 'tool.exe', state: 'ready', bytes: 1, totalBytes: 1, error: null, filePath: null, ...fields };
 }
 
+// What the page is told of one record: its state, and for newer pages its progress and failure.
+function stateMessage(item, failure = '', failureHost = '') {
+  return {
+    namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state,
+    bytes: item.bytes || 0, totalBytes: item.totalBytes || 0, error: item.state === 'failed' ? String(item.error ?? '') : '',
+    failure, failureHost, version: item.version
+  };
+}
+
 async function readyFrame(page) {
   await page.waitForFunction(() => {
     const frame = document.getElementById('catalog-frame');
@@ -54,7 +63,7 @@ test('download states reach the frame in list order and again after every frame 
   try {
     const { page } = shell;
     let frame = await readyFrame(page);
-    const expected = records.map((item) => ({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state }));
+    const expected = records.map((item) => stateMessage(item));
     await emitHostEvent(page, 'downloads:changed', records);
     await frame.waitForFunction((count) => window.receivedMessages.length >= count, expected.length);
     assert.deepEqual(await frame.evaluate(() => window.receivedMessages), expected);
@@ -70,12 +79,14 @@ test('download states reach the frame in list order and again after every frame 
 
     // Later renderings post only what changed. The page keeps the last state per product and
     // platform, so a change re-sends every record of that product, in list order.
-    const state = (item) => ({ namespace: 'quillmere', type: 'download-state', productId: item.productId, platform: item.platform, state: item.state });
+    const state = (item) => stateMessage(item);
     const steps = [
       { list: records, posted: [] },
       { list: [records[0], records[1], { ...records[2], state: 'downloading' }], posted: [2] },
       { list: [{ ...records[0], state: 'downloading' }, records[1], { ...records[2], state: 'downloading' }], posted: [0, 1] },
-      { list: [{ ...records[0], state: 'downloading' }, { ...records[2], state: 'downloading' }], posted: [0] }
+      { list: [{ ...records[0], state: 'downloading' }, { ...records[2], state: 'downloading' }], posted: [0] },
+      // Progress is news too: the page shows it on its button.
+      { list: [{ ...records[0], state: 'downloading', bytes: 5, totalBytes: 10 }, { ...records[2], state: 'downloading' }], posted: [0] }
     ];
     for (const [index, step] of steps.entries()) {
       // The poll runs while a record is active; it must find the same list.
@@ -88,6 +99,15 @@ test('download states reach the frame in list order and again after every frame 
       assert.deepEqual(await frame.evaluate(() => window.receivedMessages.filter((message) => message !== 'marker')),
         step.posted.map((position) => state(step.list[position])), `step ${index}`);
     }
+
+    // A failure carries the host's words and their kind; a name that does not resolve, its host.
+    await frame.evaluate(() => { window.receivedMessages.length = 0; });
+    const unresolved = download('4', { productId: 'net', state: 'failed', error: 'Could not resolve host: github.com' });
+    await setAnswer(page, 'list_downloads', { value: [unresolved] });
+    await emitHostEvent(page, 'downloads:changed', [unresolved]);
+    await frame.waitForFunction(() => window.receivedMessages.some((message) => message.productId === 'net'));
+    assert.deepEqual((await frame.evaluate(() => window.receivedMessages)).find((message) => message.productId === 'net'),
+      stateMessage(unresolved, 'resolve', 'github.com'));
 
     // A long list reaches the page whole and in order, though it is posted over several tasks.
     const many = Array.from({ length: 250 }, (_, index) => download(`many-${index}`, { productId: `p${index}`, state: 'failed' }));
@@ -103,7 +123,8 @@ test('download states reach the frame in list order and again after every frame 
 
 test('frame messages are checked for origin, namespace and members before they act', async () => {
   const shell = await openShell(harness, {
-    answers: { list_downloads: { value: [download('ready-win'), download('busy-mac', { platform: 'macos', state: 'downloading' })] } }
+    answers: { list_downloads: { value: [download('ready-win'), download('busy-mac', { platform: 'macos', state: 'downloading' }),
+      download('retry-me', { productId: 'retry', state: 'failed', error: 'Recv failure: Connection reset by peer' })] } }
   });
   const { page } = shell;
   page.on('dialog', (dialog) => dialog.dismiss());
@@ -156,12 +177,26 @@ test('frame messages are checked for origin, namespace and members before they a
 
     await setAnswer(page, 'request_download', { reject: 'Unsupported platform.' });
     await postFrom(frame, page, { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'macos', seq: 'refused' });
-    assert.equal(await page.textContent('#toast'), 'Download could not be started.');
+    assert.equal(await page.textContent('#toast'), 'Download could not be started. Unsupported platform.');
+
+    // A page's retry continues the product's failed download instead of asking for a new one.
+    await clearCalls(page);
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'request-download', productId: 'retry', platform: 'windows', seq: 'retry' });
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads').map((call) => [call.command, call.args]),
+      [['resume_download', { id: 'retry-me' }]]);
+
+    // A product page names itself in the breadcrumb until Browse starts over.
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'page-shown', productId: 'tool', title: 'Tool Deluxe', seq: 'shown' });
+    assert.equal(await page.textContent('#breadcrumb'), 'Browse software / Tool Deluxe');
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'page-shown', productId: '', title: '', seq: 'home' });
+    assert.equal(await page.textContent('#breadcrumb'), 'Browse software');
 
     await clearCalls(page);
     await postFrom(frame, page, { namespace: 'quillmere', type: 'request-install', productId: 'tool', platform: 'windows', seq: 'install' });
     assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads').map((call) => [call.command, call.args]),
       [['launch_install', { id: 'ready-win' }]]);
+    await page.waitForSelector('#install-dialog[open]');
+    await page.keyboard.press('Escape');
 
     await postFrom(frame, page, { namespace: 'quillmere', type: 'platform-changed', platform: 'macos', seq: 'mac' });
     assert.equal(await page.evaluate(() => sessionStorage.getItem('quillmere.platform')), 'macos');
@@ -300,7 +335,9 @@ test('the Install button of a ready package reaches the page, which opens the pa
     assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads').map((call) => [call.command, call.args]),
       [['launch_install', { id: 'ready-win' }]]);
     assert.deepEqual(await frame.evaluate(() => window.pageClicks), ['install-label']);
-    assert.equal(dialogs.length, 1, 'the shell offers to record the install');
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true, 'the shell offers to record the install');
+    assert.deepEqual(dialogs, []);
+    await page.keyboard.press('Escape');
 
     // The same button before its package is ready is a package link like any other.
     for (const marker of ['downloading', null]) {

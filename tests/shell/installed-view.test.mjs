@@ -54,18 +54,19 @@ test('the uninstall flow records only after the user confirms and the host accep
   const cases = [
     { name: 'confirmed and accepted', confirm: true, answers: {}, commands: ['open_uninstaller', 'complete_uninstall', 'list_installs'], toast: 'Uninstallation recorded.', rows: 0 },
     { name: 'cancelled after the uninstaller opened', confirm: false, answers: {}, commands: ['open_uninstaller'], toast: '', rows: 1 },
-    { name: 'installation path still exists', confirm: true, answers: { complete_uninstall: { reject: 'The recorded installation path still exists.' } },
-      commands: ['open_uninstaller', 'complete_uninstall'], toast: 'The uninstaller could not be opened.', rows: 1 },
-    { name: 'uninstaller cannot be opened', confirm: null, answers: { open_uninstaller: { reject: 'The uninstaller was not found.' } },
-      commands: ['open_uninstaller'], toast: 'The uninstaller could not be opened.', rows: 1 }
+    // The uninstaller did open: the toast says the uninstall is not recorded, and the host says why.
+    { name: 'installation path still exists', confirm: true, answers: { complete_uninstall: { reject: 'The recorded installation path still exists. The uninstall was not recorded as complete.' } },
+      commands: ['open_uninstaller', 'complete_uninstall'], toast: 'The uninstall was not recorded. The recorded installation path still exists. The uninstall was not recorded as complete.', rows: 1 },
+    { name: 'uninstaller cannot be opened', confirm: null, answers: { open_uninstaller: { reject: 'The recorded uninstaller does not exist.' } },
+      commands: ['open_uninstaller'], toast: 'The uninstaller could not be opened. The recorded uninstaller does not exist.', rows: 1 }
   ];
   const shell = await openShell(harness);
   const { page } = shell;
-  const dialogs = [];
-  let accept = false;
-  page.on('dialog', (dialog) => {
-    dialogs.push(dialog.message());
-    if (accept) dialog.accept(); else dialog.dismiss();
+  const windowDialogs = [];
+  page.on('dialog', (dialog) => { windowDialogs.push(dialog.message()); dialog.dismiss(); });
+  const question = () => page.evaluate(() => {
+    const dialog = document.getElementById('confirm-dialog');
+    return dialog.open ? document.getElementById('confirm-dialog-message').textContent : null;
   });
   try {
     for (const item of cases) {
@@ -78,14 +79,16 @@ test('the uninstall flow records only after the user confirms and the host accep
         window.__fakeHost.calls.length = 0;
         document.getElementById('toast').textContent = '';
       });
-      dialogs.length = 0;
-      accept = item.confirm;
       await page.click('text=Run uninstaller');
+      await settle(page);
+      assert.equal(await question(), item.confirm === null ? null
+        : 'After the uninstaller finishes, click OK only if the recorded installation path no longer exists.', item.name);
+      if (item.confirm !== null) await page.click(item.confirm ? '#confirm-dialog-ok' : '#confirm-dialog-cancel');
       await settle(page);
       const calls = await hostCalls(page);
       assert.deepEqual(calls.map((call) => call.command), item.commands, item.name);
       for (const call of calls.filter((entry) => entry.command !== 'list_installs')) assert.deepEqual(call.args, { productId: 'u' }, item.name);
-      assert.deepEqual(dialogs, item.confirm === null ? [] : ['After the uninstaller finishes, click OK only if the recorded installation path no longer exists.'], item.name);
+      assert.deepEqual(windowDialogs, [], item.name);
       assert.equal(await page.textContent('#toast'), item.toast, item.name);
       assert.equal(await page.locator('#installed-list .download-row').count(), item.rows, item.name);
     }
@@ -98,19 +101,19 @@ test('removing a record asks first and reloads the list', async () => {
   const record = install('r');
   const shell = await openShell(harness, { answers: { list_installs: { value: [record] } } });
   const { page } = shell;
-  let answer = false;
-  page.on('dialog', (dialog) => (answer ? dialog.accept() : dialog.dismiss()));
   try {
     await page.click('button[data-view="installed"]');
     await page.waitForSelector('#installed-list .download-row');
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
-    await page.click('text=Remove record');
+    await page.click('#installed-list >> text=Remove record');
+    assert.equal(await page.textContent('#confirm-dialog-message'), 'Remove this Quillmere record? This does not uninstall the software.');
+    await page.keyboard.press('Escape');
     await settle(page);
     assert.deepEqual(await hostCalls(page), [], 'cancel sends nothing');
 
-    answer = true;
     await setAnswer(page, 'list_installs', { value: [] });
-    await page.click('text=Remove record');
+    await page.click('#installed-list >> text=Remove record');
+    await page.click('#confirm-dialog-ok');
     await page.waitForSelector('#installed-list .empty-state');
     assert.deepEqual((await hostCalls(page)).map((call) => [call.command, call.args]),
       [['remove_install_record', { productId: 'r' }], ['list_installs', null]]);
@@ -118,7 +121,8 @@ test('removing a record asks first and reloads the list', async () => {
     await setAnswer(page, 'list_installs', { value: [record] });
     await setAnswer(page, 'remove_install_record', { reject: 'The install log could not be written.' });
     await page.click('button[data-view="installed"]');
-    await page.click('text=Remove record');
+    await page.click('#installed-list >> text=Remove record');
+    await page.click('#confirm-dialog-ok');
     await settle(page);
     assert.equal(await page.textContent('#toast'), 'The install log could not be written.');
     assert.equal(await page.locator('#installed-list .download-row').count(), 1);
@@ -146,7 +150,9 @@ test('after the installer, the install dialog shows refusals until the host acce
     await page.click('button[data-view="downloads"]');
     await page.click('text=Install package');
     await page.waitForSelector('#install-dialog[open]');
-    assert.deepEqual(dialogs, ['After completing the publisher installer, click OK to save this installation in Quillmere.']);
+    assert.deepEqual(dialogs, []);
+    assert.equal(await page.textContent('#install-dialog-intro'),
+      'When the publisher\'s installer has finished, record where the software now lives. Cancel if you did not install it.');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'install-location-input');
     assert.equal(await page.textContent('#install-dialog-product'), 'Tool · v4.2 · Windows');
 
@@ -188,12 +194,13 @@ test('closing the install dialog records nothing, and Android packages never ask
     await page.click('#install-dialog-cancel');
     await page.waitForSelector('#install-dialog', { state: 'hidden' });
 
+    assert.equal(await page.textContent('#install-dialog-intro'),
+      'Confirm that this software is already installed. Quillmere will save its name and the current date and time.');
+
     await page.locator('#download-list').getByRole('button', { name: 'Open', exact: true }).click();
     await settle(page);
-    assert.deepEqual(dialogs, [
-      'Confirm that this software is already installed. Quillmere will save its name and the current date and time.',
-      'Confirm that this software is already installed. Quillmere will save its name and the current date and time.'
-    ]);
+    assert.deepEqual(dialogs, []);
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), false);
     assert.deepEqual((await hostCalls(page)).map((call) => call.command).filter((command) => !command.startsWith('get_') && !command.startsWith('list_')),
       ['launch_install']);
     assert.equal(await page.textContent('#toast'), '');
@@ -210,8 +217,39 @@ test('a package that cannot be opened shows the install failure and no dialog', 
     await page.click('button[data-view="downloads"]');
     await page.click('text=Install package');
     await settle(page);
-    assert.equal(await page.textContent('#toast'), 'The installer could not be opened.');
+    assert.equal(await page.textContent('#toast'), 'The installer could not be opened. No application is associated with this file.');
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), false);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('Browse… fills each path from the system chooser, and a cancel or a failure leaves it as it was', async () => {
+  const shell = await openShell(harness, {
+    answers: {
+      list_downloads: { value: [readyDownload] },
+      choose_path: [{ value: 'C:\\Apps\\Tool' }, { value: null }, { value: 'C:\\Apps\\Tool\\uninstall.exe' }, { reject: 'No file chooser is available here.' }]
+    }
+  });
+  const { page } = shell;
+  const values = () => page.evaluate(() => [document.getElementById('install-location-input').value, document.getElementById('uninstaller-path-input').value]);
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.click('text=Record install');
+    await page.click('#install-location-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', '']);
+    await page.click('#uninstaller-path-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', ''], 'a cancel changes nothing');
+    await page.click('#uninstaller-path-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\uninstall.exe']);
+    await page.click('#install-location-choose');
+    await settle(page);
+    assert.deepEqual(await values(), ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\uninstall.exe']);
+    assert.equal(await page.textContent('#toast'), 'The file chooser could not be opened. No file chooser is available here.');
+    assert.deepEqual((await hostCalls(page, 'choose_path')).map((call) => call.args.kind), ['folder', 'file', 'file', 'folder']);
   } finally {
     await shell.close();
   }

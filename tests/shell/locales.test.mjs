@@ -6,8 +6,9 @@ let harness;
 before(async () => { harness = await startHarness(); });
 after(async () => { await harness.close(); });
 
-// Texts that read the same in another language: the product name, and the German word for downloads.
-const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app'], fr: ['app'], ja: ['app'], ko: ['app'] };
+// Texts that read the same in another language: the product name, the German words for downloads and
+// details, and OK.
+const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app', 'details', 'ok'], fr: ['app', 'ok'], ja: ['app', 'ok'], ko: ['app'] };
 
 function shown(page) {
   return page.evaluate(() => ({
@@ -77,6 +78,7 @@ test('every locale has its own text for every key', async () => {
   const shell = await openShell(harness);
   try {
     const report = await shell.page.evaluate(() => {
+      const slots = (value) => (String(value).match(/\{\w+\}/g) || []).sort().join(' ');
       const tables = window.quillmereLocales;
       const english = tables.en;
       const result = {};
@@ -84,7 +86,7 @@ test('every locale has its own text for every key', async () => {
         result[code] = {
           missing: Object.keys(english).filter((key) => !table[key]),
           sameAsEnglish: Object.keys(english).filter((key) => table[key] === english[key]),
-          placeholders: Object.keys(english).filter((key) => english[key].includes('{') && !/\{time\}/.test(table[key]))
+          placeholders: Object.keys(english).filter((key) => slots(english[key]) !== slots(table[key]))
         };
       }
       // Words from the code's side ("native downloads") have no place in what users read.
@@ -92,7 +94,7 @@ test('every locale has its own text for every key', async () => {
       return { keys: Object.keys(english).length, locales: Object.keys(tables), result, jargon };
     });
     assert.deepEqual(report.jargon, []);
-    assert.equal(report.keys, 81);
+    assert.equal(report.keys, 109);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
       assert.deepEqual(report.result[code], { missing: [], sameAsEnglish: SAME_AS_ENGLISH[code], placeholders: [] }, code);

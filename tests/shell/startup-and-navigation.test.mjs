@@ -1,7 +1,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startHarness, openShell, hostCalls, waitForCall, frameAddress, emitHostEvent, catalogFrame, settle
+  startHarness, openShell, setAnswer, hostCalls, waitForCall, frameAddress, emitHostEvent, catalogFrame, settle
 } from './support/shell-page.mjs';
 
 let harness;
@@ -51,8 +51,8 @@ test('before the host answers the badge is hidden and both lists show their empt
   try {
     const { page } = shell;
     assert.equal(await page.isHidden('#download-count'), true);
-    assert.equal(await page.textContent('#download-list .empty-state'), 'No downloads yet.');
-    assert.equal(await page.textContent('#installed-list .empty-state'), 'No installations recorded yet.');
+    assert.equal(await page.textContent('#download-list .empty-state-text'), 'No downloads yet.');
+    assert.equal(await page.textContent('#installed-list .empty-state-text'), 'No installations recorded yet.');
   } finally {
     await shell.close();
   }
@@ -138,7 +138,12 @@ test('settings buttons open the downloads folder and the notices', async () => {
     const commands = (await hostCalls(page)).map((call) => call.command)
       .filter((command) => command.startsWith('open_'));
     assert.deepEqual(commands, ['open_downloads_folder', 'open_open_source_notices', 'open_downloads_folder']);
-    assert.equal(await page.textContent('#toast'), '', 'folder failures are not shown');
+    assert.equal(await page.textContent('#toast'), 'The downloads folder could not be opened. Folder missing.', 'a failure says so and why');
+    await setAnswer(page, 'open_open_source_notices', { reject: 'The notices file is missing.' });
+    await page.click('button[data-view="settings"]');
+    await page.click('#settings-open-source-notices');
+    await settle(page);
+    assert.equal(await page.textContent('#toast'), 'The notices could not be opened. The notices file is missing.');
     assert.equal(await page.getAttribute('a.secondary-button', 'href'), 'mailto:support@quillmere.app');
   } finally {
     await shell.close();

@@ -10,8 +10,13 @@ const SHELL_PAGE = `<!doctype html><html lang="en"><title>Shell</title>
 <iframe id="other" title="Other" srcdoc="<p>other</p>"></iframe>
 <script>
   window.received = [];
+  // Every page names itself once it is ready; kept apart from the messages the tests follow.
+  window.pagesShown = [];
   const frame = document.getElementById('catalog-frame');
-  addEventListener('message', (event) => { if (event.source === frame.contentWindow) received.push(event.data); });
+  addEventListener('message', (event) => {
+    if (event.source !== frame.contentWindow) return;
+    (event.data && event.data.type === 'page-shown' ? pagesShown : received).push(event.data);
+  });
   window.sendState = (productId, platform, state) =>
     frame.contentWindow.postMessage({ namespace: 'quillmere', type: 'download-state', productId, platform, state }, '*');
   // As the shell does: every known state once when the frame has loaded.
@@ -120,6 +125,7 @@ test('the platform select reports desktop platforms to the shell and keeps Andro
     postMessage('flush', '*');
   }));
   assert.deepEqual(await page.evaluate(() => window.received), [], 'Android is not reported to the shell');
+  assert.deepEqual((await page.evaluate(() => window.pagesShown)).at(-1), { namespace: 'quillmere', type: 'page-shown', productId: 'github-wide-player', title: 'Wide Player' });
 
   const inkwell = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
   await inkwell.selectOption('select.platform-select', 'macos');

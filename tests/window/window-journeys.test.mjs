@@ -1,12 +1,12 @@
 // End-to-end journeys of the real program under Xvfb, driven through WebKitGTK's WebDriver.
 import assert from 'node:assert/strict';
-import { createHash, randomBytes } from 'node:crypto';
+import { randomBytes } from 'node:crypto';
 import { cpSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { makeCertificates, startNginx, startPackageServer } from './support/test-servers.mjs';
+import { makeCertificates, routedPackage, startNginx } from './support/test-servers.mjs';
 import { WindowHarness, build, root, sleep, waitForScript } from './support/window-session.mjs';
 
 const harness = new WindowHarness();
@@ -201,29 +201,13 @@ test('database mode refreshes the catalog from nginx and frames its published si
 // From a product page's Download button to a verified "ready" row, for an installer (EXE) and a
 // Windows Installer package (MSI) alike.
 async function downloadFromProductPage(t, productId, rowName) {
-  const folder = join(harness.folder, `download-${productId}`);
   // The embedded site's button names the listed package URL; its host is routed to a local
   // server with a test authority, and the listing's digest and size are those of our bytes.
-  const catalog = JSON.parse(readFileSync(join(root, 'resources', 'catalog.json'), 'utf8'));
-  const entry = catalog.find((listing) => listing.id === productId);
-  const packageUrl = new URL(entry.release.packages.windows.url);
-  const packageHost = packageUrl.hostname;
-  const certificates = makeCertificates(join(folder, 'tls'), [packageHost]);
   const body = randomBytes(300 * 1024);
-  const server = await startPackageServer(certificates, packageUrl.pathname, body);
+  const { server, entry, resources, args } = await routedPackage(join(harness.folder, `download-${productId}`), root, productId, body, body);
+  const packageUrl = new URL(entry.release.packages.windows.url);
   t.after(() => server.stop());
-  for (const windowsPackage of [entry.release.packages.windows, ...(entry.release.packageVariants?.windows ?? [])]) {
-    Object.assign(windowsPackage, { sha256: createHash('sha256').update(body).digest('hex').toUpperCase(), sizeBytes: body.length });
-  }
-  const resources = join(folder, 'resources');
-  mkdirSync(resources, { recursive: true });
-  cpSync(join(root, 'resources', 'app-config.json'), join(resources, 'app-config.json'));
-  writeFileSync(join(resources, 'catalog.json'), JSON.stringify(catalog));
-
-  const { driver, data } = await harness.open({
-    resources,
-    args: ['--ca-file', certificates.ca, '--connect-to', `${packageHost}:443:127.0.0.1:${server.port}`],
-  });
+  const { driver, data } = await harness.open({ resources, args });
   try {
     await enterCatalogFrame(driver);
     await driver.executeScript(`location.href = '/site/apps/${productId}/?surface=desktop&platform=windows&architecture=x64'`);

@@ -4,7 +4,8 @@
 import { DEFAULT_LABELS, choosePlatform, choosePackage, controlView } from '../lib/download-choice.js';
 import { isDownloadAllowed } from '../lib/catalog.js';
 import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } from './storage.js';
-import { postToParent, onDownloadState, latestDownloadState } from './frame-messages.js';
+import { postToParent, onDownloadState, latestDownload, installedVersion, onInstallStates } from './frame-messages.js';
+import { progressView } from '../lib/download-progress.js';
 import { buttonIcon } from './icons.js';
 
 function readLabels(root) {
@@ -29,14 +30,28 @@ export function DownloadButton(root, product) {
     isDesktop: surface.isDesktop,
     architecture: surface.architecture,
     platform: choosePlatform(product, surface.platform, window.navigator.userAgent),
-    ready: false,
     feedback: '',
   };
-  const isReady = (platform) => latestDownloadState(product.id, platform) === 'ready';
-  state.ready = isReady(state.platform);
+  const status = statusArea(root, button);
+
+  // What the program reported for the chosen platform: null off the desktop surface or when
+  // nothing changes the plain download button.
+  function progress() {
+    if (!state.isDesktop) return null;
+    return progressView({
+      download: latestDownload(product.id, state.platform),
+      installed: installedVersion(product.id, state.platform),
+      version: product.release?.version ?? '',
+      labels,
+    });
+  }
 
   function render() {
-    const view = controlView({ product, platform: state.platform, architecture: state.architecture, isDesktop: state.isDesktop, ready: state.ready, approved, labels });
+    const shown = progress();
+    const view = controlView({ product, platform: state.platform, architecture: state.architecture, isDesktop: state.isDesktop, ready: shown?.action === 'install', approved, labels });
+    const reported = !view.disabled && shown;
+    if (reported) Object.assign(view, { label: shown.label, icon: shown.icon, disabled: shown.disabled, installs: shown.action === 'install' });
+    state.action = reported ? shown.action : 'download';
     root.dataset.selectedPlatform = view.platform;
     if (select) {
       select.value = view.platform;
@@ -44,13 +59,11 @@ export function DownloadButton(root, product) {
     }
     // An Install button is no package link: without a URL the shell's click interceptor
     // leaves it alone and the click reaches the shell as "request-install".
-    if (view.installs) {
-      delete button.dataset.downloadUrl;
-      button.dataset.downloadState = 'ready';
-    } else {
-      button.dataset.downloadUrl = view.url;
-      delete button.dataset.downloadState;
-    }
+    // The same holds for every state that the page answers itself (a retry, a running download).
+    if (state.action !== 'download') delete button.dataset.downloadUrl;
+    else button.dataset.downloadUrl = view.url;
+    if (reported) button.dataset.downloadState = shown.state;
+    else delete button.dataset.downloadState;
     button.dataset.downloadPlatform = view.platform;
     button.disabled = view.disabled;
     label.textContent = view.label;
@@ -61,12 +74,12 @@ export function DownloadButton(root, product) {
       else button.prepend(fresh);
     }
     feedback.textContent = state.feedback;
+    status.show(reported || null);
   }
 
   select?.addEventListener('change', () => {
-    state.platform = select.value;
     // The shell posts a state only when it changes, so the new platform takes the last one heard.
-    state.ready = isReady(state.platform);
+    state.platform = select.value;
     state.feedback = '';
     if (state.isDesktop && (state.platform === 'windows' || state.platform === 'macos')) {
       writeSession(PLATFORM_KEY, state.platform);
@@ -80,13 +93,20 @@ export function DownloadButton(root, product) {
 
   button.addEventListener('click', () => {
     if (!approved) return;
-    if (state.ready && state.isDesktop) {
+    if (state.action === 'install') {
       if (!postToParent('request-install', { productId: product.id, platform: state.platform })) {
         state.feedback = labels.noPackage;
         render();
       }
       return;
     }
+    if (state.action === 'retry') {
+      const members = { productId: product.id, platform: state.platform };
+      if (state.architecture === 'x64' || state.architecture === 'arm64') members.architecture = state.architecture;
+      postToParent('request-download', members);
+      return;
+    }
+    if (state.action === 'none') return;
     const url = choosePackage(product, state.platform, state.architecture)?.url;
     if (url) {
       window.location.assign(url);
@@ -98,9 +118,49 @@ export function DownloadButton(root, product) {
 
   onDownloadState((message) => {
     if (message.productId !== product.id || message.platform !== state.platform) return;
-    state.ready = message.state === 'ready';
     render();
   });
+  onInstallStates(render);
 
   render();
+}
+
+// Below the button: a bar while the program downloads or checks the package, and one line saying
+// what happened. The bar is built on first use; pages outside the program never show it.
+function statusArea(root, button) {
+  let area = null;
+  let meter = null;
+  let line = null;
+  function build() {
+    area = document.createElement('div');
+    area.className = 'download-status';
+    meter = document.createElement('progress');
+    meter.className = 'download-meter';
+    line = document.createElement('span');
+    line.className = 'download-status-text';
+    area.append(meter, line);
+    button.after(area);
+  }
+  return {
+    show(view) {
+      if (!view || (!view.meter && !view.status)) {
+        if (area) area.hidden = true;
+        return;
+      }
+      if (!area) build();
+      area.hidden = false;
+      area.dataset.kind = view.statusKind;
+      meter.hidden = !view.meter;
+      if (view.meter) {
+        meter.max = view.meter.max;
+        if (view.meter.value === null) meter.removeAttribute('value');
+        else meter.value = view.meter.value;
+        meter.setAttribute('aria-label', view.label);
+      }
+      line.textContent = view.status;
+      // Progress changes many times a second; only outcomes are announced.
+      if (view.statusKind === 'progress') line.removeAttribute('role');
+      else line.setAttribute('role', view.statusKind === 'error' ? 'alert' : 'status');
+    },
+  };
 }

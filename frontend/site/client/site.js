@@ -5,6 +5,7 @@ import { CatalogGrid } from './catalog-grid.js';
 import { listenForDownloadStates, postToParent } from './frame-messages.js';
 import { currentSurface } from './storage.js';
 import { bindCopyButtons } from './copy-buttons.js';
+import { InstallBadges } from './install-badges.js';
 
 // Before anything else: the shell posts the download states on the frame's load event.
 listenForDownloadStates();
@@ -29,4 +30,11 @@ for (const link of document.querySelectorAll('a.language-switch')) {
     if (currentSurface().isDesktop) postToParent('locale-changed', { locale: link.hreflang.startsWith('zh') ? 'zh' : 'en' });
   });
 }
+InstallBadges(document);
+// The shell names the product page in its breadcrumb; any other page clears the name.
+const productControl = document.querySelector('div.download-control[data-product-id]');
+postToParent('page-shown', {
+  productId: productControl?.dataset.productId ?? '',
+  title: productControl ? document.querySelector('h1')?.textContent.trim() ?? '' : '',
+});
 document.documentElement.dataset.siteReady = 'true';

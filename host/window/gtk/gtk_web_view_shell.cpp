@@ -10,6 +10,7 @@
 #include "host/platform/asset_origin.hpp"
 #include "host/window/gtk/bridge_scripts.hpp"
 #include "host/window/gtk/gobject_ptr.hpp"
+#include "host/window/gtk/gtk_path_chooser.hpp"
 #include "host/window/web_view_shell.hpp"
 
 namespace quillmere {
@@ -33,6 +34,9 @@ class GtkWebViewShell final : public WebViewShell {
   Status create_main_window(const WindowConfig& config) override;
   void emit_event(const std::string& event, const std::string& payload_json) override;
   void run() override { gtk_main(); }
+  platform::ChosenPath choose_path(platform::PathKind kind, const std::string& title) override {
+    return run_gtk_path_chooser(main_window_ ? GTK_WINDOW(main_window_) : nullptr, kind, title);
+  }
 
  private:
   static void on_asset_request(WebKitURISchemeRequest* request, gpointer self);

@@ -144,5 +144,28 @@ TEST_F(HeadlessTest, AssetLinesAnswerWhatTheAssetHostServes) {
   EXPECT_EQ(host.send_raw(R"({"id":6,"asset":17})"), json::parse(R"({"id":6,"err":"An asset line needs a string \"asset\"."})"));
 }
 
+TEST_F(HeadlessTest, ChoosePathAnswersTheStandInChoiceOrACancel) {
+  const std::string chosen = (folder / "Apps" / "Tool").string();
+  HeadlessHost answering(folders, {"--choose-answer", chosen});
+  struct Case {
+    json args;
+    json answer;
+  };
+  const Case cases[] = {
+      {{{"kind", "folder"}}, {{"ok", chosen}}},
+      {{{"kind", "file"}, {"title", "Uninstaller"}}, {{"ok", chosen}}},
+      {{{"kind", "folder"}, {"title", nullptr}}, {{"ok", chosen}}},
+      {{{"kind", "drive"}}, {{"err", "Choose a folder or a file."}}},
+  };
+  for (const auto& item : cases) {
+    auto answer = answering.call("choose_path", item.args);
+    answer.erase("id");
+    EXPECT_EQ(answer, item.answer) << item.args.dump();
+  }
+  // Without a stand-in the user cancels.
+  HeadlessHost cancelling(folders);
+  EXPECT_EQ(cancelling.call("choose_path", {{"kind", "file"}})["ok"], nullptr);
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -2,8 +2,13 @@
 window.receivedMessages = [];
 window.pageClicks = [];
 
+// The install log arrives as one message of its own, kept apart from the download states.
+window.receivedInstallStates = [];
+
 window.addEventListener('message', (event) => {
-  if (event.source === window.parent) window.receivedMessages.push(event.data);
+  if (event.source !== window.parent) return;
+  if (event.data && event.data.type === 'install-states') window.receivedInstallStates.push(event.data);
+  else window.receivedMessages.push(event.data);
 });
 
 document.addEventListener('click', (event) => {

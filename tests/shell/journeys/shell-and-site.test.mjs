@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { startHarness, openShell, hostCalls, catalogFrame, waitForCall } from '../support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, siteFrame, waitForCall } from '../support/shell-page.mjs';
 import { shippedCatalog } from '../support/generated-site.mjs';
 
 let harness;
@@ -26,17 +26,6 @@ function readyRecord(listing, index) {
     id: `5f0c7a54-3f9e-4d55-9a0e-${String(index).padStart(12, '0')}`, productId: listing.id, name: listing.name, version: listing.release.version,
     platform: 'windows', architecture: 'x64', filename: 'setup.exe', state: 'ready', bytes: 10, totalBytes: 10, error: null, filePath: null
   };
-}
-
-// Waits until the frame shows a page of the site whose script has run and which has the shell's
-// click interceptor, so the shell's load-time work is done.
-async function siteFrame(page, pathname) {
-  await page.waitForFunction((wanted) => {
-    const win = document.getElementById('catalog-frame').contentWindow;
-    const doc = win && win.document;
-    return doc && win.location.pathname === wanted && doc.documentElement?.dataset.siteReady === 'true' && doc.__quillmereDownloadInterceptor;
-  }, pathname);
-  return catalogFrame(page);
 }
 
 // Follows the home page's first link to one of the wanted products, the way a user clicks it.
@@ -79,7 +68,8 @@ test('a ready package shows Install on a product page reached inside the frame, 
     const record = (await page.evaluate(() => window.__fakeHost.answers.list_downloads.value)).find((item) => item.productId === productId);
     const calls = (await hostCalls(page)).filter((call) => call.command !== 'list_downloads');
     assert.deepEqual(calls.map((call) => [call.command, call.args]), [['launch_install', { id: record.id }]]);
-    assert.deepEqual(dialogs, ['After completing the publisher installer, click OK to save this installation in Quillmere.']);
+    assert.deepEqual(dialogs, []);
+    await page.waitForSelector('#install-dialog[open]');
   } finally {
     await shell.close();
   }

@@ -167,3 +167,14 @@ export async function settle(page) {
     }));
   }
 }
+
+// Waits until the frame shows a page of the site whose script has run and which has the shell's
+// click interceptor, so the shell's load-time work is done; answers the frame.
+export async function siteFrame(page, pathname) {
+  await page.waitForFunction((wanted) => {
+    const win = document.getElementById('catalog-frame').contentWindow;
+    const doc = win && win.document;
+    return doc && win.location.pathname === wanted && doc.documentElement?.dataset.siteReady === 'true' && doc.__quillmereDownloadInterceptor;
+  }, pathname);
+  return catalogFrame(page);
+}

@@ -1,7 +1,8 @@
 // Loopback servers for the window journeys: a test certificate authority made with openssl,
 // nginx serving a published catalog site over HTTPS, and a package server.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import https from 'node:https';
 import { join } from 'node:path';
 
@@ -62,18 +63,52 @@ http {
   throw new Error(`nginx did not answer: ${errors}`);
 }
 
-// An HTTPS server answering one path with fixed bytes; it records each request it gets.
-export async function startPackageServer(certificates, path, body) {
+// An HTTPS server answering one path with the next of `bodies` (a buffer or a list of them, the
+// last one repeating), in `slices` parts with a pause between them so that a window sees the download
+// run; it records each request it gets.
+export async function startPackageServer(certificates, path, bodies, { slices = 1, pauseMs = 0 } = {}) {
+  const list = Array.isArray(bodies) ? bodies : [bodies];
   const requests = [];
-  const server = https.createServer({ cert: readFileSync(certificates.cert), key: readFileSync(certificates.key) }, (request, response) => {
+  const server = https.createServer({ cert: readFileSync(certificates.cert), key: readFileSync(certificates.key) }, async (request, response) => {
     requests.push({ url: request.url, range: request.headers.range ?? null });
     if (request.url !== path) {
       response.writeHead(404).end();
       return;
     }
+    const served = requests.filter((entry) => entry.url === path).length;
+    const body = list[Math.min(served - 1, list.length - 1)];
     response.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': body.length });
-    response.end(body);
+    const step = Math.max(1, Math.ceil(body.length / slices));
+    for (let offset = 0; offset < body.length; offset += step) {
+      if (response.destroyed) return;
+      response.write(body.subarray(offset, offset + step));
+      if (pauseMs) await new Promise((resolve) => setTimeout(resolve, pauseMs));
+    }
+    response.end();
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   return { port: server.address().port, requests, stop: () => server.close() };
+}
+
+// Program resources whose catalog lists `productId`'s Windows packages with the digest and size of
+// `good`; the package host is routed to a loopback server with a test authority that sends `bodies`.
+// Answers the server, the catalog entry, the resource folder and the program's extra arguments.
+export async function routedPackage(folder, root, productId, good, bodies, serverOptions) {
+  const catalog = JSON.parse(readFileSync(join(root, 'resources', 'catalog.json'), 'utf8'));
+  const entry = catalog.find((listing) => listing.id === productId);
+  const packageUrl = new URL(entry.release.packages.windows.url);
+  const certificates = makeCertificates(join(folder, 'tls'), [packageUrl.hostname]);
+  const server = await startPackageServer(certificates, packageUrl.pathname, bodies, serverOptions);
+  const sha256 = createHash('sha256').update(good).digest('hex').toUpperCase();
+  for (const windowsPackage of [entry.release.packages.windows, ...(entry.release.packageVariants?.windows ?? [])]) {
+    Object.assign(windowsPackage, { sha256, sizeBytes: good.length });
+  }
+  const resources = join(folder, 'resources');
+  mkdirSync(resources, { recursive: true });
+  cpSync(join(root, 'resources', 'app-config.json'), join(resources, 'app-config.json'));
+  writeFileSync(join(resources, 'catalog.json'), JSON.stringify(catalog));
+  return {
+    server, entry, resources,
+    args: ['--ca-file', certificates.ca, '--connect-to', `${packageUrl.hostname}:443:127.0.0.1:${server.port}`],
+  };
 }

@@ -1,0 +1,34 @@
+// Inside the program, the cards of products it recorded as installed carry a badge: Installed, or
+// Update when the catalog lists a newer version than the one installed.
+import { onInstallStates, installedVersion } from './frame-messages.js';
+import { DOWNLOAD_STATUS_LABELS } from '../lib/download-status-labels.js';
+
+const PLATFORMS = ['windows', 'macos', 'android'];
+
+function pageLabels() {
+  const code = (document.documentElement.lang || 'en').slice(0, 2).toLowerCase();
+  return DOWNLOAD_STATUS_LABELS[code] ?? DOWNLOAD_STATUS_LABELS.en;
+}
+
+export function InstallBadges(root) {
+  const labels = pageLabels();
+  function render() {
+    for (const card of root.querySelectorAll('.app-card[data-product-id]')) {
+      const installed = PLATFORMS.map((platform) => installedVersion(card.dataset.productId, platform)).find(Boolean);
+      let badge = card.querySelector('.install-badge');
+      if (!installed) {
+        badge?.remove();
+        continue;
+      }
+      if (!badge) {
+        badge = document.createElement('span');
+        badge.className = 'install-badge';
+        (card.querySelector('.app-card-art') ?? card).append(badge);
+      }
+      badge.dataset.kind = installed.latestVersion ? 'update' : 'installed';
+      badge.textContent = installed.latestVersion ? labels.updateBadge : labels.installedBadge;
+    }
+  }
+  onInstallStates(render);
+  render();
+}
