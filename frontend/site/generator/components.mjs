@@ -143,7 +143,12 @@ function downloadListing(product) {
   return {
     id: product.id,
     platforms: product.platforms ?? [],
-    release: { packages: release.packages ?? {}, ...(release.packageVariants ? { packageVariants: release.packageVariants } : {}) },
+    // The version lets the control tell a download of an older release from this one.
+    release: {
+      ...(release.version ? { version: release.version } : {}),
+      packages: release.packages ?? {},
+      ...(release.packageVariants ? { packageVariants: release.packageVariants } : {}),
+    },
     listingReview: { status: product.listingReview?.status },
     ...(product.membership ? { membership: product.membership } : {}),
   };
