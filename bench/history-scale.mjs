@@ -6,23 +6,37 @@
 //    file (target <= 200 ms; median and maximum of 10).
 // Needs a Release build: cmake --build build --target quillmere-headless
 // node bench/history-scale.mjs [--runs 3] [--records 10000]
-import { mkdirSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 
-import { median, readLines, repository, sh, startHeadless, startPackageServer, writeCatalog } from './support/package-server.mjs';
+import { makeTestAuthority, onJsonLines, sh, startNginx } from './support.mjs';
+
+const repository = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const host = 'dl.quillmere.test';
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 const { values } = parseArgs({ options: { runs: { type: 'string', default: '3' }, records: { type: 'string', default: '10000' } } });
 const runs = Number(values.runs);
 const recordCount = Number(values.records);
 
-const server = await startPackageServer('history-bench-', 'location /slow/ { limit_rate 4m; }');
-mkdirSync(path.join(server.www, 'slow'));
+const work = mkdtempSync(path.join(process.env.BENCH_TMP ?? tmpdir(), 'history-bench-'));
+makeTestAuthority(work, host);
+const server = { work, www: path.join(work, 'www') };
+mkdirSync(path.join(server.www, 'slow'), { recursive: true });
 sh(`head -c 50M /dev/urandom > ${server.www}/fifty.exe && head -c 64M /dev/urandom > ${server.www}/slow/run.exe`);
 sh(`truncate -s 2049M ${server.www}/huge.exe`);
 const digest = (file) => sh(`sha256sum ${file}`).split(' ')[0];
-writeCatalog(server, [['fifty', 'fifty.exe', digest(`${server.www}/fifty.exe`)],
-  ['run', 'slow/run.exe', digest(`${server.www}/slow/run.exe`)], ['huge', 'huge.exe', 'a'.repeat(64)]]);
+Object.assign(server, await startNginx(work, server.www, 1024, 'location /slow/ { limit_rate 4m; }'));
+mkdirSync(path.join(work, 'resources'));
+writeFileSync(path.join(work, 'resources/catalog.json'), JSON.stringify([['fifty', 'fifty.exe', digest(`${server.www}/fifty.exe`)],
+  ['run', 'slow/run.exe', digest(`${server.www}/slow/run.exe`)], ['huge', 'huge.exe', 'a'.repeat(64)]].map(([id, file, sha]) => ({
+  id, name: id, listingReview: { status: 'approved' },
+  release: { version: '1.0', packages: { windows: { url: `https://${host}/${file}`, format: 'exe', sha256: sha, allowedHosts: [host] } } },
+}))));
 
 const data = path.join(server.work, 'data');
 function freshData(history) {
@@ -36,44 +50,46 @@ const oldRecord = (i) => ({ id: `old-${i}`, productId: `gone-${i}`, name: `Old a
 
 // One host: calls answered by id, every "downloads:changed" counted, waits for a record's state.
 function startHost() {
-  const child = startHeadless(server, data);
-  const host = { child, events: 0, bytes: 0, states: new Map(), waiters: [], answers: new Map(), nextId: 1 };
-  readLines(child, (line, length) => {
+  const child = spawn(path.join(repository, 'build/quillmere-headless'), ['--resources', path.join(work, 'resources'), '--data', data,
+    '--ca-file', `${work}/ca.pem`, '--connect-to', `${host}:443:127.0.0.1:${server.port}`], { stdio: ['pipe', 'pipe', 'inherit'] });
+  child.stdout.setEncoding('utf8');
+  const session = { child, events: 0, bytes: 0, states: new Map(), waiters: [], answers: new Map(), nextId: 1 };
+  onJsonLines(child.stdout, (line, length) => {
     if (line.event === 'downloads:changed') {
-      host.events += 1;
-      host.bytes += length;
-      for (const record of line.payload) host.states.set(record.id, record);
-    } else if (line.id !== undefined) host.answers.get(line.id)?.(line);
-    host.waiters = host.waiters.filter((w) => !w());
+      session.events += 1;
+      session.bytes += length;
+      for (const record of line.payload) session.states.set(record.id, record);
+    } else if (line.id !== undefined) session.answers.get(line.id)?.(line);
+    session.waiters = session.waiters.filter((w) => !w());
   });
-  host.call = (cmd, args) => new Promise((resolve) => {
-    const id = host.nextId++;
-    host.answers.set(id, resolve);
+  session.call = (cmd, args) => new Promise((resolve) => {
+    const id = session.nextId++;
+    session.answers.set(id, resolve);
     child.stdin.write(JSON.stringify({ id, cmd, args }) + '\n');
   });
-  host.until = (id, states) => new Promise((resolve, reject) => {
+  session.until = (id, states) => new Promise((resolve, reject) => {
     const check = () => {
-      const record = host.states.get(id);
+      const record = session.states.get(id);
       if (record && states.includes(record.state)) { resolve(record); return true; }
       if (record && record.state === 'failed' && !states.includes('failed')) { reject(new Error(record.error)); return true; }
       return false;
     };
-    if (!check()) host.waiters.push(check);
+    if (!check()) session.waiters.push(check);
   });
-  host.end = async () => { child.stdin.end(); await new Promise((r) => child.on('exit', r)); };
-  return host;
+  session.end = async () => { child.stdin.end(); await new Promise((r) => child.on('exit', r)); };
+  return session;
 }
 
 async function fiftyMegabytes(history) {
   freshData(history);
-  const host = startHost();
-  await host.call('list_downloads', {});
+  const session = startHost();
+  await session.call('list_downloads', {});
   const start = process.hrtime.bigint();
-  const { ok: id } = await host.call('request_download', { productId: 'fifty', platform: 'windows' });
-  await host.until(id, ['ready']);
+  const { ok: id } = await session.call('request_download', { productId: 'fifty', platform: 'windows' });
+  await session.until(id, ['ready']);
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  const result = { seconds, eventsPerSecond: host.events / seconds, bytesPerSecond: host.bytes / seconds };
-  await host.end();
+  const result = { seconds, eventsPerSecond: session.events / seconds, bytesPerSecond: session.bytes / seconds };
+  await session.end();
   return result;
 }
 
@@ -91,23 +107,23 @@ freshData([{ id: 'huge-record', productId: 'huge', name: 'huge', version: '1.0',
 const partial = path.join(data, 'downloads', 'huge-1.0.exe.part');
 writeFileSync(partial, '');
 truncateSync(partial, 2048 * 1024 * 1024);
-const host = startHost();
-await host.call('list_downloads', {});
+const session = startHost();
+await session.call('list_downloads', {});
 const latencies = [];
 let runId;
 for (let i = 0; i < 10; i += 1) {
-  runId = (await host.call('request_download', { productId: 'run', platform: 'windows' })).ok;
-  await host.until(runId, ['downloading']);
-  await host.call('resume_download', { id: 'huge-record' });
+  runId = (await session.call('request_download', { productId: 'run', platform: 'windows' })).ok;
+  await session.until(runId, ['downloading']);
+  await session.call('resume_download', { id: 'huge-record' });
   await new Promise((r) => setTimeout(r, 150));  // priming is under way
   const start = process.hrtime.bigint();
-  await host.call('cancel_download', { id: runId });
-  await host.until(runId, ['canceled']);
+  await session.call('cancel_download', { id: runId });
+  await session.until(runId, ['canceled']);
   latencies.push(Number(process.hrtime.bigint() - start) / 1e6);
-  await host.call('cancel_download', { id: 'huge-record' });
-  await host.until('huge-record', ['canceled', 'failed']);
+  await session.call('cancel_download', { id: 'huge-record' });
+  await session.until('huge-record', ['canceled', 'failed']);
 }
-await host.end();
+await session.end();
 server.nginx.kill();
 
 const f = (n, digits = 2) => n.toFixed(digits);

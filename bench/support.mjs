@@ -17,8 +17,9 @@ export function makeTestAuthority(work, host) {
   sh(`cd ${work} && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile server.ext`);
 }
 
-// Starts nginx on a free loopback port serving `root` with the certificate in `work`.
-export async function startNginx(work, root, workerConnections = 1024) {
+// Starts nginx on a free loopback port serving `root` with the certificate in `work`; `extra`
+// goes inside the server block (a location with a rate limit, say).
+export async function startNginx(work, root, workerConnections = 1024, extra = '') {
   const port = await new Promise((resolve) => {
     const probe = createServer().listen(0, '127.0.0.1', () => { const p = probe.address().port; probe.close(() => resolve(p)); });
   });
@@ -27,22 +28,22 @@ error_log ${work}/error.log; events { worker_connections ${workerConnections}; }
 http { access_log off; default_type application/octet-stream; sendfile on;
   client_body_temp_path ${work}/body; proxy_temp_path ${work}/proxy; fastcgi_temp_path ${work}/fastcgi;
   uwsgi_temp_path ${work}/uwsgi; scgi_temp_path ${work}/scgi;
-  server { listen 127.0.0.1:${port} ssl; ssl_certificate ${work}/server.pem; ssl_certificate_key ${work}/server.key; root ${root}; } }\n`);
+  server { listen 127.0.0.1:${port} ssl; ssl_certificate ${work}/server.pem; ssl_certificate_key ${work}/server.key; root ${root}; ${extra} } }\n`);
   const nginx = spawn('nginx', ['-p', work, '-c', `${work}/nginx.conf`, '-e', `${work}/error.log`], { stdio: 'ignore' });
   await new Promise((r) => setTimeout(r, 500));
   return { port, nginx };
 }
 
-// Calls `handle` with each JSON line the stream writes.
+// Calls `handle` with each JSON line the stream writes, and the line's length.
 export function onJsonLines(stream, handle) {
   let buffer = '';
   stream.on('data', (chunk) => {
     buffer += chunk;
     let newline;
     while ((newline = buffer.indexOf('\n')) >= 0) {
-      const line = JSON.parse(buffer.slice(0, newline));
+      const text = buffer.slice(0, newline);
       buffer = buffer.slice(newline + 1);
-      handle(line);
+      handle(JSON.parse(text), text.length);
     }
   });
 }

@@ -47,12 +47,7 @@ DownloadRecord* LockedDownloads::find(std::string_view id) {
 
 Status LockedDownloads::save(const AppHandle& app) const { return store_.save_locked(app); }
 
-void LockedDownloads::publish(const AppHandle& app) { published_ = store_.emit_locked(app); }
-
-LockedDownloads::~LockedDownloads() {
-  if (guard_.owns_lock()) guard_.unlock();
-  if (published_) store_.publisher_.wait_delivered(published_);
-}
+void LockedDownloads::publish(const AppHandle& app) { store_.emit_locked(app); }
 
 void LockedDownloads::request_stop(const std::string& id) {
   std::lock_guard guard(store_.stop_lock_);
@@ -94,19 +89,15 @@ std::vector<DownloadRecord> DownloadStore::copy() {
   return list_;
 }
 
-std::uint64_t DownloadStore::emit_locked(const AppHandle& app) {
+void DownloadStore::emit_locked(const AppHandle& app) {
   progress_pending_ = false;
   last_emit_ = std::chrono::steady_clock::now();
-  return publisher_.publish(app, json_cache_.texts(list_));
+  publisher_.publish(app, json_cache_.texts(list_));
 }
 
 void DownloadStore::publish(const AppHandle& app) {
-  std::uint64_t number;
-  {
-    std::lock_guard guard(list_lock_);
-    number = emit_locked(app);
-  }
-  publisher_.wait_delivered(number);
+  std::lock_guard guard(list_lock_);
+  emit_locked(app);
 }
 
 DownloadRecord* DownloadStore::current(const TransferHandle& run) {
@@ -246,7 +237,7 @@ void DownloadStore::flush_progress() {
   if (!progress_pending_) return;
   auto due = last_emit_ + kProgressInterval;
   if (std::chrono::steady_clock::now() < due) return publisher_.schedule(due);
-  (void)emit_locked(*progress_app_);
+  emit_locked(*progress_app_);
 }
 
 bool DownloadStore::take_stop_request(const std::string& id) {

@@ -56,11 +56,8 @@ class LockedDownloads {
   DownloadRecord* find(std::string_view id);
   // `save_download_history` with the list as it stands.
   Status save(const AppHandle& app) const;
-  // Emits "downloads:changed" with the list as it stands. The caller returns only once that
-  // list has reached the sink (after the lock is released), so a command's change is out
-  // before its answer.
+  // Emits "downloads:changed" with the list as it stands.
   void publish(const AppHandle& app);
-  ~LockedDownloads();
   // Adds the id to the stop-request set (the stop lock is taken inside, after the list lock).
   void request_stop(const std::string& id);
 
@@ -79,7 +76,6 @@ class LockedDownloads {
   explicit LockedDownloads(DownloadStore& store);
   DownloadStore& store_;
   std::unique_lock<std::mutex> guard_;
-  std::uint64_t published_ = 0;  // the number of the list this holder published
 };
 
 class DownloadStore {
@@ -110,7 +106,8 @@ class DownloadStore {
   // Leaves a record that is already "canceled" as it is.
   void finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text);
 
-  // Returns once every list published so far has reached the sink.
+  // Returns once every list published so far has reached the sink (the headless host answers a
+  // command only after the lists its change published).
   void wait_published() { publisher_.wait_idle(); }
 
   // The stop check: removes the id from the stop-request set; true when it was there.
@@ -122,7 +119,7 @@ class DownloadStore {
     std::uint64_t generation;
     std::string file_key;  // the claimed file name, case-folded
   };
-  std::uint64_t emit_locked(const AppHandle& app);
+  void emit_locked(const AppHandle& app);
   // On the publisher's thread: a history save the network thread asked for, then a coalesced
   // progress update whose time has come.
   void deferred_work();

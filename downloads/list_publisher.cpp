@@ -1,6 +1,5 @@
 #include "downloads/list_publisher.hpp"
 
-#include <algorithm>
 #include <system_error>
 
 namespace quillmere {
@@ -14,9 +13,8 @@ ListPublisher::~ListPublisher() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::uint64_t ListPublisher::publish(const AppHandle& app, Records records) {
+void ListPublisher::publish(const AppHandle& app, Records records) {
   std::unique_lock guard(lock_);
-  std::uint64_t number = ++queued_;
   if (!started_ && !synchronous_) {
     try {
       thread_ = std::thread([this] { run(); });
@@ -28,18 +26,10 @@ std::uint64_t ListPublisher::publish(const AppHandle& app, Records records) {
   if (synchronous_) {
     guard.unlock();
     deliver(Item{&app, std::move(records)});
-    guard.lock();
-    delivered_ = std::max(delivered_, number);
-    return number;
+    return;
   }
   outbox_.push_back(Item{&app, std::move(records)});
   wake_.notify_all();
-  return number;
-}
-
-void ListPublisher::wait_delivered(std::uint64_t number) {
-  std::unique_lock guard(lock_);
-  idle_.wait(guard, [&] { return delivered_ >= number; });
 }
 
 void ListPublisher::schedule(Clock::time_point when) {
@@ -64,8 +54,7 @@ void ListPublisher::run() {
       deliver(item);
       guard.lock();
       in_flight_ = false;
-      ++delivered_;
-      idle_.notify_all();
+      if (outbox_.empty()) idle_.notify_all();
       continue;
     }
     if (stopping_) return;

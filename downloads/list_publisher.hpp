@@ -4,7 +4,6 @@
 // sink. Payloads are the records' JSON texts, shared with the cache that made them. The same
 // thread runs the store's deferred work (a coalesced progress update, a history save).
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,10 +29,8 @@ class ListPublisher {
   ListPublisher(const ListPublisher&) = delete;
   ListPublisher& operator=(const ListPublisher&) = delete;
 
-  // Queues the list behind every list queued before it; answers its number.
-  std::uint64_t publish(const AppHandle& app, Records records);
-  // Returns once list `number` has reached the sink.
-  void wait_delivered(std::uint64_t number);
+  // Queues the list behind every list queued before it.
+  void publish(const AppHandle& app, Records records);
   // Asks for the deferred work at `when` (the earliest of several requests counts).
   void schedule(Clock::time_point when);
   // Returns once every list queued so far has reached the sink.
@@ -54,8 +51,6 @@ class ListPublisher {
   std::deque<Item> outbox_;
   std::optional<Clock::time_point> deferred_at_;
   bool in_flight_ = false;
-  std::uint64_t queued_ = 0;     // lists queued so far
-  std::uint64_t delivered_ = 0;  // lists delivered so far
   bool stopping_ = false;
   bool started_ = false;
   bool synchronous_ = false;  // the thread could not be started: deliver on the caller's thread

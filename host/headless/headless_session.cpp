@@ -68,6 +68,7 @@ void HeadlessSession::handle_line(const std::string& line) {
     return;
   }
   dispatcher_.dispatch(cmd->get<std::string>(), arguments, [this, id_json](const Result<std::string>& answer) {
+    state_.downloads.wait_published();  // a command's change is out before its answer
     if (answer) out_.write("{\"id\":" + id_json + ",\"ok\":" + *answer + "}");
     else out_.write("{\"id\":" + id_json + ",\"err\":" + to_compact_json(Json(answer.error())) + "}");
   });

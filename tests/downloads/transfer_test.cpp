@@ -234,6 +234,31 @@ TEST_F(TransferTest, BytesPastOneResponseNeverReachTheNextTransfer) {
   EXPECT_EQ(download(host, "plain")["state"], "ready");
 }
 
+// Lists go to the listener on a thread of their own: a listener that does not read, with a
+// long history filling the pipe, never holds up the transfer.
+TEST_F(TransferTest, AListenerThatDoesNotReadNeverStallsADownload) {
+  const std::string body = package_bytes(3 * 1024 * 1024, 12);
+  write_text(folder / "www" / "ink.exe", body);
+  testing::NginxServer nginx(folder / "www");
+  write_catalog(json::array({catalog_entry("ink", package("https://dl.quillmere.test/ink.exe", sha256_hex(body)))}));
+  json history = json::array();
+  for (int i = 0; i < 2000; ++i)
+    history.push_back({{"id", "old-" + std::to_string(i)}, {"productId", "gone"}, {"name", "Old app"}, {"version", "1.0"},
+                       {"platform", "windows"}, {"filename", "old-" + std::to_string(i) + ".exe"}, {"state", "failed"},
+                       {"bytes", i}});
+  write_text(folders.data / "download-history.json", history.dump());
+  HeadlessHost host(folders, trusted({nginx.connect_to("dl.quillmere.test")}));
+
+  int call = host.send("request_download", {{"productId", "ink"}, {"platform", "windows"}});
+  // Nothing is read from the host meanwhile: its first list alone is larger than the pipe holds.
+  fs::path final_file = downloads() / "ink-1.0.exe";
+  for (int i = 0; i < 300 && !fs::exists(final_file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(fs::exists(final_file)) << "the download stalled while nobody read the lists";
+  EXPECT_EQ(read_text(final_file), body);
+  std::string id = host.answer_for(call)["ok"];
+  EXPECT_EQ(host.wait_for_end(id)["state"], "ready");
+}
+
 TEST_F(TransferTest, StopTakesEffectWhileWaitingAndWhileDataFlows) {
   const std::string body = testing::package_text(4 * 1024 * 1024, 3);
   testing::ScriptedHttpsServer server(json{
