@@ -7,6 +7,9 @@
 
 #include <memory>
 #include <system_error>
+
+#include "host/platform/system_error_text.hpp"
+#include "host/platform/wide_text.hpp"
 #endif
 
 namespace quillmere::platform {
@@ -21,15 +24,9 @@ struct TaskMemFree {
   void operator()(wchar_t* text) const { CoTaskMemFree(text); }
 };
 
-std::wstring wide(const std::string& text) {
-  if (text.empty()) return {};
-  int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring result(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
-  return result;
+std::string hresult_text(HRESULT result) {
+  return system_error_text(std::error_code(static_cast<int>(result), std::system_category()));
 }
-
-std::string hresult_text(HRESULT result) { return std::system_category().message(static_cast<int>(result)); }
 }  // namespace
 
 ChosenPath choose_path_with_system_dialog(PathKind kind, const std::string& title, void* owner) {
@@ -52,7 +49,7 @@ ChosenPath choose_path_with_system_dialog(PathKind kind, const std::string& titl
   options |= FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_FILEMUSTEXIST | FOS_NOCHANGEDIR;
   if (kind == PathKind::Folder) options |= FOS_PICKFOLDERS;
   if (HRESULT set = dialog->SetOptions(options); FAILED(set)) return fail(hresult_text(set));
-  if (!title.empty()) dialog->SetTitle(wide(title).c_str());
+  if (!title.empty()) dialog->SetTitle(wide_from_utf8(title).c_str());
 
   HRESULT shown = dialog->Show(static_cast<HWND>(owner));
   if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::filesystem::path>{};

@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "host/platform/system_error_text.hpp"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +26,7 @@ std::string too_large_text(std::uintmax_t max_bytes) {
 #ifdef _WIN32
 
 Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
-  auto system_text = [] { return std::system_category().message(static_cast<int>(GetLastError())); };
+  auto system_text = [] { return last_system_error_text(); };
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail(system_text());

@@ -7,6 +7,12 @@
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/temp_folder.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "host/platform/system_error_text.hpp"
+#endif
+
 namespace quillmere {
 namespace {
 
@@ -60,7 +66,11 @@ TEST_F(SnapshotTest, BothSnapshotsUnreadableGivesTheSystemError) {
   std::filesystem::remove(folder / "resources" / kCatalogFile);
   auto catalog = load_catalog(app);
   ASSERT_FALSE(catalog);
+#ifdef _WIN32
+  EXPECT_EQ(catalog.error(), platform::system_error_text(std::error_code(ERROR_FILE_NOT_FOUND, std::system_category())));
+#else
   EXPECT_EQ(catalog.error(), "No such file or directory");
+#endif
 }
 
 TEST(CatalogDocument, FindsTheFirstEntryWithExactlyThatId) {

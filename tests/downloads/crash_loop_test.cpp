@@ -68,7 +68,7 @@ struct CrashLoopTest : ::testing::Test {
       for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       EXPECT_TRUE(names.insert(key).second) << "two records name " << record["filename"];
       if (record["state"] != "ready") continue;
-      fs::path file = record["filePath"].get<std::string>();
+      fs::path file = folders.data / "downloads" / record["filename"].get<std::string>();
       ASSERT_TRUE(fs::exists(file)) << record;
       EXPECT_EQ(testing::sha256_hex(testing::read_text(file)), digests[record["productId"]]) << record;
     }

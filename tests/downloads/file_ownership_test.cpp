@@ -67,7 +67,8 @@ TEST_F(OwnershipTest, ARequestByUrlBesideAStoppedRecordWritesItsOwnFileAndBothEn
   for (const auto& id : {first, second}) {
     auto record = host->wait_for_end(id);
     ASSERT_EQ(record["state"], "ready") << record;
-    fs::path file = record["filePath"].get<std::string>();
+    EXPECT_EQ(record["filePath"], testing::host_path(downloads() / record["filename"].get<std::string>()));
+    fs::path file = downloads() / record["filename"].get<std::string>();
     EXPECT_EQ(fs::file_size(file), body.size()) << file;
     EXPECT_EQ(sha256_hex(read_text(file)), sha256_hex(body)) << file;
   }
@@ -158,8 +159,7 @@ TEST_F(OwnershipTest, ADataFolderWithANonAsciiNameKeepsItsPathsExact) {
   auto record = host->wait_for_end(id);
   ASSERT_EQ(record["state"], "ready") << record;
   fs::path expected = downloads() / "ink-1.0.exe";
-  auto expected_text = expected.u8string();
-  EXPECT_EQ(record["filePath"], std::string(expected_text.begin(), expected_text.end()));
+  EXPECT_EQ(record["filePath"], testing::host_path(expected));
   EXPECT_EQ(host->call("launch_install", {{"id", id}})["ok"], true);
   bool opened = false;
   for (const auto& event : host->events())

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include "tests/install/zip_builder.hpp"
 #include "tests/support/file_helpers.hpp"
@@ -127,6 +129,7 @@ TEST_F(InstallCommandsTest, LaunchInstallOpensReadyPackagesByPlatformAndFormat) 
   EXPECT_FALSE(fs::exists(folders.temp / "Quillmere" / "install-staging" / "zip"));
 }
 
+#ifndef _WIN32  // a FIFO holds the staging open
 TEST_F(InstallCommandsTest, LaunchInstallStagesOffTheCallersThreadAndAnswersWhenStagingEnds) {
   // A package that is a pipe holds staging at its first open for as long as the test likes;
   // meanwhile the host must go on answering other calls.
@@ -143,10 +146,12 @@ TEST_F(InstallCommandsTest, LaunchInstallStagesOffTheCallersThreadAndAnswersWhen
   ASSERT_GE(writer, 0);
   auto answer = host->answer_for(launch);
   close(writer);
-  EXPECT_EQ(answer, json({{"id", launch}, {"err", "Cannot open ZIP package: Operation not supported"}}));
+  // The reason after the prefix is the system's own (Linux: "Operation not supported").
+  EXPECT_TRUE(answer.value("err", "").starts_with("Cannot open ZIP package: ")) << answer;
   EXPECT_FALSE(fs::exists(folders.temp / "Quillmere" / "install-staging" / "held"));
   EXPECT_TRUE(opened().empty());
 }
+#endif
 
 TEST_F(InstallCommandsTest, OpenPackageHandsAnyPathOverUntested) {
   start(json::array());

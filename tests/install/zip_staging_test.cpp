@@ -5,7 +5,9 @@
 #include <zip.h>
 
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <functional>
@@ -285,6 +287,7 @@ TEST_F(ZipStagingTest, RefusesOversizedAndOverlappingArchivesBeforeReadingAnyEnt
 
 // The overlap check reads the layout itself; archives as a common tool writes them, with
 // ZIP64 end records or with data descriptors after each entry, must still be staged.
+#ifndef _WIN32  // the archives come from the zip command
 TEST_F(ZipStagingTest, StagesArchivesInTheirZip64AndStreamedForms) {
   write_text(folder / "tree" / "setup.exe", "installer");
   write_text(folder / "tree" / "App" / "data.bin", std::string(200'000, 'd'));
@@ -301,6 +304,7 @@ TEST_F(ZipStagingTest, StagesArchivesInTheirZip64AndStreamedForms) {
     EXPECT_EQ(tree(staging), (std::set<std::string>{"setup.exe", "App", "App/data.bin"})) << label;
   }
 }
+#endif
 
 TEST_F(ZipStagingTest, ALaunchReplacesTheEarlierStagingFolder) {
   ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "1").file("old.txt", "x")));
@@ -327,6 +331,7 @@ TEST_F(ZipStagingTest, RefusesADownloadIdThatIsNotOnePlainFolderName) {
   }
 }
 
+#ifndef _WIN32  // the private staging root of Linux: modes, owners, links, XDG folders
 TEST_F(ZipStagingTest, StagesOnlyInAFolderPrivateToThisUser) {
   ZipBuilder().file("setup.exe", "x").write(package);
   fs::path tmp = folder / "tmp";
@@ -407,6 +412,7 @@ TEST(ZipStagingRoot, IsUnderTheCacheFolderElseTheRuntimeFolder) {
   ::unsetenv("HOME");
   EXPECT_EQ(staging_root(app), folder / "run" / "com.quillmere.desktop" / "install-staging");
 }
+#endif
 
 }  // namespace
 }  // namespace quillmere
