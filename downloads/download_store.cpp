@@ -163,36 +163,36 @@ bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& 
 
 void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run, std::uint64_t size,
                                  const std::string& file_path) {
-  std::lock_guard guard(list_lock_);
-  if (DownloadRecord* record = current(run)) {
-    record->state = "ready";
-    record->bytes = size;
-    record->total_bytes = size;
-    record->error.reset();
-    record->file_path = file_path;
-  }
-  end_run_locked(run);
-  (void)save_locked(app);
-  emit_locked(app);
+  finish(app, run, [&](DownloadRecord& record) {
+    record.state = "ready";
+    record.bytes = size;
+    record.total_bytes = size;
+    record.error.reset();
+    record.file_path = file_path;
+  });
 }
 
 void DownloadStore::finish_canceled(const AppHandle& app, const TransferHandle& run, const std::string& text) {
-  std::lock_guard guard(list_lock_);
-  if (DownloadRecord* record = current(run)) {
-    record->state = "canceled";
-    record->error = text;
-  }
-  end_run_locked(run);
-  (void)save_locked(app);
-  emit_locked(app);
+  finish(app, run, [&](DownloadRecord& record) {
+    record.state = "canceled";
+    record.error = text;
+  });
 }
 
 void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text) {
+  finish(app, run, [&](DownloadRecord& record) {
+    if (record.state == "canceled") return;
+    record.state = "failed";
+    record.error = text;
+  });
+}
+
+// A run's end: the change (when the run is still current), the run's claim released, a save
+// and a publish, all in one locked section.
+void DownloadStore::finish(const AppHandle& app, const TransferHandle& run,
+                           const std::function<void(DownloadRecord&)>& change) {
   std::lock_guard guard(list_lock_);
-  if (DownloadRecord* record = current(run); record && record->state != "canceled") {
-    record->state = "failed";
-    record->error = text;
-  }
+  if (DownloadRecord* record = current(run)) change(*record);
   end_run_locked(run);
   (void)save_locked(app);
   emit_locked(app);

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -130,6 +131,7 @@ class DownloadStore {
   // The record while `run` is current, else null; the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
   void end_run_locked(const TransferHandle& run);
+  void finish(const AppHandle& app, const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
 
   std::mutex list_lock_;
   std::vector<DownloadRecord> list_;
