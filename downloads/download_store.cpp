@@ -227,9 +227,25 @@ void DownloadStore::save_deferred() {
   saves_written_ = taken;
 }
 
+void DownloadStore::prepare_texts() {
+  {
+    std::lock_guard guard(list_lock_);
+    texts_wanted_ = true;
+  }
+  publisher_.schedule(std::chrono::steady_clock::now());
+}
+
+void DownloadStore::prepare_texts_deferred() {
+  std::lock_guard guard(list_lock_);
+  if (!std::exchange(texts_wanted_, false)) return;
+  (void)json_cache_.texts(list_);
+  (void)json_cache_.pretty_document(list_);
+}
+
 void DownloadStore::deferred_work() {
   save_deferred();
   flush_progress();
+  prepare_texts_deferred();
 }
 
 void DownloadStore::flush_progress() {

@@ -107,6 +107,9 @@ class DownloadStore {
   // Leaves a record that is already "canceled" as it is.
   void finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text);
 
+  // Makes every record's list and history texts on the publisher's thread, ahead of the first
+  // change that needs them.
+  void prepare_texts();
   // Returns once every list published so far has reached the sink (the headless host answers a
   // command only after the lists its change published).
   void wait_published() { publisher_.wait_idle(); }
@@ -124,6 +127,7 @@ class DownloadStore {
   // On the publisher's thread: a history save the network thread asked for, then a coalesced
   // progress update whose time has come.
   void deferred_work();
+  void prepare_texts_deferred();
   void save_deferred();
   void flush_progress();
   // Saves the list as it stands; the list lock must be held.
@@ -139,6 +143,7 @@ class DownloadStore {
   bool progress_pending_ = false;  // guarded by list_lock_ like the fields around it
   const AppHandle* progress_app_ = nullptr;
   const AppHandle* save_app_ = nullptr;  // set when a deferred save waits
+  bool texts_wanted_ = false;
   std::uint64_t saves_taken_ = 0;         // list states handed to a save, counted
   std::mutex file_lock_;                  // taken after the list lock, never before it
   std::uint64_t saves_written_ = 0;       // guarded by file_lock_: the newest state on disk

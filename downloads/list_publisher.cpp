@@ -13,16 +13,19 @@ ListPublisher::~ListPublisher() {
   if (thread_.joinable()) thread_.join();
 }
 
+void ListPublisher::start_locked() {
+  if (started_ || synchronous_) return;
+  try {
+    thread_ = std::thread([this] { run(); });
+    started_ = true;
+  } catch (const std::system_error&) {
+    synchronous_ = true;
+  }
+}
+
 void ListPublisher::publish(const AppHandle& app, Records records) {
   std::unique_lock guard(lock_);
-  if (!started_ && !synchronous_) {
-    try {
-      thread_ = std::thread([this] { run(); });
-      started_ = true;
-    } catch (const std::system_error&) {
-      synchronous_ = true;
-    }
-  }
+  start_locked();
   if (synchronous_) {
     guard.unlock();
     deliver(Item{&app, std::move(records)});
@@ -33,7 +36,11 @@ void ListPublisher::publish(const AppHandle& app, Records records) {
 }
 
 void ListPublisher::schedule(Clock::time_point when) {
-  std::lock_guard guard(lock_);
+  std::unique_lock guard(lock_);
+  start_locked();
+  // Without a thread of its own (none could be started) deferred work is left undone: its
+  // callers hold the list lock, and every state change is still published when it happens.
+  if (synchronous_) return;
   if (!deferred_at_ || when < *deferred_at_) deferred_at_ = when;
   wake_.notify_all();
 }

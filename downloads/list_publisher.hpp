@@ -41,6 +41,7 @@ class ListPublisher {
     const AppHandle* app;
     Records records;
   };
+  void start_locked();
   void run();
   static void deliver(const Item& item);
 

@@ -15,8 +15,9 @@ Status run_setup(const AppHandle& app, AppState& state) {
   }
   auto downloads = repair_interrupted_downloads(load_download_history(app));
   if (auto saved = save_download_history(app, downloads); !saved) return saved;
-  auto locked = state.downloads.lock();
-  locked.records() = std::move(downloads);
+  state.downloads.lock().records() = std::move(downloads);
+  // A long history's texts are made while the program waits for its first click, not during it.
+  state.downloads.prepare_texts();
   return {};
 }
 
