@@ -75,7 +75,7 @@ try {
     try {
       await driver.manage().setTimeouts({ script: 180000 });
       await waitForScript(driver, "return document.readyState === 'complete' && !!window.__QUILLMERE_IPC__;", 60000);
-      await new Promise((r) => setTimeout(r, 2000));  // the first rendering of the long list is done
+      await new Promise((r) => setTimeout(r, Number(process.env.SETTLE_MS ?? 8000)));  // the first rendering of the long list is done
       const measured = await driver.executeAsyncScript(WITH_TIMER, hosts.map((_, i) => `bench-${i + 1}`), 0);
       if (!measured.answer.ok) throw new Error(JSON.stringify(measured.answer));
       results.push(measured);

@@ -23,6 +23,7 @@
   let hostReady = false;
   let currentView = 'browse';
   let lastDownloads = [];
+  let lastListAt = -Infinity;  // when the host last sent a list by itself
   let downloadRefreshInFlight = false;
   let lastInstalls = [];
   let toastTimer = null;
@@ -951,7 +952,17 @@
     while (same < rows.length && same < children.length && children[same] === rows[same]) same += 1;
     if (same === children.length) list.append(...rows.slice(same));
     else if (same === rows.length) while (list.children.length > rows.length) list.lastElementChild.remove();
+    else if (endsWithShownRows(children, rows)) list.prepend(...rows.slice(0, rows.length - children.length));
     else list.replaceChildren(...rows);
+  }
+
+  // New downloads go on top of the rows already shown: only they are inserted, so a long list is
+  // not laid out again for each one.
+  function endsWithShownRows(children, rows) {
+    const offset = rows.length - children.length;
+    if (offset <= 0) return false;
+    for (let index = 0; index < children.length; index += 1) if (children[index] !== rows[index + offset]) return false;
+    return true;
   }
 
   // Fetch after an action: a failed fetch leaves the list as it is and says nothing.
@@ -971,7 +982,10 @@
     }
   }
 
+  // A fallback for a host that stops telling: while its lists arrive, asking again for the
+  // whole list would only add work (a long history makes every list large).
   function pollDownloads() {
+    if (performance.now() - lastListAt < POLL_MS * 2) return;
     if (lastDownloads.some(isActive)) refreshDownloads();
   }
 
@@ -1438,7 +1452,10 @@
       loadSiteAddress();
       reloadDownloads();
       refreshInstalls();
-      bridge.onDownloadChanged((payload) => renderDownloads(payload));
+      bridge.onDownloadChanged((payload) => {
+        lastListAt = performance.now();
+        renderDownloads(payload);
+      });
       if (typeof bridge.onDownloadInterceptError === 'function') {
         bridge.onDownloadInterceptError((message) => showToast(text('requestFailed'), message));
       }

@@ -47,6 +47,7 @@ class GtkWebViewShell final : public WebViewShell {
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction*, gpointer self);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static gboolean flush_events(gpointer self);
+  static void on_events_delivered(GObject* view, GAsyncResult* result, gpointer self);
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
   static gboolean poll_frame_loaded(gpointer self);
   void save_screenshot();
@@ -64,6 +65,7 @@ class GtkWebViewShell final : public WebViewShell {
   std::mutex events_lock_;
   std::deque<std::pair<std::string, std::string>> events_;
   bool flush_scheduled_ = false;
+  bool delivering_ = false;  // an evaluation carrying events runs in the page
 };
 
 Status GtkWebViewShell::start() {
@@ -213,12 +215,14 @@ void GtkWebViewShell::emit_event(const std::string& event, const std::string& pa
   if (event == "downloads:changed")
     std::erase_if(events_, [&](const auto& waiting) { return waiting.first == event; });
   events_.emplace_back(event, payload_json);
-  if (flush_scheduled_) return;
+  if (flush_scheduled_ || delivering_) return;
   flush_scheduled_ = true;
   g_idle_add_full(G_PRIORITY_DEFAULT, flush_events, this, nullptr);
 }
 
-// One evaluation per idle callback carries every event queued since the last one, in order.
+// One evaluation carries every event queued since the last one, in order, and the next waits
+// until the page has run it: a page busy with long lists is never sent more behind its back, so
+// the lists that wait meanwhile collapse into the newest.
 gboolean GtkWebViewShell::flush_events(gpointer self_pointer) {
   auto* self = static_cast<GtkWebViewShell*>(self_pointer);
   std::deque<std::pair<std::string, std::string>> batch;
@@ -226,8 +230,9 @@ gboolean GtkWebViewShell::flush_events(gpointer self_pointer) {
     std::lock_guard guard(self->events_lock_);
     batch.swap(self->events_);
     self->flush_scheduled_ = false;
+    if (!self->main_view_ || batch.empty()) return G_SOURCE_REMOVE;
+    self->delivering_ = true;
   }
-  if (!self->main_view_ || batch.empty()) return G_SOURCE_REMOVE;
   std::string json = "[";
   for (const auto& [event, payload] : batch) {
     if (json.size() > 1) json += ",";
@@ -235,8 +240,21 @@ gboolean GtkWebViewShell::flush_events(gpointer self_pointer) {
   }
   json += "]";
   webkit_web_view_evaluate_javascript(self->main_view_, deliver_events_script(json).c_str(), -1, kBridgeWorld,
-                                      nullptr, nullptr, nullptr, nullptr);
+                                      nullptr, nullptr, on_events_delivered, self);
   return G_SOURCE_REMOVE;
+}
+
+void GtkWebViewShell::on_events_delivered(GObject* view, GAsyncResult* result, gpointer self_pointer) {
+  auto* self = static_cast<GtkWebViewShell*>(self_pointer);
+  GError* error = nullptr;
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error))
+    g_object_unref(value);
+  if (error) g_error_free(error);  // a page that went away; the next page asks for its state
+  std::lock_guard guard(self->events_lock_);
+  self->delivering_ = false;
+  if (self->events_.empty() || self->flush_scheduled_) return;
+  self->flush_scheduled_ = true;
+  g_idle_add_full(G_PRIORITY_DEFAULT, flush_events, self, nullptr);
 }
 
 void GtkWebViewShell::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self_pointer) {
