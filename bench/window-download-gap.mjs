@@ -10,41 +10,23 @@ import { join } from 'node:path';
 
 import { makeCertificates, startPackageServer } from '../tests/window/support/test-servers.mjs';
 import { WindowHarness, root, waitForScript } from '../tests/window/support/window-session.mjs';
+import { withTimer } from './window-timer.mjs';
 
 const records = Number(process.env.RECORDS ?? 10000);
 const runs = Number(process.env.RUNS ?? 1);
 const hosts = [1, 2, 3, 4, 5].map((n) => `dl${n}.quillmere.test`);
 
-// The page allows no eval, so the arguments choose the work: request the products (or, with
-// none, wait the given time) and finish once each is "ready".
-const WITH_TIMER = `const [products, wait, done] = arguments;
-  const ipc = window.__QUILLMERE_IPC__;
-  let last = performance.now(), longest = 0, slowest = 0, running = true, events = 0;
-  const timer = setInterval(() => { const now = performance.now(); longest = Math.max(longest, now - last); last = now; }, 16);
-  (async () => {
-    while (running) {
-      const asked = performance.now();
-      await ipc.invoke('get_platform', {});
-      slowest = Math.max(slowest, performance.now() - asked);
-    }
-  })();
-  const started = performance.now();
-  const work = products.length === 0 ? new Promise((resolve) => setTimeout(resolve, wait)) : new Promise((resolve, reject) => {
+// Requests the products and ends once each is "ready"; with none, waits the given time.
+const WITH_TIMER = withTimer(`(products, wait) => products.length === 0 ? new Promise((resolve) => setTimeout(resolve, wait)) : new Promise((resolve, reject) => {
     const ids = new Set();
     ipc.listen('downloads:changed', (list) => {
-      events += 1;
       const states = list.filter((record) => ids.has(record.id)).map((record) => record.state);
       if (states.includes('failed')) reject(new Error('a download failed'));
-      if (ids.size === products.length && states.length === ids.size && states.every((state) => state === 'ready')) resolve();
+      if (ids.size === products.length && states.length === ids.size && states.every((state) => state === 'ready')) resolve(true);
     });
     Promise.all(products.map((productId) => ipc.invoke('request_download', { productId, platform: 'windows' })))
       .then((answers) => answers.forEach((id) => ids.add(id)), reject);
-  });
-  work.then(() => ({ ok: true }), (err) => ({ err: String(err) })).then((answer) => {
-    running = false;
-    clearInterval(timer);
-    done({ longest: Math.max(longest, performance.now() - last), slowest, took: performance.now() - started, events, answer });
-  });`;
+  })`);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 const harness = await new WindowHarness().start();
@@ -77,7 +59,7 @@ try {
       await waitForScript(driver, "return document.readyState === 'complete' && !!window.__QUILLMERE_IPC__;", 60000);
       await new Promise((r) => setTimeout(r, Number(process.env.SETTLE_MS ?? 8000)));  // the first rendering of the long list is done
       const measured = await driver.executeAsyncScript(WITH_TIMER, hosts.map((_, i) => `bench-${i + 1}`), 0);
-      if (!measured.answer.ok) throw new Error(JSON.stringify(measured.answer));
+      if (measured.answer.err) throw new Error(measured.answer.err);
       results.push(measured);
       idle.push(await driver.executeAsyncScript(WITH_TIMER, [], Math.round(measured.took)));
     } finally {
@@ -86,7 +68,7 @@ try {
   }
   const ms = (value) => `${value.toFixed(1)} ms`;
   console.log(`$ RECORDS=${records} RUNS=${runs} node bench/window-download-gap.mjs   (real window under Xvfb)`);
-  console.log(`5 downloads of 8 MB beside ${records} records: median ${ms(median(results.map((r) => r.took)))} until all "ready", ${median(results.map((r) => r.events))} lists received`);
+  console.log(`5 downloads of 8 MB beside ${records} records: median ${ms(median(results.map((r) => r.took)))} until all "ready", ${median(results.map((r) => r.lists))} lists received`);
   console.log(`  longest gap of a 16 ms page timer meanwhile: median ${ms(median(results.map((r) => r.longest)))}, max ${ms(Math.max(...results.map((r) => r.longest)))}   (target <= 100 ms)`);
   console.log(`  longest get_platform round trip meanwhile:   median ${ms(median(results.map((r) => r.slowest)))}, max ${ms(Math.max(...results.map((r) => r.slowest)))}`);
   console.log(`  peer, the same over as long with nothing to do: timer gap max ${ms(Math.max(...idle.map((r) => r.longest)))}; get_platform round trip max ${ms(Math.max(...idle.map((r) => r.slowest)))}`);

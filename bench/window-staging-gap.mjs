@@ -10,6 +10,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, writeFileSync } from 
 import { join } from 'node:path';
 
 import { WindowHarness, build, waitForScript } from '../tests/window/support/window-session.mjs';
+import { withTimer } from './window-timer.mjs';
 
 const runs = Number(process.env.RUNS ?? 3);
 const large = join(build, 'bench-data', 'large.zip');
@@ -21,29 +22,8 @@ if (!existsSync(archive)) {
   execFileSync('mv', [`${archive}.part`, archive]);
 }
 
-// Runs launch_install of the given id (or, without one, waits the given time) beside a 16 ms
-// timer and beside get_platform calls made back to back, which the window's thread answers.
-// Answers the longest gap between two ticks, the longest get_platform round trip, how long the
-// work took and what it answered. The page allows no eval, so its arguments choose the work.
-const WITH_TIMER = `const [id, wait, done] = arguments;
-  const ipc = window.__QUILLMERE_IPC__;
-  const work = () => id ? ipc.invoke('launch_install', { id }) : new Promise((resolve) => setTimeout(resolve, wait));
-  let last = performance.now(), longest = 0, slowest = 0, running = true;
-  const timer = setInterval(() => { const now = performance.now(); longest = Math.max(longest, now - last); last = now; }, 16);
-  (async () => {
-    while (running) {
-      const asked = performance.now();
-      await ipc.invoke('get_platform', {});
-      slowest = Math.max(slowest, performance.now() - asked);
-    }
-  })();
-  const started = performance.now();
-  work().then((ok) => ({ ok }), (err) => ({ err })).then((answer) => {
-    const took = performance.now() - started;
-    running = false;
-    clearInterval(timer);
-    done({ longest: Math.max(longest, performance.now() - last), slowest, took, answer });
-  });`;
+// launch_install of the given id, or, without one, the given wait.
+const WITH_TIMER = withTimer(`(id, wait) => id ? ipc.invoke('launch_install', { id }) : new Promise((resolve) => setTimeout(resolve, wait))`);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 const harness = await new WindowHarness().start();
