@@ -518,11 +518,18 @@
     return ACTIVE_STATES.includes(item.state);
   }
 
+  // Sizes with one decimal in the UI language's digits and separators ("2.5 MB", "2,5 MB").
+  const sizeFormats = new Map();
   function formatBytes(value) {
     const bytes = Number(value);
     if (!bytes) return '0 B';
-    if (bytes >= 1000000) return `${(bytes / 1000000).toFixed(1)} MB`;
-    return `${(bytes / 1000).toFixed(1)} KB`;
+    const locale = locales.locale;
+    if (!sizeFormats.has(locale)) {
+      sizeFormats.set(locale, new Intl.NumberFormat(locale, { minimumFractionDigits: 1, maximumFractionDigits: 1, useGrouping: false }));
+    }
+    const format = sizeFormats.get(locale);
+    if (bytes >= 1000000) return `${format.format(Math.round(bytes / 100000) / 10)} MB`;
+    return `${format.format(Math.round(bytes / 100) / 10)} KB`;
   }
 
   // Transfer speed per download id, learned from successive updates of the same record and

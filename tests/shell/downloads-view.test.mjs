@@ -133,9 +133,9 @@ test('a running download shows its smoothed speed and time left once there is en
       assert.deepEqual([await rateOf('r1'), await rateOf('r2')], step.shown, `step ${index}`);
     }
 
-    // Another language words it its own way without taking a new measure.
+    // Another language words it its own way, digits included, without taking a new measure.
     await page.evaluate(() => window.quillmereLocaleRuntime.set('de'));
-    assert.equal(await rateOf('r1'), '896.9 KB/s · noch 9 Sek.');
+    assert.equal(await rateOf('r1'), '896,9 KB/s · noch 9 Sek.');
     await page.evaluate(() => window.quillmereLocaleRuntime.set('en'));
 
     // A transfer that starts over, or leaves the downloading state, says nothing until measured again.
