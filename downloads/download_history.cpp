@@ -20,23 +20,13 @@ std::mutex save_lock;  // one writer of the temporary file at a time
 
 Result<fs::path> history_path(const AppHandle& app) { return app_data_file(app, kDownloadHistoryFile); }
 
-// A file that is there but does not load as a history (the empty list "[]" does).
-bool is_damaged(const fs::path& path) {
-  std::error_code error;
-  if (fs::symlink_status(path, error).type() == fs::file_type::not_found) return false;
-  if (!read_record_list(Result<fs::path>(path), download_record_from_json).empty()) return false;
-  auto text = read_file(path);
-  auto document = text ? parse_json(*text) : std::nullopt;
-  return !document || !document->is_array() || !document->empty();
-}
-
 // Keeps a history file that exists but does not load, so the save that replaces it loses
 // nothing the user had: it is renamed, never copied (a copy can be cut off on a full disk),
 // to "download-history.json.20261213T124500.damaged". Checked at the first save of each path.
 Status keep_damaged_history(const fs::path& path) {
   static std::set<fs::path> checked;  // guarded by save_lock
   if (checked.contains(path)) return {};
-  if (is_damaged(path)) {
+  if (is_damaged_record_list(path, download_record_from_json)) {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     char stamp[32];
     std::tm parts{};

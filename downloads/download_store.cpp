@@ -6,6 +6,7 @@
 
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
+#include "host/url/code_points.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -14,12 +15,7 @@ namespace {
 constexpr std::uint64_t kSaveStep = 524288;
 
 // File names compare without ASCII case, as they do on Windows.
-std::string file_key(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
+std::string file_key(std::string_view name) { return ascii_lowercase(name); }
 
 bool on_disk(const fs::path& path) {
   std::error_code error;

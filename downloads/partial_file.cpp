@@ -1,16 +1,10 @@
 #include "downloads/partial_file.hpp"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <fstream>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "host/platform/durable_file.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -20,15 +14,6 @@ constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kReadChunk = 1 << 20;
 
 std::string errno_text(const char* fallback) { return errno ? std::generic_category().message(errno) : fallback; }
-
-// fsync on Linux; _commit is FlushFileBuffers on Windows.
-int sync_descriptor(int descriptor) {
-#ifdef _WIN32
-  return _commit(descriptor);
-#else
-  return fsync(descriptor);
-#endif
-}
 }  // namespace
 
 fs::path partial_path_for(const fs::path& final_path) {
@@ -70,7 +55,7 @@ Status PartialFile::close() {
   if (!file_) return {};
   errno = 0;
   int flushed = std::fflush(file_.get());
-  if (flushed == 0) flushed = sync_descriptor(fileno(file_.get()));
+  if (flushed == 0 && !platform::flush_descriptor(fileno(file_.get()))) flushed = -1;
   int saved = errno;
   int closed = std::fclose(file_.release());
   if (flushed != 0 || closed != 0) {
@@ -91,28 +76,6 @@ Result<bool> feed_file_to_digest(const fs::path& path, Sha256Digest& digest, con
   }
   if (in.bad()) return fail(errno_text("The partial file could not be read."));
   return true;
-}
-
-Status sync_file(const fs::path& path) {
-  errno = 0;
-#ifdef _WIN32
-  int descriptor = _wopen(path.c_str(), _O_RDWR | _O_BINARY);
-#else
-  int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
-  if (descriptor < 0) return fail(errno_text("The partial file could not be opened."));
-  int synced = sync_descriptor(descriptor);
-  int saved = errno;
-#ifdef _WIN32
-  _close(descriptor);
-#else
-  ::close(descriptor);
-#endif
-  if (synced != 0) {
-    errno = saved;
-    return fail(errno_text("The partial file could not be written."));
-  }
-  return {};
 }
 
 }  // namespace quillmere

@@ -38,7 +38,4 @@ class PartialFile {
 Result<bool> feed_file_to_digest(const std::filesystem::path& path, Sha256Digest& digest,
                                  const std::function<bool()>& stop);
 
-// Forces a file that an earlier run wrote to the disk before it is renamed into place.
-Status sync_file(const std::filesystem::path& path);
-
 }  // namespace quillmere

@@ -154,10 +154,12 @@ Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
 // server that announced more than it sent): verify it as it is; a wrong one is discarded and
 // the package fetched from zero, once.
 void Transfer::use_complete_partial(const std::shared_ptr<Transfer>& self) {
-  if (same_digest(digest_.finish_hex(), order_.sha256)) {
-    if (auto synced = sync_file(partial_path_); !synced) return fail_transfer(synced.error());
+  std::string digest = digest_.finish_hex();
+  if (same_digest(digest, order_.sha256)) {
+    // An earlier run wrote it: its bytes reach the disk before the rename.
+    if (auto flushed = platform::flush_file(partial_path_); !flushed) return fail_transfer(flushed.error());
     if (!state_.downloads.begin_verifying(app_, run_)) return;
-    return verify_and_finalize(order_.sha256);
+    return verify_and_finalize(digest);
   }
   if (restarted_) return fail_transfer("SHA-256 verification failed; the partial file was discarded.");
   restart_from_zero(self);

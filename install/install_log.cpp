@@ -15,20 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 Result<fs::path> install_log_path(const AppHandle& app) { return app_data_file(app, kInstallLogFile); }
 
-// A file that is there but does not read as an install log (the empty list "[]" does).
-bool is_damaged(const fs::path& path) {
-  std::error_code error;
-  if (fs::symlink_status(path, error).type() == fs::file_type::not_found) return false;
-  if (!read_record_list(Result<fs::path>(path), install_record_from_json).empty()) return false;
-  auto text = read_utf8_file(path);
-  auto document = text ? parse_json(*text) : std::nullopt;
-  return !document || !document->is_array() || !document->empty();
-}
-
 // The log is the user's only record of installs: a damaged one is kept under a new name
 // beside it before the first save replaces it.
 Status keep_damaged_log(const fs::path& path) {
-  if (!is_damaged(path)) return {};
+  if (!is_damaged_record_list(path, install_record_from_json)) return {};
   std::error_code error;
   fs::path kept;
   for (int n = 1;; ++n) {

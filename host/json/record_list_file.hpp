@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/app_handle.hpp"
@@ -38,6 +39,18 @@ std::vector<Record> read_record_list(const Result<std::filesystem::path>& path,
     records.push_back(std::move(*record));
   }
   return records;
+}
+
+// True when a file is at `path` that does not read as such a list (the empty list "[]" does):
+// the one the next save would replace, which is first kept aside.
+template <class Record>
+bool is_damaged_record_list(const std::filesystem::path& path, std::optional<Record> (*read_record)(const Json&)) {
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::not_found) return false;
+  if (!read_record_list(Result<std::filesystem::path>(path), read_record).empty()) return false;
+  auto text = read_file(path);
+  auto document = text ? parse_json(*text) : std::nullopt;
+  return !document || !document->is_array() || !document->empty();
 }
 
 template <class Record>

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 
 #include "host/platform/system_error_text.hpp"
@@ -36,6 +37,18 @@ Status write_file_durably(const std::filesystem::path& path, std::string_view by
 }
 
 void flush_folder(const std::filesystem::path&) {}
+
+bool flush_descriptor(int descriptor) { return _commit(descriptor) == 0; }
+
+Status flush_file(const std::filesystem::path& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return fail(last_system_error_text());
+  Status result;
+  if (!FlushFileBuffers(file)) result = fail(last_system_error_text());
+  CloseHandle(file);
+  return result;
+}
 
 #else
 
@@ -72,6 +85,15 @@ Status write_file_durably(const std::filesystem::path& path, std::string_view by
 void flush_folder(const std::filesystem::path& folder) {
   Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+bool flush_descriptor(int descriptor) { return ::fsync(descriptor) == 0; }
+
+Status flush_file(const std::filesystem::path& path) {
+  Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return fail(errno_text());
+  if (::fsync(file.fd) != 0) return fail(errno_text());
+  return {};
 }
 
 #endif
