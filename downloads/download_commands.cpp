@@ -7,6 +7,7 @@
 #include "downloads/package_eligibility.hpp"
 #include "downloads/partial_file.hpp"
 #include "host/folders.hpp"
+#include "host/platform/system_error_text.hpp"
 #include "host/platform/utf8_path.hpp"
 
 namespace quillmere {
@@ -26,7 +27,19 @@ std::optional<DownloadRecord> find_copy(AppState& state, const std::string& id) 
 // Deletes the file when it exists; a missing file is no error.
 Status delete_if_present(const fs::path& path) {
   std::error_code error;
-  if (!fs::remove(path, error) && error && error != std::errc::no_such_file_or_directory) return fail(error.message());
+  if (!fs::remove(path, error) && error && error != std::errc::no_such_file_or_directory) return fail(platform::system_error_text(error));
+  return {};
+}
+
+// Erases the record and saves the list; a failed save puts the record back where it was, so the
+// list in memory keeps matching the history on disk.
+Status erase_and_save(const AppHandle& app, LockedDownloads& locked, const std::string& id) {
+  std::vector<DownloadRecord> before = locked.records();
+  std::erase_if(locked.records(), [&](const DownloadRecord& r) { return r.id == id; });
+  if (auto saved = locked.save(app); !saved) {
+    locked.records() = std::move(before);
+    return saved;
+  }
   return {};
 }
 }  // namespace
@@ -80,9 +93,11 @@ bool is_inside_folder(const fs::path& path, const fs::path& folder) {
   return i != inner.end();
 }
 
-// The check, the deletion and the erase happen in one locked section, so a request that
-// continues the record meanwhile cannot leave a transfer without its record. Only the files
-// this record owns are deleted: none that another record also names.
+// The check, the erase, the save and the deletion happen in one locked section, so a request
+// that continues the record meanwhile cannot leave a transfer without its record. The removal
+// is saved before any file goes: a crash in between leaves at worst a file without a record,
+// never a record without its file. Only the files this record owns are deleted: none that
+// another record also names.
 Result<bool> remove_download(const AppHandle& app, AppState& state, const std::string& id, bool delete_file) {
   auto folder = delete_file ? downloads_folder(app) : Result<fs::path>(fs::path());
   auto locked = state.downloads.lock();
@@ -104,11 +119,13 @@ Result<bool> remove_download(const AppHandle& app, AppState& state, const std::s
     }
     if (recorded && *recorded != final_path && !locked.file_name_shared(id, platform::utf8_from_path(recorded->filename())))
       files.push_back(*recorded);
+    if (auto erased = erase_and_save(app, locked, id); !erased) return fail(erased.error());
+    locked.publish(app);
     for (const auto& file : files)
       if (auto deleted = delete_if_present(file); !deleted) return fail(deleted.error());
+    return true;
   }
-  std::erase_if(locked.records(), [&](const DownloadRecord& r) { return r.id == id; });
-  if (auto saved = locked.save(app); !saved) return fail(saved.error());
+  if (auto erased = erase_and_save(app, locked, id); !erased) return fail(erased.error());
   locked.publish(app);
   return true;
 }

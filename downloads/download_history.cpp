@@ -11,6 +11,7 @@
 #include "host/json/record_list_file.hpp"
 #include "host/platform/durable_file.hpp"
 #include "host/platform/replace_file.hpp"
+#include "host/platform/system_error_text.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -75,8 +76,11 @@ Status save_download_history_text(const AppHandle& app, const std::string& bytes
 
   std::error_code error;
   if (!fs::exists(*path, error)) return fail(replaced.error().text);
+  // Only a complete save file of ours may take the history's place: with none there (another
+  // writer took it, or it was never made), deleting the history would lose it.
+  if (fs::symlink_status(temporary, error).type() != fs::file_type::regular) return fail(replaced.error().text);
   if (!fs::remove(*path, error) && error)
-    return fail("Cannot replace download history: " + error.message());
+    return fail("Cannot replace download history: " + platform::system_error_text(error));
   if (auto second = platform::replace_by_rename(temporary, *path); !second)
     return fail("Cannot save download history: " + second.error() + "; original error: " + replaced.error().text);
   platform::flush_folder(path->parent_path());

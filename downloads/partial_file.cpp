@@ -1,19 +1,14 @@
 #include "downloads/partial_file.hpp"
 
-#include <cerrno>
-#include <fstream>
-#include <system_error>
-
-#include "host/platform/durable_file.hpp"
+#include <cstring>
 
 namespace quillmere {
 namespace fs = std::filesystem;
+using platform::OwnedFile;
 
 namespace {
 constexpr size_t kWriteBuffer = 1 << 20;
 constexpr size_t kReadChunk = 1 << 20;
-
-std::string errno_text(const char* fallback) { return errno ? std::generic_category().message(errno) : fallback; }
 }  // namespace
 
 fs::path partial_path_for(const fs::path& final_path) {
@@ -24,58 +19,68 @@ fs::path partial_path_for(const fs::path& final_path) {
   return partial;
 }
 
-Result<PartialFile> PartialFile::open(const fs::path& path, bool append) {
-  errno = 0;
-#ifdef _WIN32
-  std::FILE* raw = _wfopen(path.c_str(), append ? L"ab" : L"wb");
-#else
-  std::FILE* raw = std::fopen(path.c_str(), append ? "ab" : "wb");
-#endif
-  if (!raw) return fail(errno_text("The partial file could not be opened."));
-  PartialFile file;
-  file.file_.reset(raw);
-  file.buffer_ = std::make_unique<std::vector<char>>(kWriteBuffer);
-  std::setvbuf(raw, file.buffer_->data(), _IOFBF, file.buffer_->size());
-  return file;
+PartialFile::PartialFile(OwnedFile file) : file_(std::move(file)) { buffer_.reserve(kWriteBuffer); }
+
+Result<std::optional<PartialFile>> PartialFile::open_existing(const platform::OwnedFolder& folder, const fs::path& name) {
+  bool missing = false;
+  auto file = OwnedFile::open(folder, name, OwnedFile::Open::existing, &missing);
+  if (file) return std::optional<PartialFile>(PartialFile(std::move(*file)));
+  if (missing) return std::optional<PartialFile>();
+  return fail(file.error());
+}
+
+Result<PartialFile> PartialFile::create(const platform::OwnedFolder& folder, const fs::path& name) {
+  auto file = OwnedFile::open(folder, name, OwnedFile::Open::create_new);
+  if (!file) return fail(file.error());
+  return PartialFile(std::move(*file));
+}
+
+Result<std::uint64_t> PartialFile::size() {
+  auto on_disk = file_.size();
+  if (!on_disk) return on_disk;
+  return *on_disk + buffer_.size();
+}
+
+Result<bool> PartialFile::feed_to_digest(Sha256Digest& digest, const std::function<bool()>& stop) {
+  std::vector<char> chunk(kReadChunk);
+  for (;;) {
+    auto count = file_.read(chunk.data(), chunk.size());
+    if (!count) return fail(count.error());
+    if (*count == 0) return true;
+    digest.update(std::string_view(chunk.data(), *count));
+    if (stop()) return false;
+  }
+}
+
+Status PartialFile::prepare_writing(bool append) {
+  buffer_.clear();
+  return append ? file_.seek_to_end() : file_.truncate();
 }
 
 Status PartialFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    errno = 0;
-    size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file_.get());
-    bytes.remove_prefix(written);
-    if (bytes.empty()) break;
-    if (errno != EINTR) return fail(errno_text("The partial file could not be written."));
-    std::clearerr(file_.get());
+  if (buffer_.size() + bytes.size() > kWriteBuffer) {
+    if (auto written = file_.write(std::string_view(buffer_.data(), buffer_.size())); !written) return written;
+    buffer_.clear();
+    if (bytes.size() >= kWriteBuffer) return file_.write(bytes);
   }
+  buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
   return {};
 }
 
-Status PartialFile::close() {
-  if (!file_) return {};
-  errno = 0;
-  int flushed = std::fflush(file_.get());
-  if (flushed == 0 && !platform::flush_descriptor(fileno(file_.get()))) flushed = -1;
-  int saved = errno;
-  int closed = std::fclose(file_.release());
-  if (flushed != 0 || closed != 0) {
-    errno = flushed != 0 ? saved : errno;
-    return fail(errno_text("The partial file could not be written."));
-  }
-  return {};
+Status PartialFile::write_out() {
+  if (buffer_.empty()) return {};
+  auto written = file_.write(std::string_view(buffer_.data(), buffer_.size()));
+  buffer_.clear();
+  return written;
 }
 
-Result<bool> feed_file_to_digest(const fs::path& path, Sha256Digest& digest, const std::function<bool()>& stop) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(errno_text("The partial file could not be read."));
-  std::vector<char> chunk(kReadChunk);
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    digest.update(std::string_view(chunk.data(), static_cast<size_t>(in.gcount())));
-    if (stop()) return false;
-  }
-  if (in.bad()) return fail(errno_text("The partial file could not be read."));
-  return true;
+Status PartialFile::flush() {
+  if (auto written = write_out(); !written) return written;
+  return file_.flush();
 }
+
+Status PartialFile::rename_to(const fs::path& final_name) { return file_.rename_to(final_name); }
+
+void PartialFile::discard() { file_.remove(); }
 
 }  // namespace quillmere

@@ -1,14 +1,15 @@
 #pragma once
-// The ".part" file a transfer writes: opened for appending (resume) or truncated (fresh start),
-// written through a large buffer, failures worded by the operating system.
-#include <cstdio>
+// The ".part" file a transfer writes, held open from the start of the run to the rename that
+// makes it the package: opened in the downloads folder without following links, only as a
+// regular file of this user, and created exclusively on a fresh start.
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "downloads/sha256_digest.hpp"
+#include "host/platform/owned_file.hpp"
 #include "host/result.hpp"
 
 namespace quillmere {
@@ -18,24 +19,34 @@ std::filesystem::path partial_path_for(const std::filesystem::path& final_path);
 
 class PartialFile {
  public:
-  static Result<PartialFile> open(const std::filesystem::path& path, bool append);
-  // Writes all of `bytes`; an interrupted write is retried.
+  // The existing file `name` in `folder`, or none when nothing has that name.
+  static Result<std::optional<PartialFile>> open_existing(const platform::OwnedFolder& folder,
+                                                          const std::filesystem::path& name);
+  // A new file `name`; refused when the name is taken.
+  static Result<PartialFile> create(const platform::OwnedFolder& folder, const std::filesystem::path& name);
+
+  Result<std::uint64_t> size();
+  // Feeds the file's whole content to the digest in bounded chunks, never holding it whole.
+  // `stop` is asked between chunks; the answer is false when it said yes. Ends at the file's end.
+  Result<bool> feed_to_digest(Sha256Digest& digest, const std::function<bool()>& stop);
+  // Appends from the file's end on (a resume) or writes it anew from its start.
+  Status prepare_writing(bool append);
+  // Writes all of `bytes` through a large buffer.
   Status write(std::string_view bytes);
-  // Flushes, forces the bytes to the disk and closes: once this succeeds a power cut cannot
+  // Writes out the buffer, so that a stopped or failed run keeps every byte it received.
+  Status write_out();
+  // Writes out the buffer and forces the bytes to the disk: once this succeeds a power cut cannot
   // leave the file shorter or emptier than what was written.
-  Status close();
+  Status flush();
+  // Gives this file, the one that was hashed, its final name in the same folder.
+  Status rename_to(const std::filesystem::path& final_name);
+  // Removes the file when its name still leads to it.
+  void discard();
 
  private:
-  struct Close {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::vector<char>> buffer_;  // outlives the file, which flushes from it
-  std::unique_ptr<std::FILE, Close> file_;
+  explicit PartialFile(platform::OwnedFile file);
+  platform::OwnedFile file_;
+  std::vector<char> buffer_;
 };
-
-// Feeds the file's whole content to the digest in bounded chunks, never holding it whole.
-// `stop` is asked between chunks; the answer is false when it said yes.
-Result<bool> feed_file_to_digest(const std::filesystem::path& path, Sha256Digest& digest,
-                                 const std::function<bool()>& stop);
 
 }  // namespace quillmere

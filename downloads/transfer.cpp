@@ -54,6 +54,8 @@ class Transfer {
   Status start(const std::shared_ptr<Transfer>& self);
 
  private:
+  void prepare(const std::shared_ptr<Transfer>& self);
+  bool finish_from_final_file();
   void prime_partial(const std::shared_ptr<Transfer>& self);
   Status fetch(const std::shared_ptr<Transfer>& self);
   void use_complete_partial(const std::shared_ptr<Transfer>& self);
@@ -76,11 +78,13 @@ class Transfer {
   TransferHandle run_;
   fs::path final_path_;
   fs::path partial_path_;
+  std::optional<platform::OwnedFolder> folder_;
   std::uint64_t resume_offset_ = 0;
   std::uint64_t written_ = 0;  // bytes of the partial file the digest has seen
   bool receiving_ = false;
   bool unsatisfiable_ = false;  // the server answered 416 to the Range request
   bool restarted_ = false;      // a complete but wrong partial file was discarded once already
+  bool made_partial_ = false;   // this run created the partial file
   SteadyTime next_check_{};
   std::optional<PartialFile> file_;
   Sha256Digest digest_;
@@ -103,26 +107,58 @@ Status Transfer::start(const std::shared_ptr<Transfer>& self) {
     return {};
   }
   partial_path_ = partial_path_for(final_path_);
-  std::error_code error;
-  auto length = fs::file_size(partial_path_, error);
-  resume_offset_ = error ? 0 : length;
-  if (resume_offset_ == 0) return fetch(self);
-  if (auto spawned = state_.runtime.tasks.spawn([self] { self->prime_partial(self); }); !spawned) {
+  // Opening and reading files never happens on the network thread.
+  if (auto spawned = state_.runtime.tasks.spawn([self] { self->prepare(self); }); !spawned) {
     fail_transfer(spawned.error());
     return spawned;
   }
   return {};
 }
 
-// On the task pool: the digest of the bytes already there, with the stop check between chunks.
+// On the task pool: the partial file of an earlier run is taken up; without one, a package
+// already in place is checked before anything is fetched; else a new partial file is made.
+void Transfer::prepare(const std::shared_ptr<Transfer>& self) {
+  auto folder = platform::OwnedFolder::open(final_path_.parent_path());
+  if (!folder) return fail_transfer(folder.error());
+  folder_ = std::move(*folder);
+  auto existing = PartialFile::open_existing(*folder_, partial_path_.filename());
+  if (!existing) return fail_transfer(existing.error());
+  if (*existing) {
+    file_ = std::move(**existing);
+    return prime_partial(self);
+  }
+  if (finish_from_final_file()) return;
+  auto created = PartialFile::create(*folder_, partial_path_.filename());
+  if (!created) return fail_transfer(created.error());
+  file_ = std::move(*created);
+  made_partial_ = true;
+  (void)fetch(self);  // a fetch that cannot start has failed the transfer
+}
+
+// A run that ended after the rename but before "ready" was saved leaves the verified package
+// under its final name: it is verified again and taken as it is.
+bool Transfer::finish_from_final_file() {
+  auto final_file = PartialFile::open_existing(*folder_, final_path_.filename());
+  if (!final_file || !*final_file) return false;
+  Sha256Digest digest;
+  auto fed = (*final_file)->feed_to_digest(digest, [] { return false; });
+  auto size = (*final_file)->size();
+  if (!fed || !size || !same_digest(digest.finish_hex(), order_.sha256)) return false;
+  if (auto flushed = (*final_file)->flush(); !flushed) return false;
+  final_file->reset();
+  if (!state_.downloads.begin_verifying(app_, run_)) return true;
+  state_.downloads.finish_ready(app_, run_, *size, platform::utf8_from_path(final_path_));
+  return true;
+}
+
+// The digest of the bytes already there, with the stop check between chunks.
 void Transfer::prime_partial(const std::shared_ptr<Transfer>& self) {
-  auto fed = feed_file_to_digest(partial_path_, digest_, [this] { return stop_requested(); });
+  auto fed = file_->feed_to_digest(digest_, [this] { return stop_requested(); });
   if (!fed) return fail_transfer(fed.error());
   if (!*fed) return cancel();
-  std::error_code error;
-  auto length = fs::file_size(partial_path_, error);
-  if (error) return fail_transfer(error.message());
-  resume_offset_ = written_ = length;
+  auto length = file_->size();
+  if (!length) return fail_transfer(length.error());
+  resume_offset_ = written_ = *length;
   // A partial file as long as the package needs no request: it is the package, or it is wrong.
   if (order_.expected_size != 0 && resume_offset_ >= order_.expected_size) return use_complete_partial(self);
   (void)fetch(self);  // a fetch that cannot start has failed the transfer
@@ -157,7 +193,7 @@ void Transfer::use_complete_partial(const std::shared_ptr<Transfer>& self) {
   std::string digest = digest_.finish_hex();
   if (same_digest(digest, order_.sha256)) {
     // An earlier run wrote it: its bytes reach the disk before the rename.
-    if (auto flushed = platform::flush_file(partial_path_); !flushed) return fail_transfer(flushed.error());
+    if (auto flushed = file_->flush(); !flushed) return fail_transfer(flushed.error());
     if (!state_.downloads.begin_verifying(app_, run_)) return;
     return verify_and_finalize(digest);
   }
@@ -167,7 +203,7 @@ void Transfer::use_complete_partial(const std::shared_ptr<Transfer>& self) {
 
 void Transfer::restart_from_zero(const std::shared_ptr<Transfer>& self) {
   restarted_ = true;
-  discard_partial();
+  if (auto emptied = file_->prepare_writing(false); !emptied) return fail_transfer(emptied.error());
   resume_offset_ = written_ = 0;
   digest_ = Sha256Digest();
   (void)fetch(self);
@@ -210,16 +246,15 @@ Status Transfer::on_head(const ResponseHead& head) {
   else if (order_.expected_size != 0) total = order_.expected_size;
 
   if (!state_.downloads.begin_receiving(app_, run_, written_, total)) return fail(kDisappeared);
-  auto file = PartialFile::open(partial_path_, resuming);
-  if (!file) return fail(file.error());
-  file_ = std::move(*file);
+  if (!file_) return fail(kDisappeared);
+  if (auto ready = file_->prepare_writing(resuming); !ready) return fail(ready.error());
   receiving_ = true;
   next_check_ = std::chrono::steady_clock::now() + kReceivingCheck;
   return {};
 }
 
 Status Transfer::on_body(std::string_view chunk) {
-  if (!file_) return fail("Package server sent a body without a response.");
+  if (!file_ || !receiving_) return fail("Package server sent a body without a response.");
   if (auto written = file_->write(chunk); !written) return written;
   digest_.update(chunk);
   written_ += chunk.size();
@@ -250,10 +285,8 @@ void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOu
 }
 
 void Transfer::finish_body() {
-  if (!file_) return fail_transfer("Package server sent no response.");
-  auto closed = file_->close();
-  file_.reset();
-  if (!closed) return fail_transfer(closed.error());
+  if (!file_ || !receiving_) return fail_transfer("Package server sent no response.");
+  if (auto flushed = file_->flush(); !flushed) return fail_transfer(flushed.error());
   if (stop_requested()) return cancel();
   if (!state_.downloads.begin_verifying(app_, run_)) return;
   if (stop_requested()) return cancel();
@@ -262,37 +295,40 @@ void Transfer::finish_body() {
 
 // The digest covers every byte this run put in the partial file or read from it; the file on
 // disk must hold exactly those bytes for the digest to speak for it.
+// The file hashed is the file renamed: it stays open from the first byte to the rename.
 void Transfer::verify_and_finalize(std::string digest) {
-  std::error_code error;
-  auto on_disk = fs::file_size(partial_path_, error);
-  if (!same_digest(digest, order_.sha256) || error || on_disk != written_) {
+  auto on_disk = file_->size();
+  if (!same_digest(digest, order_.sha256) || !on_disk || *on_disk != written_) {
     discard_partial();
     return fail_transfer("SHA-256 verification failed; the partial file was discarded.");
   }
   if (stop_requested()) return cancel();
 
-  if (auto renamed = platform::replace_by_rename(partial_path_, final_path_); !renamed)
+  if (auto renamed = file_->rename_to(final_path_.filename()); !renamed)
     return fail_transfer("Cannot finalize download " + platform::utf8_from_path(partial_path_) + " -> " +
                          platform::utf8_from_path(final_path_) + ": " + renamed.error());
-  platform::flush_folder(final_path_.parent_path());
-  auto size = fs::file_size(final_path_, error);
-  if (error) return fail_transfer(error.message());
-  state_.downloads.finish_ready(app_, run_, size, platform::utf8_from_path(final_path_));
+  file_.reset();
+  state_.downloads.finish_ready(app_, run_, *on_disk, platform::utf8_from_path(final_path_));
 }
 
 void Transfer::cancel() {
+  if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
   state_.downloads.finish_canceled(app_, run_, kCanceledByUser);
 }
 
 void Transfer::fail_transfer(const std::string& text) {
+  // A failure before the first byte leaves no empty partial file of its own making behind.
+  if (file_ && made_partial_ && written_ == 0)
+    if (auto size = file_->size(); size && *size == 0) file_->discard();
+  if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
   state_.downloads.finish_failed(app_, run_, text);
 }
 
 void Transfer::discard_partial() {
-  std::error_code ignored;
-  fs::remove(partial_path_, ignored);
+  if (file_) file_->discard();
+  file_.reset();
 }
 
 }  // namespace

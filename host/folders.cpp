@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "host/platform/folders.hpp"
+#include "host/platform/system_error_text.hpp"
 
 namespace quillmere {
 namespace fs = std::filesystem;
@@ -25,8 +26,13 @@ Result<fs::path> temp_folder(const AppHandle& app) {
 Status create_folders(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return fail(error.message());
-  return {};
+  if (!error) return {};
+  // A folder on a drive that is not there fails with a misleading text ("File name too long"
+  // under mingw): say that the path was not found.
+  std::error_code ignored;
+  if (fs::path root = folder.root_path(); !root.empty() && !fs::exists(root, ignored))
+    return fail(platform::system_error_text(platform::path_not_found_error()));
+  return fail(platform::system_error_text(error));
 }
 
 Result<fs::path> downloads_folder(const AppHandle& app) {

@@ -3,11 +3,24 @@
 #include <mutex>
 
 #include "downloads/download_history.hpp"
+#include "host/folders.hpp"
+#include "host/platform/instance_lock.hpp"
 #include "install/install_log.hpp"
 
 namespace quillmere {
 
+Status hold_single_instance(const AppHandle& app) {
+  auto folder = app_data_folder(app);
+  if (!folder) return fail(folder.error());
+  if (auto created = create_folders(*folder); !created) return created;
+  auto held = platform::hold_instance_lock(*folder);
+  if (!held) return fail(held.error());
+  if (!*held) return fail(kAlreadyRunning);
+  return {};
+}
+
 Status run_setup(const AppHandle& app, AppState& state) {
+  if (auto single = hold_single_instance(app); !single) return single;
   auto installs = load_install_log(app);
   {
     auto log = state.installs.lock();

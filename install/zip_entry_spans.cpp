@@ -133,26 +133,38 @@ class LocalHeaders {
 
 }  // namespace
 
+std::optional<std::uint64_t> read_zip_central_directory_size(const fs::path& package) {
+  Reader file(package);
+  if (!file.good()) return std::nullopt;
+  auto directory = find_central_directory(file);
+  if (!directory) return std::nullopt;
+  return directory->size;
+}
+
+// The central directory is read record by record, its comments skipped: an archive whose
+// directory is mostly comment never costs memory in proportion to it.
 std::optional<std::vector<ZipEntrySpan>> read_zip_entry_spans(const fs::path& package) {
   Reader file(package);
   if (!file.good()) return std::nullopt;
   auto directory = find_central_directory(file);
   if (!directory) return std::nullopt;
-  auto central = file.read(directory->offset, directory->size);
-  if (!central) return std::nullopt;
+  if (directory->offset > file.size() || directory->size > file.size() - directory->offset) return std::nullopt;
 
   LocalHeaders locals(file);
   std::vector<ZipEntrySpan> spans;
-  std::size_t at = 0;
+  std::uint64_t at = 0;
   for (std::uint64_t index = 0; index < directory->entries; ++index) {
-    if (central->size() - at < kCentralHeaderSize || u32(*central, at) != kCentralHeader) return std::nullopt;
-    std::uint32_t uncompressed = u32(*central, at + 24);
-    std::size_t name = u16(*central, at + 28), extra_size = u16(*central, at + 30), comment = u16(*central, at + 32);
-    std::size_t record = kCentralHeaderSize + name + extra_size + comment;
-    if (central->size() - at < record) return std::nullopt;
-    CentralEntry entry{u32(*central, at + 20), u32(*central, at + 42)};
-    if (!read_zip64_extra(central->substr(at + kCentralHeaderSize + name, extra_size), uncompressed, entry))
-      return std::nullopt;
+    if (directory->size - at < kCentralHeaderSize) return std::nullopt;
+    auto header = file.read(directory->offset + at, kCentralHeaderSize);
+    if (!header || u32(*header, 0) != kCentralHeader) return std::nullopt;
+    std::uint32_t uncompressed = u32(*header, 24);
+    std::size_t name = u16(*header, 28), extra_size = u16(*header, 30), comment = u16(*header, 32);
+    std::uint64_t record = kCentralHeaderSize + name + extra_size + comment;
+    if (directory->size - at < record) return std::nullopt;
+    auto extra = file.read(directory->offset + at + kCentralHeaderSize + name, extra_size);
+    if (!extra) return std::nullopt;
+    CentralEntry entry{u32(*header, 20), u32(*header, 42)};
+    if (!read_zip64_extra(*extra, uncompressed, entry)) return std::nullopt;
     auto span = locals.span_of(entry);
     if (!span) return std::nullopt;
     spans.push_back(*span);

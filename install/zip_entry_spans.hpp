@@ -17,6 +17,9 @@ struct ZipEntrySpan {
 // The spans in central-directory order; nothing when the archive's layout cannot be read.
 std::optional<std::vector<ZipEntrySpan>> read_zip_entry_spans(const std::filesystem::path& package);
 
+// The size of the central directory as its end record declares it; nothing when there is none.
+std::optional<std::uint64_t> read_zip_central_directory_size(const std::filesystem::path& package);
+
 bool any_spans_overlap(std::vector<ZipEntrySpan> spans);
 
 }  // namespace quillmere

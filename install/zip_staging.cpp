@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "host/folders.hpp"
+#include "host/platform/owned_file.hpp"
 #include "host/platform/private_folder.hpp"
 #include "install/zip_entry_name.hpp"
 #include "install/zip_entry_spans.hpp"
@@ -68,6 +70,8 @@ Result<Archive> open_archive(const fs::path& package) {
     if (!probe) return fail(errno_text("The file could not be opened."));
   }
 
+  if (auto listed = read_zip_central_directory_size(package); listed && *listed > kMaxZipCentralDirectoryBytes)
+    return fail("ZIP package's list of files is too large.");
   ZipError zip_error;
   auto utf8 = package.u8string();
   std::unique_ptr<zip_source_t, SourceFree> source(
@@ -81,13 +85,15 @@ Result<Archive> open_archive(const fs::path& package) {
 
 // Streams one entry into `target`. Never writes more than the entry declared, so the size
 // limits hold even for an archive whose sizes lie.
-Status copy_entry(zip_t* archive, zip_uint64_t index, std::uint64_t declared_size, const fs::path& target,
-                  std::vector<char>& buffer) {
+// The file is made new in the folder that was opened and checked, never through a link.
+Status copy_entry(zip_t* archive, zip_uint64_t index, std::uint64_t declared_size, const platform::OwnedFolder& folder,
+                  const fs::path& name, std::vector<char>& buffer) {
   Entry entry(zip_fopen_index(archive, index, 0));
   if (!entry) return fail(zip_strerror(archive));
-  errno = 0;
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) return fail(errno_text("The file could not be created."));
+  // A later entry of the same name replaces the earlier one.
+  if (auto removed = folder.remove_child(name); !removed) return removed;
+  auto out = platform::OwnedFile::open(folder, name, platform::OwnedFile::Open::create_new);
+  if (!out) return fail(out.error());
   std::uint64_t written = 0;
   for (;;) {
     zip_int64_t count = zip_fread(entry.get(), buffer.data(), buffer.size());
@@ -95,18 +101,14 @@ Status copy_entry(zip_t* archive, zip_uint64_t index, std::uint64_t declared_siz
     if (count == 0) break;
     written += static_cast<std::uint64_t>(count);
     if (written > declared_size) return fail(ZipError(ZIP_ER_INCONS).text());
-    errno = 0;
-    out.write(buffer.data(), static_cast<std::streamsize>(count));
-    if (!out) return fail(errno_text("The file could not be written."));
+    if (auto wrote = out->write(std::string_view(buffer.data(), static_cast<size_t>(count))); !wrote) return wrote;
   }
-  out.close();
-  if (!out) return fail(errno_text("The file could not be written."));
   return {};
 }
 
 class Extraction {
  public:
-  explicit Extraction(const fs::path& folder) : folder_(folder), buffer_(kCopyChunk) {}
+  explicit Extraction(platform::OwnedFolder& folder) : folder_(folder), buffer_(kCopyChunk) {}
 
   Result<fs::path> run(const fs::path& package) {
     auto archive = open_archive(package);
@@ -120,6 +122,9 @@ class Extraction {
     for (zip_uint64_t index = 0; index < entries->size(); ++index)
       if (auto done = extract_entry(archive->get(), index, (*entries)[index]); !done) return fail(done.error());
     if (!installer_) return fail("This ZIP package does not contain setup.exe.");
+    // The opener is handed a path: it must still lead to the folder the installer was written in.
+    if (!installer_folder_ || !installer_folder_->is_at(installer_->parent_path()))
+      return fail("The staging folder " + installer_->parent_path().string() + " is not private to this user.");
     return *installer_;
   }
 
@@ -154,33 +159,48 @@ class Extraction {
     std::string_view name = stat.name;
     auto parts = safe_entry_parts(name);
     if (!parts) return {};
-    fs::path target = folder_;
-    for (const auto& part : *parts) target /= fs::path(std::u8string(part.begin(), part.end()));
-
-    if (names_directory(name)) return make_folder(target);
-    if (auto parent = make_folder(target.parent_path()); !parent) return parent;
-    if (auto copied = copy_entry(archive, index, stat.size, target, buffer_); !copied) return copied;
-    if (equals_ignoring_ascii_case(parts->back(), "setup.exe")) installer_ = target;
+    std::vector<fs::path> names;
+    for (const auto& part : *parts) names.emplace_back(std::u8string(part.begin(), part.end()));
+    bool is_folder = names_directory(name);
+    auto parent = make_folders(names, is_folder ? names.size() : names.size() - 1);
+    if (!parent) return fail(parent.error());
+    if (is_folder) return {};
+    if (auto copied = copy_entry(archive, index, stat.size, **parent, names.back(), buffer_); !copied) return copied;
+    if (equals_ignoring_ascii_case(parts->back(), "setup.exe")) {
+      installer_ = (*parent)->path() / names.back();
+      installer_folder_ = *parent;
+    }
     return {};
   }
 
-  // Most entries share their folder with the one before; ask the file system only once.
-  Status make_folder(const fs::path& folder) {
-    if (made_.contains(folder)) return {};
-    if (auto created = create_folders(folder); !created) return created;
-    made_.insert(folder);
-    return {};
+  // The folder of the first `depth` names, each made and opened relative to the one before.
+  // Most entries share their folder with the one before; each is opened only once.
+  Result<std::shared_ptr<platform::OwnedFolder>> make_folders(const std::vector<fs::path>& names, size_t depth) {
+    fs::path key;
+    std::shared_ptr<platform::OwnedFolder> current;
+    for (size_t i = 0; i < depth; ++i) {
+      key /= names[i];
+      if (auto known = made_.find(key); known != made_.end()) {
+        current = known->second;
+        continue;
+      }
+      auto child = (current ? *current : folder_).child(names[i]);
+      if (!child) return fail(child.error());
+      current = std::make_shared<platform::OwnedFolder>(std::move(*child));
+      made_.emplace(key, current);
+    }
+    if (!current) current = std::shared_ptr<platform::OwnedFolder>(&folder_, [](platform::OwnedFolder*) {});
+    return current;
   }
 
-  fs::path folder_;
+  platform::OwnedFolder& folder_;
   std::vector<char> buffer_;
-  std::set<fs::path> made_;
+  std::map<fs::path, std::shared_ptr<platform::OwnedFolder>> made_;
   std::optional<fs::path> installer_;
+  std::shared_ptr<platform::OwnedFolder> installer_folder_;
 };
 
-}  // namespace
-
-Result<fs::path> staging_root(const AppHandle& app) {
+Result<platform::OwnedFolder> open_staging_root(const AppHandle& app) {
   // A temporary folder given to the host (headless host, tests) takes the place of the default.
   platform::PrivateFolderPlace place;
   if (app.folders.temp_folder) {
@@ -195,25 +215,33 @@ Result<fs::path> staging_root(const AppHandle& app) {
   return platform::make_private_folder(place);
 }
 
+}  // namespace
+
+Result<fs::path> staging_root(const AppHandle& app) {
+  auto root = open_staging_root(app);
+  if (!root) return fail(root.error());
+  return root->path();
+}
+
 Result<fs::path> stage_zip_package(const AppHandle& app, const std::string& id, const fs::path& package) {
   if (!is_plain_folder_name(id)) return fail("This download's id cannot name a staging folder.");
   // Launches run as tasks, so two may come at once; they take turns, never writing the same
   // folder together.
   static std::mutex one_at_a_time;
   std::lock_guard turn(one_at_a_time);
-  auto root = staging_root(app);
-  if (!root) return root;
-  fs::path folder = *root / fs::path(std::u8string(id.begin(), id.end()));
-
-  std::error_code error;
-  if (fs::symlink_status(folder, error).type() != fs::file_type::not_found) {
-    fs::remove_all(folder, error);
-    if (error) return fail(error.message());
-  }
-  if (auto created = create_folders(folder); !created) return fail(created.error());
-
-  auto installer = Extraction(folder).run(package);
-  if (!installer) fs::remove_all(folder, error);  // its own failure is ignored
+  // Everything below the root is made relative to the root that was checked: swapping the root
+  // or any folder in it for a link afterwards changes nothing.
+  auto root = open_staging_root(app);
+  if (!root) return fail(root.error());
+  fs::path name(std::u8string(id.begin(), id.end()));
+  if (auto removed = root->remove_child(name); !removed) return fail(removed.error());
+  Result<fs::path> installer = fail("");
+  {
+    auto folder = root->child(name);
+    if (!folder) return fail(folder.error());
+    installer = Extraction(*folder).run(package);
+  }  // closed before it is removed: Windows removes no folder that is open
+  if (!installer) (void)root->remove_child(name);  // its own failure is ignored
   return installer;
 }
 

@@ -11,6 +11,9 @@ namespace quillmere {
 
 inline constexpr std::uint64_t kMaxZipEntries = 10'000;
 inline constexpr std::uint64_t kMaxZipExpandedBytes = 2'000'000'000;
+// The archive's list of files is read whole by the ZIP library: 10,000 entries with long names
+// take a few MiB, so anything far larger is mostly comment or padding and is refused first.
+inline constexpr std::uint64_t kMaxZipCentralDirectoryBytes = 16ull * 1024 * 1024;
 
 // The folder that holds every download's staging folder, made private to this user (created
 // 0700, never through a link, owned by this user) before it is answered.

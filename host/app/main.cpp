@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
   // Step 4: the web view shell, which runs the set-up step before any window exists.
   auto data_folder = app_data_folder(app);
   if (!data_folder) stop(1, "error while running Quillmere: " + data_folder.error());
+  if (auto single = hold_single_instance(app); !single)
+    stop(1, single.error() == kAlreadyRunning ? single.error() : "error while running Quillmere: " + single.error());
   auto resources = resource_folder(app);
   ShellOptions options;
   options.profile_folder = *data_folder / "webview";

@@ -1,5 +1,7 @@
 #include "host/commands/choose_path.hpp"
 
+#include "host/platform/utf8_path.hpp"
+
 namespace quillmere {
 
 Result<OrderedJson> choose_path(const AppHandle& app, const std::string& kind, const std::string& title) {
@@ -11,7 +13,7 @@ Result<OrderedJson> choose_path(const AppHandle& app, const std::string& kind, c
   auto chosen = app.choose_path(wanted, title);
   if (!chosen) return fail(chosen.error());
   if (!*chosen) return nullptr;
-  return (*chosen)->string();
+  return platform::utf8_from_path(**chosen);  // string() is the ANSI code page on Windows
 }
 
 }  // namespace quillmere

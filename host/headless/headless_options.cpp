@@ -17,7 +17,7 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     else if (option == "--connect-to") app.http.connect_to.push_back(value);
     // Tests stand in for the user at the system's chooser: every choice answers this path.
     else if (option == "--choose-answer") app.choose_path = [value](platform::PathKind, const std::string&) -> platform::ChosenPath {
-      return std::optional<std::filesystem::path>{value};
+      return std::optional<std::filesystem::path>{platform::path_from_utf8(value)};
     };
     else return fail("unknown option " + option);
   }

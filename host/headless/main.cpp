@@ -41,6 +41,12 @@ int main(int argc, char** argv) {
     return std::optional<std::filesystem::path>{};
   };
 
+  // A second host on the same data folder stops here, before it reads or writes anything.
+  if (auto single = hold_single_instance(*app); !single) {
+    bool running = single.error() == kAlreadyRunning;
+    std::fprintf(stderr, "%s%s\n", running ? "" : "error while running Quillmere: ", single.error().c_str());
+    return 1;
+  }
   AppState state;
   if (auto setup = run_setup(*app, state); !setup) {
     std::fprintf(stderr, "error while running Quillmere: %s\n", setup.error().c_str());

@@ -58,6 +58,12 @@ Status apply_shared_options(CURL* h, const HttpOptions& options, CurlListPtr& co
   if (auto s = set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L)); !s) return s;
   if (auto s = set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https")); !s) return s;
   if (auto s = set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https")); !s) return s;
+#ifdef _WIN32
+  // Schannel fails a certificate whose authority names no revocation server, or whose server
+  // cannot be reached; a revoked certificate is still refused. Browsers check the same way.
+  if (auto s = set(curl_easy_setopt(h, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT))); !s)
+    return s;
+#endif
   if (options.extra_ca_file) {
 #ifdef _WIN32
     // Schannel has no hook into its store: the file's anchors replace the system's.

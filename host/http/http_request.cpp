@@ -80,6 +80,12 @@ Result<std::unique_ptr<HttpRequest>> HttpRequest::create(const Url& url, const H
 }
 
 std::string HttpRequest::error_text(CURLcode code) const {
+  // curl refuses a response head above its limit as if memory had run out (some versions with
+  // a "Rejected ... bytes header" text, some with none): say what the server did.
+  std::string_view said = error_buffer_;
+  if (!head_complete_ && (code == CURLE_OUT_OF_MEMORY || said.starts_with("Rejected ") ||
+                          said.starts_with("Too large response headers")))
+    return kHeadersTooLarge;
   if (error_buffer_[0] != '\0') return error_buffer_;
   return curl_easy_strerror(code);
 }

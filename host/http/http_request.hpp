@@ -18,6 +18,8 @@
 
 namespace quillmere {
 
+inline constexpr const char* kHeadersTooLarge = "The server's response headers are too large.";
+
 struct ResponseHead {
   long status = 0;
   std::string reason;  // empty when the status line carried none (always so over HTTP/2)

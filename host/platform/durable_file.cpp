@@ -18,8 +18,11 @@ namespace quillmere::platform {
 #ifdef _WIN32
 
 Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+  // A fresh file every time, never a link or junction planted at the name: whatever is there is
+  // deleted (a link itself, not its target) and the file is created new.
+  DeleteFileW(path.c_str());
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return fail(last_system_error_text());
   Status result;
   while (!bytes.empty()) {
@@ -65,7 +68,10 @@ struct Descriptor {
 }  // namespace
 
 Status write_file_durably(const std::filesystem::path& path, std::string_view bytes) {
-  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+  // A fresh file every time, never a link or FIFO planted at the name: whatever is there is
+  // unlinked (a link itself, not its target) and the file is created exclusively.
+  ::unlink(path.c_str());
+  Descriptor file{::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644)};
   if (file.fd < 0) return fail(errno_text());
   while (!bytes.empty()) {
     ssize_t written = ::write(file.fd, bytes.data(), bytes.size());

@@ -8,8 +8,9 @@
 
 namespace quillmere::platform {
 
-// Creates or truncates the file, writes all of `bytes` and forces them to the disk (fsync on
-// Linux, write-through and a flush on Windows).
+// Replaces whatever entry has the name (a link is removed, never followed) with a new file,
+// writes all of `bytes` and forces them to the disk (fsync on Linux, write-through and a flush
+// on Windows).
 Status write_file_durably(const std::filesystem::path& path, std::string_view bytes);
 // Forces an existing file's bytes to the disk (fsync on Linux, FlushFileBuffers on Windows).
 Status flush_file(const std::filesystem::path& path);

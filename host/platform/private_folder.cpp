@@ -24,12 +24,15 @@ Result<PrivateFolderPlace> default_private_folder_place() {
   return PrivateFolderPlace{*temp, "Quillmere"};
 }
 
-Result<fs::path> make_private_folder(const PrivateFolderPlace& place) {
-  fs::path folder = place.base / place.owned;
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return fail(error.message());
-  return folder;
+Result<OwnedFolder> make_private_folder(const PrivateFolderPlace& place) {
+  auto current = OwnedFolder::open(place.base);
+  if (!current) return fail(current.error());
+  for (const auto& name : place.owned) {
+    auto next = current->child(name);
+    if (!next) return fail(next.error());
+    current = std::move(*next);
+  }
+  return current;
 }
 
 #else
@@ -67,31 +70,26 @@ Result<PrivateFolderPlace> default_private_folder_place() {
   return PrivateFolderPlace{cache, kApplicationIdentifier};
 }
 
-Result<fs::path> make_private_folder(const PrivateFolderPlace& place) {
-  FileDescriptor current(::open(place.base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (current.get() < 0) return fail(errno_text());
+Result<OwnedFolder> make_private_folder(const PrivateFolderPlace& place) {
   // Names in a folder that everyone may write to without the sticky bit could be swapped by
   // anyone. (A group-writable base is common with a private user group, so it is accepted.)
   struct stat base;
-  if (::fstat(current.get(), &base) != 0) return fail(errno_text());
+  if (::stat(place.base.c_str(), &base) != 0) return fail(errno_text());
   if ((base.st_mode & S_IWOTH) != 0 && (base.st_mode & S_ISVTX) == 0) return fail(not_private_text(place.base));
+  auto current = OwnedFolder::open(place.base);
+  if (!current) return fail(current.error());
   fs::path reached = place.base;
   for (const auto& name : place.owned) {
     reached /= name;
-    if (::mkdirat(current.get(), name.c_str(), 0700) != 0 && errno != EEXIST) return fail(errno_text());
-    // O_NOFOLLOW: a link planted in our place is refused, never followed.
-    FileDescriptor next(::openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.get() < 0) {
-      if (errno == ELOOP || errno == ENOTDIR) return fail(not_private_text(reached));
-      return fail(errno_text());
+    // Made 0700, never through a link, and only a folder of ours.
+    auto next = current->child(name);
+    if (!next) {
+      bool not_ours = next.error() == kNotOurFile || next.error() == std::generic_category().message(ENOTDIR);
+      return fail(not_ours ? not_private_text(reached) : next.error());
     }
-    struct stat info;
-    if (::fstat(next.get(), &info) != 0) return fail(errno_text());
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return fail(not_private_text(reached));
-    if ((info.st_mode & 077) != 0 && ::fchmod(next.get(), 0700) != 0) return fail(errno_text());
-    current = std::move(next);
+    current = std::move(*next);
   }
-  return reached;
+  return current;
 }
 
 #endif

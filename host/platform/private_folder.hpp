@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 
+#include "host/platform/owned_file.hpp"
 #include "host/result.hpp"
 
 namespace quillmere::platform {
@@ -18,11 +19,12 @@ struct PrivateFolderPlace {
 };
 Result<PrivateFolderPlace> default_private_folder_place();
 
-// Makes `base / owned` exist as a folder private to this user and answers its path. Each owned
+// Makes `base / owned` exist as a folder private to this user and answers it open, so that what
+// is made in it later goes where the check looked. Each owned
 // name is created with mode 0700, opened without following a link and checked: a link or a
 // non-folder is refused, a folder of another user is refused, and a folder of ours that others
 // could enter is closed to them. `base` itself is taken as it is. Nothing to check on Windows,
 // where the per-user temporary folder is already closed to other users.
-Result<std::filesystem::path> make_private_folder(const PrivateFolderPlace& place);
+Result<OwnedFolder> make_private_folder(const PrivateFolderPlace& place);
 
 }  // namespace quillmere::platform

@@ -7,6 +7,8 @@
 namespace quillmere::platform {
 
 std::string system_error_text(const std::error_code& error);
+// The error for a path whose folder does not exist, as the system itself reports it.
+std::error_code path_not_found_error();
 
 #ifdef _WIN32
 // The sentence for GetLastError()'s current value.

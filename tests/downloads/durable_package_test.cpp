@@ -50,7 +50,7 @@ TEST(DurablePackageTest, ThePackageIsFlushedAndRenamedDurablyBeforeReadyIsSaved)
     return calls.size();
   };
   size_t synced = first(R"(fsync\(\d+<[^>]*/downloads/ink-1\.0\.exe\.part>\) = 0)");
-  size_t renamed = first(R"(rename\w*\(.*"[^"]*/downloads/ink-1\.0\.exe\.part",.*"[^"]*/downloads/ink-1\.0\.exe"\) = 0)");
+  size_t renamed = first(R"(rename\w*\(.*/downloads[/>].*ink-1\.0\.exe\.part",.*ink-1\.0\.exe"\) = 0)");
   size_t folder_synced = first(R"(fsync\(\d+<[^>]*/downloads>\) = 0)", renamed);
   ASSERT_LT(renamed, calls.size()) << "no rename of the partial file in the trace";
   EXPECT_LT(synced, renamed) << "the partial file was renamed before its bytes were flushed";

@@ -148,6 +148,42 @@ TEST_F(OwnershipTest, ACompletePartialFileIsVerifiedInsteadOfFailingWith416) {
   }
 }
 
+// A run that renamed the verified package but could not save "ready" (a full disk, a crash)
+// leaves the package under its final name: Continue verifies it instead of fetching again.
+TEST_F(OwnershipTest, ContinueTakesAVerifiedPackageThatIsAlreadyInPlace) {
+  std::string body = testing::package_bytes(400'000, 2);
+  serve({{"elsewhere.exe", "the package is no longer served"}});
+  write_catalog(json::array({testing::catalog_entry("ink", testing::package(url("ink.exe"), sha256_hex(body)))}));
+  struct Case {
+    const char* label;
+    std::string on_disk;
+    const char* state;
+  } cases[] = {
+      {"the package itself", body, "ready"},
+      {"other bytes under its name", testing::package_bytes(400'000, 3), "failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(folders.data);
+    write_text(downloads() / "ink-1.0.exe", c.on_disk);
+    write_text(folders.data / "download-history.json",
+               json::array({{{"id", "d1"}, {"productId", "ink"}, {"name", "ink"}, {"version", "1.0"},
+                             {"platform", "windows"}, {"filename", "ink-1.0.exe"}, {"state", "verifying"},
+                             {"bytes", body.size()}}})
+                   .dump());
+    auto host = start_host();
+    ASSERT_EQ(host->call("resume_download", {{"id", "d1"}})["ok"], true);
+    auto record = host->wait_for_end("d1");
+    EXPECT_EQ(record["state"], c.state) << record;
+    if (std::string(c.state) == "ready") {
+      EXPECT_EQ(record["bytes"], body.size());
+      EXPECT_EQ(record["filePath"], testing::host_path(downloads() / "ink-1.0.exe"));
+    } else {
+      EXPECT_EQ(record["error"], "Package server returned HTTP 404 Not Found.");
+    }
+  }
+}
+
 // Paths are stored and read back as UTF-8, whatever the system's narrow code page.
 TEST_F(OwnershipTest, ADataFolderWithANonAsciiNameKeepsItsPathsExact) {
   std::string body = testing::package_bytes(50'000, 8);
@@ -206,6 +242,28 @@ TEST_F(LocalOwnershipTest, RemovingARecordKeepsTheFilesAnotherRecordNames) {
   EXPECT_FALSE(fs::exists(downloads() / "own.exe.part"));
   EXPECT_EQ(remove_download(app, state, "r", true).value(), true);
   EXPECT_FALSE(fs::exists(downloads() / "ink-1.0.exe"));
+}
+
+// The removal is saved before any file goes: when it cannot be saved, the record and its
+// files both stay, and a crash between the two can leave a file without a record, never a
+// "ready" record without its file.
+TEST_F(LocalOwnershipTest, RemoveWithDeleteKeepsTheFilesWhenTheRemovalCannotBeSaved) {
+  auto ready = record("r", "ready", "ink-1.0.exe");
+  ready.file_path = (downloads() / "ink-1.0.exe").string();
+  state.downloads.lock().records() = {ready};
+  write_text(downloads() / "ink-1.0.exe", "verified");
+  // A folder with a file in it at the save file's name: no save can be written.
+  write_text(folder / "data" / "download-history.json.tmp" / "blocker", "x");
+
+  auto removed = remove_download(app, state, "r", true);
+  ASSERT_FALSE(removed);
+  EXPECT_EQ(read_text(downloads() / "ink-1.0.exe"), "verified");
+  EXPECT_NE(state.downloads.lock().find("r"), nullptr);
+
+  fs::remove_all(folder / "data" / "download-history.json.tmp");
+  EXPECT_EQ(remove_download(app, state, "r", true).value(), true);
+  EXPECT_FALSE(fs::exists(downloads() / "ink-1.0.exe"));
+  EXPECT_EQ(read_text(folder / "data" / "download-history.json"), "[]");
 }
 
 // A remove racing a request that continues the same record: either the remove wins and the

@@ -155,6 +155,7 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
       {"/ignores-range.exe", {{"status", 200}, {"body", body}, {"range", "ignore"}}},
       {"/wrong-range.exe", {{"status", 200}, {"body", body}, {"range", "wrong"}}},
       {"/honors-range.exe", {{"status", 200}, {"body", body}, {"range", "honor"}}},
+      {"/huge-head.exe", {{"status", 200}, {"body", body}, {"headers", {{"x-padding", std::string(200 * 1024, 'p')}}}}},
   });
   struct Case {
     std::string id, state, error;
@@ -169,6 +170,7 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
       {"ignores-range", "ready", "", std::string(1000, 'x'), 0},
       {"wrong-range", "failed", "Package server returned an invalid resume range.", std::string(1000, 'x'), 1000},
       {"honors-range", "ready", "", body.substr(0, 1000), 0},
+      {"huge-head", "failed", "The server's response headers are too large.", "", 0},
   };
   // A partial file belongs to a failed record of its product, which the request continues.
   json catalog = json::array(), history = json::array();

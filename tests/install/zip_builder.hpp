@@ -22,6 +22,7 @@ struct ZipEntry {
   // An earlier entry whose local header and data this entry's central record points at, as in
   // archives built to unpack one stream many times; such an entry has no local record of its own.
   std::optional<std::size_t> local_of = {};
+  std::string comment = {};  // the entry's comment in the central directory
 };
 
 inline std::uint32_t crc32_of(const std::string& bytes) {
@@ -83,12 +84,12 @@ class ZipBuilder {
       put32(central, zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(size));
       put16(central, static_cast<std::uint16_t>(e.name.size()));
       put16(central, static_cast<std::uint16_t>(extra.size()));
-      put16(central, 0);  // comment
+      put16(central, static_cast<std::uint16_t>(e.comment.size()));
       put16(central, 0);  // disk
       put16(central, 0);  // internal attributes
       put32(central, e.unix_mode << 16);
       put32(central, offset);
-      central += e.name + extra;
+      central += e.name + extra + e.comment;
     }
     std::uint32_t central_offset = static_cast<std::uint32_t>(out.size());
     out += central;

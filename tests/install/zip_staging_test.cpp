@@ -273,6 +273,14 @@ TEST_F(ZipStagingTest, RefusesOversizedAndOverlappingArchivesBeforeReadingAnyEnt
        "ZIP package is too large."},
       {"one more entry sharing an earlier one's bytes", shared_stream(1), "ZIP package contains overlapping entries."},
       {"9,998 entries sharing one stream", shared_stream(9'998), "ZIP package contains overlapping entries."},
+      {"a list of files that is mostly comment",
+       [] {
+         ZipBuilder archive;
+         for (int i = 0; i < 260; ++i)
+           archive.add({.name = "f" + std::to_string(i), .data = "x", .comment = std::string(65'000, 'c')});
+         return archive;
+       }(),
+       "ZIP package's list of files is too large."},
   };
   for (const auto& c : cases) {
     c.archive.write(package);

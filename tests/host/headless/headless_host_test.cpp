@@ -1,6 +1,7 @@
 // The headless host driven over its pipe, as scripts and other tests use it.
 #include <gtest/gtest.h>
 
+#include "host/text/utf8.hpp"
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -38,6 +39,51 @@ TEST_F(HeadlessTest, SetupFailureStopsWithTheSaveError) {
                                  "--data", testing::host_path(folders.data)});
   EXPECT_EQ(process.wait(), 1);
   EXPECT_TRUE(process.read_all_stderr().starts_with("error while running Quillmere: "));
+}
+
+// Two hosts on one data folder would write the same save file and overwrite each other's
+// records: the second one stops at start, before it reads or writes anything there.
+TEST_F(HeadlessTest, ASecondHostOnTheSameDataFolderStopsAtStart) {
+  HeadlessHost first(folders);
+  ASSERT_EQ(first.call("list_downloads")["ok"], json::array());
+  std::vector<std::string> command{testing::headless_path(), "--resources", testing::host_path(folders.resources),
+                                   "--data", testing::host_path(folders.data)};
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    testing::ChildProcess second(command);
+    EXPECT_EQ(second.wait(), 1);
+    std::string said = second.read_all_stderr();
+    EXPECT_TRUE(said.starts_with("Quillmere is already running.")) << said;
+  }
+  EXPECT_EQ(read_text(folders.data / "download-history.json"), "[]");
+  EXPECT_EQ(first.call("list_downloads")["ok"], json::array());
+  // Another data folder is another instance.
+  testing::HeadlessFolders elsewhere{folders.resources, folder / "other-data", folder / "tmp"};
+  HeadlessHost beside(elsewhere);
+  EXPECT_EQ(beside.call("list_downloads")["ok"], json::array());
+}
+
+// The system's own words for an error reach the user intact in any language: on Windows they
+// are asked for in UTF-16 and turned into UTF-8, never taken in the ANSI code page.
+TEST_F(HeadlessTest, SystemErrorTextsStayReadableInEveryLanguage) {
+  // A read-only history: Windows neither replaces nor deletes it, so the start-up save fails with
+  // the system's text. (Linux lets the folder's owner replace it.)
+  if (!testing::headless_is_windows()) GTEST_SKIP() << "Windows words this failure; Linux replaces the file";
+  write_text(folders.data / "download-history.json", "[]");
+  std::filesystem::permissions(folders.data / "download-history.json", std::filesystem::perms::owner_read);
+  for (const char* locale : {"C.UTF-8", "fr_FR.UTF-8", "zh_CN.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    testing::ChildProcess process({"env", std::string("LC_ALL=") + locale, std::string("LANG=") + locale,
+                                   testing::headless_path(), "--resources", testing::host_path(folders.resources),
+                                   "--data", testing::host_path(folders.data)});
+    EXPECT_EQ(process.wait(std::chrono::seconds(30)), 1);
+    std::string said = process.read_all_stderr();
+    const std::string opening = "error while running Quillmere: Cannot replace download history: ";
+    EXPECT_TRUE(said.starts_with(opening)) << said;
+    EXPECT_GT(said.size(), opening.size() + 2) << said;
+    EXPECT_TRUE(is_valid_utf8(said)) << said;
+    EXPECT_EQ(said.find("\xEF\xBF\xBD"), std::string::npos) << said;  // U+FFFD
+    EXPECT_EQ(said.find('?'), std::string::npos) << said;
+  }
 }
 
 TEST_F(HeadlessTest, StartUpRepairsInterruptedDownloadsAndSavesThem) {
@@ -145,7 +191,8 @@ TEST_F(HeadlessTest, AssetLinesAnswerWhatTheAssetHostServes) {
 }
 
 TEST_F(HeadlessTest, ChoosePathAnswersTheStandInChoiceOrACancel) {
-  const std::string chosen = (folder / "Apps" / "Tool").string();
+  // A name beyond the system's narrow code page comes back exactly.
+  const std::string chosen = testing::host_path(folder / "Apps" / std::filesystem::path(u8"Outil データ"));
   HeadlessHost answering(folders, {"--choose-answer", chosen});
   struct Case {
     json args;
@@ -162,8 +209,8 @@ TEST_F(HeadlessTest, ChoosePathAnswersTheStandInChoiceOrACancel) {
     answer.erase("id");
     EXPECT_EQ(answer, item.answer) << item.args.dump();
   }
-  // Without a stand-in the user cancels.
-  HeadlessHost cancelling(folders);
+  // Without a stand-in the user cancels. (A second host needs its own data folder.)
+  HeadlessHost cancelling({folders.resources, folder / "other-data", folders.temp});
   EXPECT_EQ(cancelling.call("choose_path", {{"kind", "file"}})["ok"], nullptr);
 }
 
