@@ -62,6 +62,17 @@ TEST_F(HeadlessTest, ASecondHostOnTheSameDataFolderStopsAtStart) {
   EXPECT_EQ(beside.call("list_downloads")["ok"], json::array());
 }
 
+// A data folder on a drive that is not there says so, not that a name is too long.
+TEST_F(HeadlessTest, ADataFolderOnAMissingDriveSaysThePathWasNotFound) {
+  if (!testing::headless_is_windows()) GTEST_SKIP() << "drive letters are Windows'";
+  testing::ChildProcess process({testing::headless_path(), "--resources", testing::host_path(folders.resources),
+                                 "--data", "Q:\\quillmere-missing\\data"});
+  EXPECT_EQ(process.wait(std::chrono::seconds(30)), 1);
+  std::string said = process.read_all_stderr();
+  EXPECT_TRUE(said.starts_with("error while running Quillmere: ")) << said;
+  EXPECT_EQ(said.find("too long"), std::string::npos) << said;
+}
+
 // The system's own words for an error reach the user intact in any language: on Windows they
 // are asked for in UTF-16 and turned into UTF-8, never taken in the ANSI code page.
 TEST_F(HeadlessTest, SystemErrorTextsStayReadableInEveryLanguage) {
