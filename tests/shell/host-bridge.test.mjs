@@ -13,6 +13,7 @@ const methods = [
   ['getSiteUrl', [], 'get_site_url', null],
   ['getAppConfig', [], 'get_app_config', null],
   ['refreshCatalog', [], 'refresh_catalog', null],
+  ['getCatalogFreshness', [], 'get_catalog_freshness', null],
   ['listDownloads', [], 'list_downloads', null],
   ['resumeDownload', ['d1'], 'resume_download', { id: 'd1' }],
   ['removeDownload', ['d1', true], 'remove_download', { id: 'd1', deleteFile: true }],
