@@ -47,7 +47,7 @@ test('each bridge method calls its host command with camel-case arguments', asyn
     methods.forEach(([method, , command, expected], index) => {
       assert.deepEqual(seen[index].slice(0, 2), [command, expected], method);
     });
-    assert.deepEqual(seen[9][2], ['productId', 'platform'], 'an undefined architecture is left out');
+    assert.deepEqual(seen[10][2], ['productId', 'platform'], 'an undefined architecture is left out');
   } finally {
     await shell.close();
   }
