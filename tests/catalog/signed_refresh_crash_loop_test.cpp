@@ -24,18 +24,6 @@ using testing::HeadlessHost;
 constexpr int kKills = 30;
 const char* kCatalogHost = "catalog.quillmere.test";
 
-std::string package_url(const std::string& id) { return "https://dl.quillmere.test/" + id + ".exe"; }
-
-// Large enough that writing and flushing it takes a while, so kills land between the renames.
-std::string catalog_body(const std::string& id) {
-  json package{{"url", package_url(id)}, {"format", "exe"}, {"sha256", std::string(64, 'a')},
-               {"allowedHosts", {"dl.quillmere.test"}}, {"sizeBytes", 0}};
-  json entry{{"id", id}, {"name", id}, {"description", std::string(600'000, 'x')},
-             {"listingReview", {{"status", "approved"}}},
-             {"release", {{"version", "1.0"}, {"packages", {{"windows", package}}}}}};
-  return json::array({entry}).dump();
-}
-
 struct SignedRefreshCrashLoopTest : ::testing::Test {
   testing::TempFolder folder;
   testing::HeadlessFolders folders{folder / "resources", folder / "data", {}};
@@ -46,7 +34,8 @@ struct SignedRefreshCrashLoopTest : ::testing::Test {
   void SetUp() override {
     json routes = json::object();
     for (int version = 1; version <= kKills + 1; ++version) {
-      bodies.push_back(catalog_body("app-v" + std::to_string(version)));
+      // Large enough that writing and flushing it takes a while, so kills land between the renames.
+      bodies.push_back(testing::catalog_body("app-v" + std::to_string(version), 600'000));
       std::string path = "/v" + std::to_string(version) + "/catalog.json";
       routes[path] = {{"status", 200}, {"body", bodies.back()}};
       routes[path + ".minisig"] = {
@@ -54,7 +43,7 @@ struct SignedRefreshCrashLoopTest : ::testing::Test {
           {"body", testing::sign_catalog(folder, key, bodies.back(), version, "2099-01-01T00:00:00Z")}};
     }
     server = std::make_unique<testing::ScriptedHttpsServer>(routes);
-    testing::write_text(folders.resources / "catalog.json", catalog_body("app-installed"));
+    testing::write_text(folders.resources / "catalog.json", testing::catalog_body("app-installed"));
   }
   void configure(int version) {
     json config{{"mode", "database"},
@@ -68,11 +57,6 @@ struct SignedRefreshCrashLoopTest : ::testing::Test {
         folders, std::vector<std::string>{"--ca-file", testing::host_path(testing::test_authority().ca_file),
                                           "--connect-to", server->connect_to(kCatalogHost), "--connect-to",
                                           server->connect_to("dl.quillmere.test")});
-  }
-  static bool serves(HeadlessHost& host, const std::string& id) {
-    // The entries carry no Android package, so a found entry fails later and records nothing.
-    json answer = host.call("request_download", {{"productId", id}, {"platform", "android"}});
-    return answer.value("err", "") != "This app is not in the catalog.";
   }
 
   // The catalog the kept files call for: the snapshot when the kept signature names its body.
@@ -112,11 +96,11 @@ TEST_F(SignedRefreshCrashLoopTest, NoKillLeavesASnapshotTakenUnderAnotherSignatu
     auto host = start_host();
     std::string expected = expected_catalog();
     if (expected == "app-installed" && fs::exists(folders.data / "catalog.json.minisig")) ++between;
-    EXPECT_TRUE(serves(*host, expected)) << expected;
+    EXPECT_TRUE(testing::serves_catalog(*host, expected)) << expected;
     // The catalogs a kill could have left half in place: the one before and the one fetched.
     for (std::string id : {std::string("app-installed"), "app-v" + std::to_string(kill), "app-v" + std::to_string(kill + 1)})
       if (id != expected) {
-        EXPECT_FALSE(serves(*host, id)) << id;
+        EXPECT_FALSE(testing::serves_catalog(*host, id)) << id;
       }
     configure(kill + 1);
     host->send("refresh_catalog");
@@ -131,7 +115,7 @@ TEST_F(SignedRefreshCrashLoopTest, NoKillLeavesASnapshotTakenUnderAnotherSignatu
   configure(kKills + 1);
   auto host = start_host();
   EXPECT_EQ(host->call("refresh_catalog")["ok"], "updated");
-  EXPECT_TRUE(serves(*host, "app-v" + std::to_string(kKills + 1)));
+  EXPECT_TRUE(testing::serves_catalog(*host, "app-v" + std::to_string(kKills + 1)));
 }
 
 }  // namespace

@@ -22,17 +22,6 @@ const char* kCatalogHost = "catalog.quillmere.test";
 const char* kLater = "2099-01-01T00:00:00Z";
 const char* kPast = "2020-01-01T00:00:00Z";
 
-std::string package_url(const std::string& id) { return "https://dl.quillmere.test/" + id + ".exe"; }
-
-// A catalog whose one entry is named for it, so a download request shows which catalog serves.
-std::string catalog_body(const std::string& id) {
-  json package{{"url", package_url(id)}, {"format", "exe"}, {"sha256", std::string(64, 'a')},
-               {"allowedHosts", {"dl.quillmere.test"}}, {"sizeBytes", 0}};
-  json entry{{"id", id}, {"name", id}, {"listingReview", {{"status", "approved"}}},
-             {"release", {{"version", "1.0"}, {"packages", {{"windows", package}}}}}};
-  return json::array({entry}).dump(2) + "\n";
-}
-
 struct Signed {
   std::string body, signature;
 };
@@ -44,7 +33,7 @@ struct Fixtures {
                       x = testing::make_signing_key(folder, "x");
   Signed sign(const testing::SigningKey& key, const std::string& id, std::uint64_t version, const char* expires,
               bool legacy = false) {
-    std::string body = catalog_body(id);
+    std::string body = testing::catalog_body(id);
     return {body, testing::sign_catalog(folder, key, body, version, expires, legacy)};
   }
   Signed held = sign(a, "app-v5", 5, kLater);
@@ -99,7 +88,7 @@ struct SignedRefreshTest : ::testing::Test {
   testing::ScriptedHttpsServer server{routes()};
 
   void SetUp() override {
-    write_text(folders.resources / "catalog.json", catalog_body("app-installed"));
+    write_text(folders.resources / "catalog.json", testing::catalog_body("app-installed"));
     hold(fixtures().held);
   }
   void configure(const std::string& name) {
@@ -118,12 +107,6 @@ struct SignedRefreshTest : ::testing::Test {
         folders, std::vector<std::string>{"--ca-file", testing::host_path(testing::test_authority().ca_file),
                                           "--connect-to", server.connect_to(kCatalogHost), "--connect-to",
                                           server.connect_to("dl.quillmere.test")});
-  }
-  // Whether a download request finds the entry of catalog `id`.
-  static bool serves(HeadlessHost& host, const std::string& id) {
-    // The entries carry no Android package, so a found entry fails later and records nothing.
-    json answer = host.call("request_download", {{"productId", id}, {"platform", "android"}});
-    return answer.value("err", "") != "This app is not in the catalog.";
   }
 };
 
@@ -160,10 +143,10 @@ TEST_F(SignedRefreshTest, EachCatalogIsTakenOrRefusedAndARefusalKeepsTheHeldCata
     const Signed& expected = *accepted.at(c.serving);
     EXPECT_EQ(read_text(folders.data / "catalog.json"), expected.body);
     EXPECT_EQ(read_text(folders.data / "catalog.json.minisig"), expected.signature);
-    EXPECT_TRUE(serves(*host, c.serving));
+    EXPECT_TRUE(testing::serves_catalog(*host, c.serving));
     for (const char* other : {"app-v4", "app-v6", "app-v7", "app-v8", "app-installed"})
       if (other != c.serving) {
-        EXPECT_FALSE(serves(*host, other)) << other;
+        EXPECT_FALSE(testing::serves_catalog(*host, other)) << other;
       }
   }
 }
@@ -172,12 +155,12 @@ TEST_F(SignedRefreshTest, ASnapshotWithAnotherCatalogsSignatureGivesWayToTheInst
   configure("newer");
   write_text(folders.data / "catalog.json", fixtures().newer.body);  // the signature is still v5's
   auto host = start_host();
-  EXPECT_TRUE(serves(*host, "app-installed"));
-  EXPECT_FALSE(serves(*host, "app-v6"));
+  EXPECT_TRUE(testing::serves_catalog(*host, "app-installed"));
+  EXPECT_FALSE(testing::serves_catalog(*host, "app-v6"));
   EXPECT_FALSE(host->call("get_catalog_freshness")["ok"]["expired"]);
   // The next refresh mends the pair.
   EXPECT_EQ(host->call("refresh_catalog")["ok"], "updated");
-  EXPECT_TRUE(serves(*host, "app-v6"));
+  EXPECT_TRUE(testing::serves_catalog(*host, "app-v6"));
   // Still the signature's version counts: an older catalog is refused even without a held pair.
   write_text(folders.data / "catalog.json", fixtures().held.body);
   configure("older");
@@ -199,7 +182,7 @@ TEST_F(SignedRefreshTest, AnExpiredCatalogStillServesAndSaysSinceWhen) {
   EXPECT_EQ(stale["expires"], kPast);
   auto since = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(kept));
   EXPECT_EQ(stale["updatedAt"], format_utc_time(since));
-  EXPECT_TRUE(serves(*host, "app-v7"));
+  EXPECT_TRUE(testing::serves_catalog(*host, "app-v7"));
 
   // Without keys, or outside database mode, nothing expires.
   write_text(folders.resources / "app-config.json", R"({"mode":"database","siteUrl":"https://s/"})");

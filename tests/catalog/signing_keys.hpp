@@ -1,13 +1,17 @@
 #pragma once
 // Test keys and signatures made with the minisign tool and tools/catalog-sign, as a publisher
-// makes them. Linux only: under Wine the Linux test binary makes them for the Windows host.
+// makes them, and the catalogs they sign. Linux only: under Wine the Linux test binary makes them
+// for the Windows host.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/file_helpers.hpp"
+#include "tests/support/headless_host.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace quillmere::testing {
@@ -53,6 +57,26 @@ inline std::string sign_catalog(const TempFolder& folder, const SigningKey& key,
                  " --public-key " + quoted(key.public_file) + " --version " + std::to_string(version) +
                  " --expires " + expires + " " + quoted(catalog));
   return read_text(catalog.string() + ".minisig");
+}
+
+inline std::string package_url(const std::string& id) { return "https://dl.quillmere.test/" + id + ".exe"; }
+
+// A catalog whose one entry is named for it, so a download request shows which catalog serves;
+// `padding` makes it larger.
+inline std::string catalog_body(const std::string& id, std::size_t padding = 0) {
+  nlohmann::json package{{"url", package_url(id)}, {"format", "exe"}, {"sha256", std::string(64, 'a')},
+                         {"allowedHosts", {"dl.quillmere.test"}}, {"sizeBytes", 0}};
+  nlohmann::json entry{{"id", id}, {"name", id}, {"listingReview", {{"status", "approved"}}},
+                       {"release", {{"version", "1.0"}, {"packages", {{"windows", package}}}}}};
+  if (padding > 0) entry["description"] = std::string(padding, 'x');
+  return nlohmann::json::array({entry}).dump(2) + "\n";
+}
+
+// Whether a download request finds the entry of catalog `id`. The entries carry no Android
+// package, so a found entry fails later and records nothing.
+inline bool serves_catalog(HeadlessHost& host, const std::string& id) {
+  auto answer = host.call("request_download", {{"productId", id}, {"platform", "android"}});
+  return answer.value("err", "") != "This app is not in the catalog.";
 }
 
 }  // namespace quillmere::testing
