@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "catalog/catalog_signature.hpp"
 #include "catalog/snapshot_store.hpp"
 #include "host/config/app_config.hpp"
 #include "host/files.hpp"
@@ -12,15 +13,37 @@
 namespace quillmere {
 
 namespace {
-// Two refreshes at once would write the same temporary file.
+// Two refreshes at once would write the same temporary files, and each must compare against
+// the catalog the other may be replacing.
 std::mutex refresh_lock;
 
-Status replace_snapshot(const AppHandle& app, const std::string& body) {
+// Snapshot first, signature second: until the second rename the pair does not verify, so no
+// reader takes the new body under the old signature.
+Status replace_snapshot(const AppHandle& app, const std::string& body, const std::string* signature) {
   auto path = catalog_snapshot_path(app);
   if (!path) return fail(path.error());
   if (auto created = create_folders(path->parent_path()); !created) return created;
-  std::lock_guard guard(refresh_lock);
-  return replace_file_durably(*path, body);
+  if (auto replaced = replace_file_durably(*path, body); !replaced || !signature) return replaced;
+  auto signature_path = catalog_signature_path(app);
+  if (!signature_path) return fail(signature_path.error());
+  return replace_file_durably(*signature_path, *signature);
+}
+
+enum class Verdict { Replace, Unchanged };
+
+// The checks a signed catalog passes before anything is written, after its signature verified:
+// newer than the held one (the same one again changes nothing), and not expired.
+Result<Verdict> check_signed_catalog(const AppHandle& app, const AppConfig& config, const CatalogSignature& signature,
+                                     const std::string& body) {
+  auto held = held_signed_catalog(app, config);
+  // A crash between the two renames leaves a pair that does not verify; its signature still
+  // says, under a configured key, which version had been reached.
+  auto floor = held ? std::optional(held->signature.version) : kept_signature_version(app, config);
+  if (floor && (signature.version < *floor || (signature.version == *floor && (!held || body != held->body))))
+    return fail("Catalog is older than the one already in use.");
+  if (signature.expires <= std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()))
+    return fail("Catalog has expired.");
+  return floor && signature.version == *floor ? Verdict::Unchanged : Verdict::Replace;
 }
 }  // namespace
 
@@ -37,7 +60,25 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
   if (auto status_error = http_status_error(response->status, response->reason, response->final_url))
     return fail(*status_error);
   if (!accepts_json(response->body)) return fail("Catalog endpoint did not return JSON.");
-  if (auto replaced = replace_snapshot(app, response->body); !replaced) return fail(replaced.error());
+  if (config.catalog_public_keys.empty()) {
+    std::lock_guard guard(refresh_lock);
+    if (auto replaced = replace_snapshot(app, response->body, nullptr); !replaced) return fail(replaced.error());
+    return "updated";
+  }
+
+  auto signature_file = http_get(url->href() + ".minisig", app.http);
+  if (!signature_file) return fail(signature_file.error());
+  if (http_status_error(signature_file->status, signature_file->reason, signature_file->final_url))
+    return fail("Catalog signature is missing.");
+  auto signature = verify_catalog_signature(signature_file->body, response->body, config.catalog_public_keys);
+  if (!signature) return fail(signature.error());
+  std::lock_guard guard(refresh_lock);
+  auto verdict = check_signed_catalog(app, config, *signature, response->body);
+  if (!verdict) return fail(verdict.error());
+  if (*verdict == Verdict::Replace) {
+    if (auto replaced = replace_snapshot(app, response->body, &signature_file->body); !replaced)
+      return fail(replaced.error());
+  }
   return "updated";
 }
 

@@ -1,7 +1,6 @@
 #include "catalog/snapshot_store.hpp"
 
 #include "catalog/catalog_reader.hpp"
-#include "host/config/app_config.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/text/utf8.hpp"
@@ -15,21 +14,71 @@ Result<fs::path> catalog_snapshot_path(const AppHandle& app) {
   return *folder / kCatalogFile;
 }
 
+Result<fs::path> catalog_signature_path(const AppHandle& app) {
+  auto folder = app_data_folder(app);
+  if (!folder) return folder;
+  return *folder / kCatalogSignatureFile;
+}
+
 Result<fs::path> installed_catalog_path(const AppHandle& app) {
   auto folder = resource_folder(app);
   if (!folder) return folder;
   return *folder / kCatalogFile;
 }
 
+std::optional<HeldCatalog> held_signed_catalog(const AppHandle& app, const AppConfig& config) {
+  auto snapshot = catalog_snapshot_path(app);
+  auto signature_path = catalog_signature_path(app);
+  if (!snapshot || !signature_path) return std::nullopt;
+  auto body = read_file(*snapshot);
+  auto signature_file = read_file(*signature_path);
+  if (!body || !signature_file) return std::nullopt;
+  auto signature = verify_catalog_signature(*signature_file, *body, config.catalog_public_keys);
+  if (!signature) return std::nullopt;
+  HeldCatalog held{std::move(*body), *signature, std::nullopt};
+  std::error_code error;
+  auto written = fs::last_write_time(*signature_path, error);
+  if (!error)
+    held.kept_at = std::chrono::floor<std::chrono::seconds>(std::chrono::file_clock::to_sys(written));
+  return held;
+}
+
+std::optional<std::uint64_t> kept_signature_version(const AppHandle& app, const AppConfig& config) {
+  auto path = catalog_signature_path(app);
+  if (!path) return std::nullopt;
+  auto signature_file = read_file(*path);
+  if (!signature_file) return std::nullopt;
+  auto signature = read_catalog_signature(*signature_file, config.catalog_public_keys);
+  if (!signature) return std::nullopt;
+  return signature->version;
+}
+
+namespace {
+// The refreshed snapshot's text, or nothing when it cannot be read or does not verify.
+std::optional<std::string> refreshed_snapshot_text(const AppHandle& app, const AppConfig& config) {
+  if (!config.catalog_public_keys.empty()) {
+    auto held = held_signed_catalog(app, config);
+    if (!held) return std::nullopt;
+    return std::move(held->body);
+  }
+  auto path = catalog_snapshot_path(app);
+  if (!path) return std::nullopt;
+  auto text = read_file(*path);
+  if (!text) return std::nullopt;
+  return std::move(*text);
+}
+}  // namespace
+
 Result<Json> load_catalog(const AppHandle& app) {
   AppConfig config = load_app_config(app);
-  auto first = config.is_database_mode() ? catalog_snapshot_path(app) : installed_catalog_path(app);
-  if (!first) return fail(first.error());
-  // The JSON reader rejects malformed UTF-8 itself, so the separate UTF-8 pass runs only when
-  // parsing fails: a file that is not UTF-8 counts as unreadable, and the installed one serves.
-  if (auto text = read_file(*first)) {
-    auto catalog = parse_catalog_document(*text);
-    if (catalog || is_valid_utf8(*text)) return catalog;
+  if (config.is_database_mode()) {
+    if (auto folder = app_data_folder(app); !folder) return fail(folder.error());
+    // The JSON reader rejects malformed UTF-8 itself, so the separate UTF-8 pass runs only when
+    // parsing fails: a file that is not UTF-8 counts as unreadable, and the installed one serves.
+    if (auto text = refreshed_snapshot_text(app, config)) {
+      auto catalog = parse_catalog_document(*text);
+      if (catalog || is_valid_utf8(*text)) return catalog;
+    }
   }
   auto installed = installed_catalog_path(app);
   if (!installed) return fail(installed.error());

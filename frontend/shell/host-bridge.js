@@ -33,6 +33,7 @@
     getSiteUrl: () => call('get_site_url'),
     getAppConfig: () => call('get_app_config'),
     refreshCatalog: () => call('refresh_catalog'),
+    getCatalogFreshness: () => call('get_catalog_freshness'),
     listDownloads: () => call('list_downloads'),
     resumeDownload: (id) => call('resume_download', { id }),
     removeDownload: (id, deleteFile) => call('remove_download', { id, deleteFile }),

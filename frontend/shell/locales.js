@@ -533,6 +533,16 @@
     ko: { timeLeft: '{time} 남음' }
   };
 
+  // The lasting notice of an expired catalog; {date} is the day it was last updated.
+  const catalogNoticeTexts = {
+    en: { catalogStale: 'The catalog has not been updated since {date}. Updates for your apps may be missing.' },
+    zh: { catalogStale: '目录自 {date} 起未再更新。您的应用可能缺少更新。' },
+    de: { catalogStale: 'Der Katalog wurde seit dem {date} nicht aktualisiert. Updates für Ihre Apps fehlen möglicherweise.' },
+    fr: { catalogStale: 'Le catalogue n\'a pas été mis à jour depuis le {date}. Des mises à jour de vos applications peuvent manquer.' },
+    ja: { catalogStale: 'カタログは {date} 以降更新されていません。アプリの更新が反映されていない可能性があります。' },
+    ko: { catalogStale: '카탈로그가 {date} 이후 업데이트되지 않았습니다. 앱 업데이트가 누락되었을 수 있습니다.' }
+  };
+
   // What happened to a download and what to do next: reasons in plain words, notices, the app's own
   // dialogs, empty lists and updates. {host}, {code}, {name}, {from} and {to} are filled in.
   const journeyTexts = {
@@ -724,7 +734,7 @@
     }
   };
 
-  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts, journeyTexts]) {
+  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts, catalogNoticeTexts, journeyTexts]) {
     for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
   }
 

@@ -1441,6 +1441,7 @@
         } catch (error) {
           showToast('Using the last catalog snapshot', operationError(error));
         }
+        window.quillmereCatalogNotice.update();
       }
       const address = await bridge.getSiteUrl();
       if (typeof address !== 'string' || !address) return;

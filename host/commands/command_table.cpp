@@ -1,5 +1,6 @@
 #include "host/commands/command_table.hpp"
 
+#include "catalog/catalog_freshness.hpp"
 #include "catalog/catalog_refresh.hpp"
 #include "downloads/download_commands.hpp"
 #include "downloads/package_eligibility.hpp"
@@ -37,6 +38,8 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return app_config_to_json(load_app_config(c.app)); }},
       {"refresh_catalog", Runs::Task, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return refresh_catalog(c.app); }},
+      {"get_catalog_freshness", Runs::Inline, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return catalog_freshness(c.app); }},
       {"list_downloads", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {
          return download_list_to_json(list_downloads(c.app, c.state));

@@ -55,6 +55,22 @@ bool read_unsigned(const Json& object, const char* key, std::optional<std::uint6
   return out.has_value();
 }
 
+// One key line or a list of one or two (the current key and the next, while keys rotate).
+bool read_catalog_keys(const Json& object, std::vector<std::string>& out) {
+  auto it = object.find("catalogPublicKey");
+  if (it == object.end() || it->is_null()) return true;
+  if (it->is_string()) {
+    out = {it->get<std::string>()};
+    return true;
+  }
+  if (!it->is_array() || it->empty() || it->size() > 2) return false;
+  for (const auto& key : *it) {
+    if (!key.is_string()) return false;
+    out.push_back(key.get<std::string>());
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<AppConfig> parse_app_config(std::string_view text) {
@@ -69,7 +85,8 @@ std::optional<AppConfig> parse_app_config(std::string_view text) {
             read_text(*document, "version", Need::Optional, config.version) &&
             read_unsigned(*document, "code", config.code) &&
             read_unsigned(*document, "refreshSeconds", config.refresh_seconds) &&
-            read_text(*document, "edition", Need::Optional, config.edition);
+            read_text(*document, "edition", Need::Optional, config.edition) &&
+            read_catalog_keys(*document, config.catalog_public_keys);
   if (!ok) return std::nullopt;
   config.mode = *mode;
   config.site_url = *site_url;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/app_handle.hpp"
 #include "host/json/json.hpp"
@@ -23,6 +24,9 @@ struct AppConfig {
   std::optional<std::uint64_t> code;
   std::optional<std::uint64_t> refresh_seconds = 3600;
   std::optional<std::string> edition;
+  // "catalogPublicKey": the minisign public keys (base64 lines) that may sign a refreshed
+  // catalog, the current one and the next. Empty: catalogs are taken unsigned.
+  std::vector<std::string> catalog_public_keys;
 
   bool is_database_mode() const { return mode == "database"; }
   bool operator==(const AppConfig&) const = default;
@@ -32,7 +36,7 @@ struct AppConfig {
 AppConfig load_app_config(const AppHandle& app);
 // The reading rules on the file's text; nothing when the file is unusable as a whole.
 std::optional<AppConfig> parse_app_config(std::string_view text);
-// The eight keys in their declared order.
+// The eight reported keys in their declared order; the catalog keys are not reported.
 OrderedJson app_config_to_json(const AppConfig& config);
 
 }  // namespace quillmere

@@ -13,6 +13,7 @@ const methods = [
   ['getSiteUrl', [], 'get_site_url', null],
   ['getAppConfig', [], 'get_app_config', null],
   ['refreshCatalog', [], 'refresh_catalog', null],
+  ['getCatalogFreshness', [], 'get_catalog_freshness', null],
   ['listDownloads', [], 'list_downloads', null],
   ['resumeDownload', ['d1'], 'resume_download', { id: 'd1' }],
   ['removeDownload', ['d1', true], 'remove_download', { id: 'd1', deleteFile: true }],
@@ -46,7 +47,7 @@ test('each bridge method calls its host command with camel-case arguments', asyn
     methods.forEach(([method, , command, expected], index) => {
       assert.deepEqual(seen[index].slice(0, 2), [command, expected], method);
     });
-    assert.deepEqual(seen[9][2], ['productId', 'platform'], 'an undefined architecture is left out');
+    assert.deepEqual(seen[10][2], ['productId', 'platform'], 'an undefined architecture is left out');
   } finally {
     await shell.close();
   }

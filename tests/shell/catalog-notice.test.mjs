@@ -1,0 +1,56 @@
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { startHarness, openShell, waitForCall, settle } from './support/shell-page.mjs';
+
+let harness;
+before(async () => { harness = await startHarness(); });
+after(async () => { await harness.close(); });
+
+const database = { value: { mode: 'database', siteUrl: 'https://quillmere.example/', databaseUrl: 'https://quillmere.example/data/catalog.json', configVersion: null, version: '1.0.0', code: null, refreshSeconds: 3600, edition: null } };
+const stale = { value: { expired: true, expires: '2026-11-20T00:00:00Z', updatedAt: '2026-10-21T12:00:00Z' } };
+
+test('an expired catalog leaves a lasting notice with the day it was last updated, in the chosen language', async () => {
+  const shell = await openShell(harness, {
+    answers: { get_app_config: database, refresh_catalog: { reject: 'Catalog has expired.' }, get_catalog_freshness: stale }
+  });
+  try {
+    const { page } = shell;
+    await page.waitForSelector('#catalog-notice');
+    assert.equal(await page.textContent('#catalog-notice'),
+      'The catalog has not been updated since October 21, 2026. Updates for your apps may be missing.');
+    assert.equal(await page.getAttribute('#catalog-notice', 'role'), 'status');
+    const expected = {
+      zh: '目录自 2026年10月21日 起未再更新。您的应用可能缺少更新。',
+      de: 'Der Katalog wurde seit dem 21. Oktober 2026 nicht aktualisiert. Updates für Ihre Apps fehlen möglicherweise.',
+      fr: 'Le catalogue n\'a pas été mis à jour depuis le 21 octobre 2026. Des mises à jour de vos applications peuvent manquer.',
+      ja: 'カタログは 2026年10月21日 以降更新されていません。アプリの更新が反映されていない可能性があります。',
+      ko: '카탈로그가 2026년 10월 21일 이후 업데이트되지 않았습니다. 앱 업데이트가 누락되었을 수 있습니다.'
+    };
+    for (const [locale, text] of Object.entries(expected)) {
+      await page.evaluate((code) => window.quillmereLocaleRuntime.set(code), locale);
+      assert.equal(await page.textContent('#catalog-notice'), text, locale);
+    }
+    // Lasting: it stays through navigation, unlike the toast.
+    await page.click('button[data-view="downloads"]');
+    assert.equal(await page.isVisible('#catalog-notice'), true);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('a catalog within its expiry, or local mode, shows no notice', async () => {
+  for (const answers of [
+    { get_app_config: database, refresh_catalog: { value: 'updated' }, get_catalog_freshness: { value: { expired: false, expires: '2099-01-01T00:00:00Z', updatedAt: null } } },
+    { get_catalog_freshness: stale }
+  ]) {
+    const shell = await openShell(harness, { answers });
+    try {
+      const { page } = shell;
+      await waitForCall(page, 'get_site_url');
+      await settle(page);
+      assert.equal(await page.$('#catalog-notice'), null);
+    } finally {
+      await shell.close();
+    }
+  }
+});
