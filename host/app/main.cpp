@@ -12,6 +12,7 @@
 #include "host/app_state.hpp"
 #include "host/commands/command_table.hpp"
 #include "host/folders.hpp"
+#include "host/platform/start_failure.hpp"
 #include "host/setup.hpp"
 #include "host/window/web_view_shell.hpp"
 
@@ -20,8 +21,7 @@ using namespace quillmere;
 namespace {
 
 [[noreturn]] void stop(int status, const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
+  platform::report_start_failure(message);
   std::_Exit(status);
 }
 

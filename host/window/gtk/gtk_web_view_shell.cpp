@@ -11,6 +11,7 @@
 #include "host/window/gtk/bridge_scripts.hpp"
 #include "host/window/gtk/gobject_ptr.hpp"
 #include "host/window/gtk/gtk_path_chooser.hpp"
+#include "host/window/web_view_rules.hpp"
 #include "host/window/web_view_shell.hpp"
 
 namespace quillmere {
@@ -21,9 +22,7 @@ constexpr const char* kAssetHost = "localhost";
 
 std::string asset_origin() { return platform::kAssetHostOrigin; }
 
-bool is_asset_origin_page(const char* uri) {
-  return uri && std::string_view(uri).starts_with(asset_origin() + "/");
-}
+bool is_asset_origin_page(const char* uri) { return uri && is_asset_origin_document(uri, asset_origin()); }
 
 class GtkWebViewShell final : public WebViewShell {
  public:
@@ -63,7 +62,7 @@ class GtkWebViewShell final : public WebViewShell {
   GtkWidget* main_window_ = nullptr;
 
   std::mutex events_lock_;
-  std::deque<std::pair<std::string, std::string>> events_;
+  EventQueue events_;
   bool flush_scheduled_ = false;
   bool delivering_ = false;  // an evaluation carrying events runs in the page
 };
@@ -165,25 +164,20 @@ gboolean GtkWebViewShell::on_call(WebKitUserContentManager*, JSCValue* value, We
   auto* self = static_cast<GtkWebViewShell*>(self_pointer);
   // The relay already checks the page's origin; the view's own address is checked here too, so a
   // main window that navigated away from our pages reaches no command.
-  std::optional<Json> call;
+  std::optional<BridgeCall> call;
   if (jsc_value_is_string(value) && is_asset_origin_page(webkit_web_view_get_uri(self->main_view_))) {
     GCharPtr text(jsc_value_to_string(value));
-    call = parse_json(text.get());
+    call = parse_bridge_call(text.get());
   }
-  if (!call || !call->is_object() || !call->contains("id") || !(*call)["cmd"].is_string()) {
-    webkit_script_message_reply_return_error_message(reply, "The call is not accepted.");
+  if (!call) {
+    webkit_script_message_reply_return_error_message(reply, kCallNotAccepted);
     return TRUE;
   }
-  const std::string id_json = to_compact_json((*call)["id"]);
-  const Json& args = call->contains("args") ? (*call)["args"] : Json::object();
   webkit_script_message_reply_ref(reply);
   JSCContext* js = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
-  self->callbacks_.deliver_call((*call)["cmd"].get<std::string>(), args.is_null() ? Json::object() : args,
-                                [js, reply, id_json](const Result<std::string>& answer) {
-                                  std::string text = answer ? "{\"id\":" + id_json + ",\"ok\":" + *answer + "}"
-                                                            : "{\"id\":" + id_json + ",\"err\":" +
-                                                                  to_compact_json(Json(answer.error())) + "}";
-                                  answer_call(js, reply, text);
+  self->callbacks_.deliver_call(call->command, call->args,
+                                [js, reply, id_json = call->id_json](const Result<std::string>& answer) {
+                                  answer_call(js, reply, bridge_answer_json(id_json, answer));
                                 });
   return TRUE;
 }
@@ -210,11 +204,7 @@ void GtkWebViewShell::answer_call(JSCContext* js, WebKitScriptMessageReply* repl
 
 void GtkWebViewShell::emit_event(const std::string& event, const std::string& payload_json) {
   std::lock_guard guard(events_lock_);
-  // Each downloads list is the whole list: one still waiting is worth nothing once a newer one
-  // comes, and a long history makes every list large.
-  if (event == "downloads:changed")
-    std::erase_if(events_, [&](const auto& waiting) { return waiting.first == event; });
-  events_.emplace_back(event, payload_json);
+  queue_event(events_, event, payload_json);
   if (flush_scheduled_ || delivering_) return;
   flush_scheduled_ = true;
   g_idle_add_full(G_PRIORITY_DEFAULT, flush_events, this, nullptr);
@@ -225,7 +215,7 @@ void GtkWebViewShell::emit_event(const std::string& event, const std::string& pa
 // the lists that wait meanwhile collapse into the newest.
 gboolean GtkWebViewShell::flush_events(gpointer self_pointer) {
   auto* self = static_cast<GtkWebViewShell*>(self_pointer);
-  std::deque<std::pair<std::string, std::string>> batch;
+  EventQueue batch;
   {
     std::lock_guard guard(self->events_lock_);
     batch.swap(self->events_);
@@ -233,13 +223,7 @@ gboolean GtkWebViewShell::flush_events(gpointer self_pointer) {
     if (!self->main_view_ || batch.empty()) return G_SOURCE_REMOVE;
     self->delivering_ = true;
   }
-  std::string json = "[";
-  for (const auto& [event, payload] : batch) {
-    if (json.size() > 1) json += ",";
-    json.append("[").append(to_compact_json(Json(event))).append(",").append(payload).append("]");
-  }
-  json += "]";
-  webkit_web_view_evaluate_javascript(self->main_view_, deliver_events_script(json).c_str(), -1, kBridgeWorld,
+  webkit_web_view_evaluate_javascript(self->main_view_, deliver_events_script(event_batch_json(batch)).c_str(), -1, kBridgeWorld,
                                       nullptr, nullptr, on_events_delivered, self);
   return G_SOURCE_REMOVE;
 }
