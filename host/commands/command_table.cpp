@@ -84,10 +84,14 @@ std::vector<Command> command_table() {
          if (!record) return fail(record.error());
          return install_record_to_json(*record);
        }},
-      {"open_uninstaller", Runs::Inline, {kProductId},
+      {"open_uninstaller", Runs::Task, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
-         if (auto done = open_uninstaller(c.app, c.state, a.text("productId")); !done) return fail(done.error());
-         return true;
+         auto run = open_uninstaller(c.app, c.state, a.text("productId"));
+         if (!run) return fail(run.error());
+         OrderedJson answer = OrderedJson::object();
+         answer["finished"] = run->finished;
+         answer["uninstalled"] = run->uninstalled;
+         return answer;
        }},
       {"complete_uninstall", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {

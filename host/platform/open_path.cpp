@@ -44,6 +44,27 @@ Status open_path(const fs::path& path) {
   return {};
 }
 
+Result<ProgramEnd> run_and_wait(const fs::path& path) {
+  if (holds_nul(path)) return fail("The path contains a NUL character.");
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  // NOCLOSEPROCESS hands back the started process, when there is one, for the wait below.
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = nullptr;
+  info.lpFile = path.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  BOOL opened = ShellExecuteExW(&info);
+  DWORD error = opened ? ERROR_SUCCESS : GetLastError();
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!opened) return fail(system_error_text(std::error_code(static_cast<int>(error), std::system_category())));
+  // A file handed to a program that was already running comes back without a process.
+  if (!info.hProcess) return ProgramEnd::NotWatched;
+  WaitForSingleObject(info.hProcess, INFINITE);
+  CloseHandle(info.hProcess);
+  return ProgramEnd::Exited;
+}
+
 #else
 
 namespace {
@@ -70,6 +91,11 @@ Status open_path(const fs::path& path) {
     return fail(error ? error->message : "The path could not be opened.");
   }
   return {};
+}
+
+Result<ProgramEnd> run_and_wait(const fs::path& path) {
+  if (auto opened = open_path(path); !opened) return fail(opened.error());
+  return ProgramEnd::NotWatched;
 }
 
 #endif
