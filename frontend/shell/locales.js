@@ -840,7 +840,8 @@
       installUpdate: 'Install update',
       installedOn: 'Installed {date}',
       stopped: 'Stopped',
-      packageMissing: 'The downloaded file is missing. Download it again.'
+      packageMissing: 'The downloaded file is missing. Download it again.',
+      openLinkFailed: 'The link could not be opened.'
     },
     zh: {
       markUninstalled: '标记为已卸载',
@@ -850,7 +851,8 @@
       installUpdate: '安装更新',
       installedOn: '已安装 {date}',
       stopped: '已停止',
-      packageMissing: '下载的文件已不存在。请重新下载。'
+      packageMissing: '下载的文件已不存在。请重新下载。',
+      openLinkFailed: '无法打开该链接。'
     },
     de: {
       markUninstalled: 'Als deinstalliert markieren',
@@ -860,7 +862,8 @@
       installUpdate: 'Update installieren',
       installedOn: 'Installiert {date}',
       stopped: 'Gestoppt',
-      packageMissing: 'Die heruntergeladene Datei fehlt. Laden Sie sie erneut herunter.'
+      packageMissing: 'Die heruntergeladene Datei fehlt. Laden Sie sie erneut herunter.',
+      openLinkFailed: 'Der Link konnte nicht geöffnet werden.'
     },
     fr: {
       markUninstalled: 'Marquer comme désinstallé',
@@ -870,7 +873,8 @@
       installUpdate: 'Installer la mise à jour',
       installedOn: 'Installé le {date}',
       stopped: 'Arrêté',
-      packageMissing: 'Le fichier téléchargé est introuvable. Téléchargez-le à nouveau.'
+      packageMissing: 'Le fichier téléchargé est introuvable. Téléchargez-le à nouveau.',
+      openLinkFailed: "Le lien n'a pas pu être ouvert."
     },
     ja: {
       markUninstalled: 'アンインストール済みにする',
@@ -880,7 +884,8 @@
       installUpdate: '更新をインストール',
       installedOn: 'インストール済み {date}',
       stopped: '停止',
-      packageMissing: 'ダウンロードしたファイルが見つかりません。もう一度ダウンロードしてください。'
+      packageMissing: 'ダウンロードしたファイルが見つかりません。もう一度ダウンロードしてください。',
+      openLinkFailed: 'リンクを開けませんでした。'
     },
     ko: {
       markUninstalled: '제거됨으로 표시',
@@ -890,7 +895,8 @@
       installUpdate: '업데이트 설치',
       installedOn: '설치됨 {date}',
       stopped: '중지됨',
-      packageMissing: '다운로드한 파일이 없습니다. 다시 다운로드하세요.'
+      packageMissing: '다운로드한 파일이 없습니다. 다시 다운로드하세요.',
+      openLinkFailed: '링크를 열 수 없습니다.'
     }
   };
   for (const [code, entries] of Object.entries(journeyEndTexts)) Object.assign(tables[code], entries);

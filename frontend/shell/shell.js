@@ -438,6 +438,22 @@
     return Boolean(marked && marked.dataset.downloadState === 'ready' && marked.closest('div.download-control'));
   }
 
+  // Links to other sites (repository, release notes) open in the system's browser through the
+  // host; inside the frame they would replace the catalog, and offline show nothing at all.
+  function openElsewhere(doc, url, event) {
+    if (url.protocol !== 'https:' && url.protocol !== 'http:') return;
+    let own = '';
+    try {
+      own = new URL(doc.baseURI).origin;
+    } catch (_) {
+      own = '';
+    }
+    if (url.origin === own || typeof bridge.openUrl !== 'function') return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    bridge.openUrl(url.href).catch((error) => showToast(text('openLinkFailed'), operationError(error)));
+  }
+
   function interceptPackageClick(doc, event) {
     const target = event.target;
     if (!target || target.nodeType !== 1 || target.ownerDocument !== doc) return;
@@ -453,7 +469,10 @@
     } catch (_) {
       return;
     }
-    if (!isPackageUrl(url)) return;
+    if (!isPackageUrl(url)) {
+      openElsewhere(doc, url, event);
+      return;
+    }
     event.preventDefault();
     event.stopImmediatePropagation();
     const packagePlatform = source.getAttribute('data-download-platform') || platform;

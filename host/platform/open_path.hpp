@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 #include "host/result.hpp"
 
@@ -21,5 +22,9 @@ enum class ProgramEnd {
 // one back (Windows). On Linux the path goes to the type's default handler, whose end says
 // nothing about the program it runs, so the call returns once the hand-off is accepted.
 Result<ProgramEnd> run_and_wait(const std::filesystem::path& path);
+
+// Hands an address the caller has checked to the user's default browser; returns once the
+// hand-off is accepted. The error is the system's own wording.
+Status open_uri(const std::string& uri);
 
 }  // namespace quillmere::platform
