@@ -426,6 +426,7 @@
     if (!doc || doc.__quillmereDownloadInterceptor) return;
     doc.__quillmereDownloadInterceptor = true;
     doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
+    doc.addEventListener('keydown', switchPane);
   }
 
   // A product page's button turns into Install once its package is ready here. Taken as a link it
@@ -1592,7 +1593,24 @@
     await refreshInstalls();
   }
 
+  // F6 moves between the sidebar and the content, as browsers move between their panes.
+  function switchPane(event) {
+    if (event.key !== 'F6' || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    const inSidebar = document.querySelector('.sidebar').contains(document.activeElement);
+    if (!inSidebar) {
+      (navButtons.find((button) => button.classList.contains('selected')) || navButtons[0]).focus();
+    } else if (currentView === 'browse') {
+      frame.focus();
+    } else {
+      const panel = panels.find((node) => !node.hidden);
+      const first = panel && panel.querySelector('button, a[href], input, select');
+      if (first) first.focus();
+    }
+  }
+
   function attachHandlers() {
+    document.addEventListener('keydown', switchPane);
     for (const button of navButtons) {
       button.addEventListener('click', () => {
         setView(button.dataset.view);
