@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/http/http_options.hpp"
+#include "host/platform/open_path.hpp"
 #include "host/platform/path_chooser.hpp"
 #include "host/result.hpp"
 
@@ -23,6 +24,10 @@ struct FolderOverrides {
 using EventSink = std::function<void(const std::string& event, const std::string& payload_json)>;
 // Hands one path to the operating system's default handler.
 using Opener = std::function<Status(const std::filesystem::path& path)>;
+// Starts a program as the opener does and waits for it to end where the system allows.
+using ProgramRunner = std::function<Result<platform::ProgramEnd>(const std::filesystem::path& path)>;
+// Hands a checked https address to the user's browser.
+using UriOpener = std::function<Status(const std::string& uri)>;
 // Asks the user for an existing folder or file with the system's chooser; nothing when cancelled.
 using PathChooser = std::function<platform::ChosenPath(platform::PathKind kind, const std::string& title)>;
 
@@ -31,6 +36,8 @@ struct AppHandle {
   HttpOptions http;
   EventSink emit_event = [](const std::string&, const std::string&) {};
   Opener open_path;
+  ProgramRunner run_and_wait;
+  UriOpener open_uri;
   PathChooser choose_path;  // empty where no chooser can be shown
 };
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "downloads/download_history.hpp"
+#include "downloads/package_repair.hpp"
 #include "host/folders.hpp"
 #include "host/platform/instance_lock.hpp"
 #include "install/install_log.hpp"
@@ -27,6 +28,7 @@ Status run_setup(const AppHandle& app, AppState& state) {
     log.records() = std::move(installs);
   }
   auto downloads = repair_interrupted_downloads(load_download_history(app));
+  repair_files_at_start(app, downloads);
   if (auto saved = save_download_history(app, downloads); !saved) return saved;
   state.downloads.lock().records() = std::move(downloads);
   // A long history's texts are made while the program waits for its first click, not during it.

@@ -26,6 +26,19 @@ const InstallRecord* first_of_product(const std::vector<InstallRecord>& log, con
   auto found = std::ranges::find(log, product_id, &InstallRecord::product_id);
   return found == log.end() ? nullptr : &*found;
 }
+
+// Drops the product's records once its installation location is gone: true when none is left,
+// false when the location still exists.
+Result<bool> remove_record_if_gone(const AppHandle& app, AppState& state, const std::string& product_id) {
+  auto log = state.installs.lock();
+  const InstallRecord* record = first_of_product(log.records(), product_id);
+  // Removed by another command while the uninstaller ran.
+  if (!record) return true;
+  if (path_exists(platform::path_from_utf8(record->install_location))) return false;
+  std::erase_if(log.records(), [&](const InstallRecord& r) { return r.product_id == product_id; });
+  if (auto saved = save_install_log(app, log.records()); !saved) return fail(saved.error());
+  return true;
+}
 }  // namespace
 
 Result<InstallRecord> record_install(const AppHandle& app, AppState& state, const std::string& download_id,
@@ -55,25 +68,34 @@ Result<InstallRecord> record_install(const AppHandle& app, AppState& state, cons
   return record;
 }
 
-Status open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id) {
-  // Held until the opener returns, so no other log command runs in between.
-  auto log = state.installs.lock();
-  const InstallRecord* record = first_of_product(log.records(), product_id);
-  if (!record) return fail("Installation record not found.");
-  if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
-  fs::path uninstaller = platform::path_from_utf8(*record->uninstaller_path);
+Result<UninstallerRun> open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id) {
+  fs::path uninstaller;
+  {
+    // Released before the uninstaller runs: the wait may be long and other log commands go on.
+    auto log = state.installs.lock();
+    const InstallRecord* record = first_of_product(log.records(), product_id);
+    if (!record) return fail("Installation record not found.");
+    if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
+    uninstaller = platform::path_from_utf8(*record->uninstaller_path);
+  }
   if (!is_existing_file(uninstaller)) return fail("The recorded uninstaller does not exist.");
-  return open_with_os(app, uninstaller);
+  auto ended = run_with_os(app, uninstaller);
+  if (!ended) return fail(ended.error());
+  if (*ended == platform::ProgramEnd::NotWatched) return UninstallerRun{};
+  auto removed = remove_record_if_gone(app, state, product_id);
+  if (!removed) return fail(removed.error());
+  return UninstallerRun{true, *removed};
 }
 
 Status complete_uninstall(const AppHandle& app, AppState& state, const std::string& product_id) {
-  auto log = state.installs.lock();
-  const InstallRecord* record = first_of_product(log.records(), product_id);
-  if (!record) return fail("Installation record not found.");
-  if (path_exists(platform::path_from_utf8(record->install_location)))
-    return fail("The recorded installation path still exists. The uninstall was not recorded as complete.");
-  std::erase_if(log.records(), [&](const InstallRecord& r) { return r.product_id == product_id; });
-  return save_install_log(app, log.records());
+  {
+    auto log = state.installs.lock();
+    if (!first_of_product(log.records(), product_id)) return fail("Installation record not found.");
+  }
+  auto removed = remove_record_if_gone(app, state, product_id);
+  if (!removed) return fail(removed.error());
+  if (!*removed) return fail("The recorded installation location still exists.");
+  return {};
 }
 
 }  // namespace quillmere

@@ -14,7 +14,16 @@ namespace quillmere {
 Result<InstallRecord> record_install(const AppHandle& app, AppState& state, const std::string& download_id,
                                      const std::string& install_location,
                                      const std::optional<std::string>& uninstaller_path);
-Status open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id);
+// How a run of the recorded uninstaller ended: `finished` when its process was waited for, and
+// `uninstalled` when the installation location was gone afterwards and the record removed.
+struct UninstallerRun {
+  bool finished = false;
+  bool uninstalled = false;
+};
+
+// Runs the recorded uninstaller and, where the system lets the host wait for it, checks the
+// location once it has ended. Runs as a task: the wait may last as long as the uninstaller.
+Result<UninstallerRun> open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id);
 Status complete_uninstall(const AppHandle& app, AppState& state, const std::string& product_id);
 
 }  // namespace quillmere

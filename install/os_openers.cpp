@@ -1,5 +1,6 @@
 #include "install/os_openers.hpp"
 
+#include "downloads/package_repair.hpp"
 #include "host/folders.hpp"
 #include "install/package_file.hpp"
 #include "install/path_checks.hpp"
@@ -11,6 +12,10 @@ Status reveal_download(const AppHandle& app, AppState& state, const std::string&
   if (!record) return fail("Download not found.");
   auto file = verified_package_path(app, *record);
   if (!file) return fail(file.error());
+  if (record->state == "ready" && !is_existing_file(*file)) {
+    mark_package_missing(app, state, record->id);
+    return fail(kPackageMissing);
+  }
   return open_with_os(app, *file);
 }
 

@@ -32,4 +32,9 @@ Status open_with_os(const AppHandle& app, const fs::path& path) {
   return platform::open_path(path);
 }
 
+Result<platform::ProgramEnd> run_with_os(const AppHandle& app, const fs::path& path) {
+  if (app.run_and_wait) return app.run_and_wait(path);
+  return platform::run_and_wait(path);
+}
+
 }  // namespace quillmere

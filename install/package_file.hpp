@@ -20,5 +20,7 @@ Result<std::filesystem::path> verified_package_path(const AppHandle& app, const 
 
 // Hands one path to the operating system through the program's opener.
 Status open_with_os(const AppHandle& app, const std::filesystem::path& path);
+// Starts a program through the program's runner and waits for it where the system allows.
+Result<platform::ProgramEnd> run_with_os(const AppHandle& app, const std::filesystem::path& path);
 
 }  // namespace quillmere

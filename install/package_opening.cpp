@@ -1,6 +1,8 @@
 #include "install/package_opening.hpp"
 
+#include "downloads/package_repair.hpp"
 #include "install/package_file.hpp"
+#include "install/path_checks.hpp"
 #include "install/zip_entry_name.hpp"
 #include "install/zip_staging.hpp"
 
@@ -22,6 +24,10 @@ Status launch_install(const AppHandle& app, AppState& state, const std::string& 
   if (!record) return fail("The download must finish successfully before installation.");
   auto package = verified_package_path(app, *record);
   if (!package) return fail(package.error());
+  if (!is_existing_file(*package)) {
+    mark_package_missing(app, state, record->id);
+    return fail(kPackageMissing);
+  }
   if (record->platform == "windows") return open_windows_package(app, record->id, *package);
   return open_with_os(app, *package);
 }

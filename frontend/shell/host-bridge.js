@@ -52,6 +52,8 @@
     removeInstallRecord: (productId) => call('remove_install_record', { productId }),
     openDownloadsFolder: () => call('open_downloads_folder'),
     openOpenSourceNotices: () => call('open_open_source_notices'),
+    // A link to another site, in the system's browser; only https is accepted.
+    openUrl: (url) => call('open_url', { url }),
     // The system's chooser: "folder" or "file"; answers the path, or null when cancelled.
     choosePath: (kind, title) => call('choose_path', { kind, title }),
     onDownloadChanged: (callback) => listen('downloads:changed', callback),

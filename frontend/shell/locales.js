@@ -839,4 +839,75 @@
   for (const [code, [skipToContent, catalogLanguages]] of Object.entries(findingTexts)) {
     Object.assign(tables[code], { skipToContent, catalogLanguages });
   }
+
+  // Uninstalls that finish, updates that install and downloads that stop: what the rows say.
+  const journeyEndTexts = {
+    en: {
+      markUninstalled: 'Mark as uninstalled',
+      uninstallerRunning: 'The uninstaller is running…',
+      uninstallerStarted: 'The uninstaller was started. When it has finished, choose Mark as uninstalled.',
+      uninstallerEndedAppRemains: 'The uninstaller has ended, but the app is still at its recorded location.',
+      installUpdate: 'Install update',
+      installedOn: 'Installed {date}',
+      stopped: 'Stopped',
+      packageMissing: 'The downloaded file is missing. Download it again.',
+      openLinkFailed: 'The link could not be opened.'
+    },
+    zh: {
+      markUninstalled: '标记为已卸载',
+      uninstallerRunning: '卸载程序正在运行…',
+      uninstallerStarted: '卸载程序已启动。完成后，请选择“标记为已卸载”。',
+      uninstallerEndedAppRemains: '卸载程序已结束，但应用仍在记录的位置。',
+      installUpdate: '安装更新',
+      installedOn: '已安装 {date}',
+      stopped: '已停止',
+      packageMissing: '下载的文件已不存在。请重新下载。',
+      openLinkFailed: '无法打开该链接。'
+    },
+    de: {
+      markUninstalled: 'Als deinstalliert markieren',
+      uninstallerRunning: 'Das Deinstallationsprogramm läuft…',
+      uninstallerStarted: 'Das Deinstallationsprogramm wurde gestartet. Wählen Sie danach „Als deinstalliert markieren“.',
+      uninstallerEndedAppRemains: 'Das Deinstallationsprogramm ist beendet, aber die App liegt noch am erfassten Ort.',
+      installUpdate: 'Update installieren',
+      installedOn: 'Installiert {date}',
+      stopped: 'Gestoppt',
+      packageMissing: 'Die heruntergeladene Datei fehlt. Laden Sie sie erneut herunter.',
+      openLinkFailed: 'Der Link konnte nicht geöffnet werden.'
+    },
+    fr: {
+      markUninstalled: 'Marquer comme désinstallé',
+      uninstallerRunning: 'Le programme de désinstallation est en cours…',
+      uninstallerStarted: 'Le programme de désinstallation a été lancé. Une fois terminé, choisissez Marquer comme désinstallé.',
+      uninstallerEndedAppRemains: "Le programme de désinstallation est terminé, mais l'application est toujours à l'emplacement enregistré.",
+      installUpdate: 'Installer la mise à jour',
+      installedOn: 'Installé le {date}',
+      stopped: 'Arrêté',
+      packageMissing: 'Le fichier téléchargé est introuvable. Téléchargez-le à nouveau.',
+      openLinkFailed: "Le lien n'a pas pu être ouvert."
+    },
+    ja: {
+      markUninstalled: 'アンインストール済みにする',
+      uninstallerRunning: 'アンインストーラーを実行中…',
+      uninstallerStarted: 'アンインストーラーを起動しました。完了したら [アンインストール済みにする] を選んでください。',
+      uninstallerEndedAppRemains: 'アンインストーラーは終了しましたが、アプリは記録された場所に残っています。',
+      installUpdate: '更新をインストール',
+      installedOn: 'インストール済み {date}',
+      stopped: '停止',
+      packageMissing: 'ダウンロードしたファイルが見つかりません。もう一度ダウンロードしてください。',
+      openLinkFailed: 'リンクを開けませんでした。'
+    },
+    ko: {
+      markUninstalled: '제거됨으로 표시',
+      uninstallerRunning: '제거 프로그램 실행 중…',
+      uninstallerStarted: '제거 프로그램을 시작했습니다. 끝나면 [제거됨으로 표시]를 선택하세요.',
+      uninstallerEndedAppRemains: '제거 프로그램이 끝났지만 앱이 기록된 위치에 아직 있습니다.',
+      installUpdate: '업데이트 설치',
+      installedOn: '설치됨 {date}',
+      stopped: '중지됨',
+      packageMissing: '다운로드한 파일이 없습니다. 다시 다운로드하세요.',
+      openLinkFailed: '링크를 열 수 없습니다.'
+    }
+  };
+  for (const [code, entries] of Object.entries(journeyEndTexts)) Object.assign(tables[code], entries);
 })();

@@ -426,6 +426,7 @@
     if (!doc || doc.__quillmereDownloadInterceptor) return;
     doc.__quillmereDownloadInterceptor = true;
     doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
+    doc.addEventListener('keydown', switchPane);
   }
 
   // A product page's button turns into Install once its package is ready here. Taken as a link it
@@ -436,6 +437,22 @@
     if (!button) return false;
     const marked = button.closest('[data-download-state]');
     return Boolean(marked && marked.dataset.downloadState === 'ready' && marked.closest('div.download-control'));
+  }
+
+  // Links to other sites (repository, release notes) open in the system's browser through the
+  // host; inside the frame they would replace the catalog, and offline show nothing at all.
+  function openElsewhere(doc, url, event) {
+    if (url.protocol !== 'https:' && url.protocol !== 'http:') return;
+    let own = '';
+    try {
+      own = new URL(doc.baseURI).origin;
+    } catch (_) {
+      own = '';
+    }
+    if (url.origin === own || typeof bridge.openUrl !== 'function') return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    bridge.openUrl(url.href).catch((error) => showToast(text('openLinkFailed'), operationError(error)));
   }
 
   function interceptPackageClick(doc, event) {
@@ -453,7 +470,10 @@
     } catch (_) {
       return;
     }
-    if (!isPackageUrl(url)) return;
+    if (!isPackageUrl(url)) {
+      openElsewhere(doc, url, event);
+      return;
+    }
     event.preventDefault();
     event.stopImmediatePropagation();
     const packagePlatform = source.getAttribute('data-download-platform') || platform;
@@ -471,6 +491,7 @@
   // Plain words for the failures users meet most; the host's own text stays under Technical details.
   const FAILURE_PATTERNS = [
     ['verification', /SHA-256 verification failed/i],
+    ['missing', /downloaded file is missing/i],
     ['interrupted', /app closed before the download finished/i],
     ['resolve', /(?:Could not|Couldn't) resolve (?:host|proxy)(?: name)?(?::\s*([^\s;,]+))?/i],
     ['timeout', /timed out|Timeout was reached/i],
@@ -506,11 +527,18 @@
     return item.state === 'failed' && describeFailure(item.error).kind === 'verification';
   }
 
+  // Nothing is left to continue from: the file failed its digest or went away outside the app.
+  function mustStartOver(item) {
+    if (item.state !== 'failed') return false;
+    const kind = describeFailure(item.error).kind;
+    return kind === 'verification' || kind === 'missing';
+  }
+
   // A failed or stopped download keeps its partial file, except when the file failed its digest:
   // the host deleted that one.
   function hasLocalFile(item) {
     if (item.state === 'ready') return true;
-    if (item.state === 'failed' || item.state === 'canceled') return !isVerificationFailure(item) && Number(item.bytes) > 0;
+    if (item.state === 'failed' || item.state === 'canceled') return !mustStartOver(item) && Number(item.bytes) > 0;
     return true;
   }
 
@@ -625,11 +653,12 @@
       case 'failed': {
         const failure = describeFailure(item.error);
         if (failure.kind === 'verification') return text('failedVerification');
+        if (failure.kind === 'missing') return text('packageMissing');
         const reason = failureReason(failure);
         const line = reason ? `${text('failed')}: ${reason}` : text('failed');
         return Number(item.bytes) ? `${line} · ${receivedText(item)}` : line;
       }
-      case 'canceled': return Number(item.bytes) ? `${text('canceled')} · ${receivedText(item)}` : text('canceled');
+      case 'canceled': return Number(item.bytes) ? `${text('stopped')} · ${receivedText(item)}` : text('stopped');
       case 'stopping': return text('stopping');
       case 'verifying': return text('verifying');
       case 'downloading': {
@@ -650,7 +679,7 @@
   function progressLimits(item) {
     if (item.state === 'downloading' && !Number(item.totalBytes)) return { max: 1, value: null };
     // The bytes were thrown away; a full bar would say otherwise.
-    if (isVerificationFailure(item)) return { max: 1, value: 0 };
+    if (mustStartOver(item)) return { max: 1, value: 0 };
     const max = Number(item.totalBytes) || Number(item.bytes) || 1;
     return { max, value: item.state === 'ready' ? max : Number(item.bytes) || 0 };
   }
@@ -677,6 +706,7 @@
   function actionButton(labelKey, className, onClick) {
     const button = element('button', className, text(labelKey));
     button.type = 'button';
+    button.dataset.action = labelKey;
     if (onClick) button.addEventListener('click', () => onClick(button));
     return button;
   }
@@ -698,13 +728,17 @@
     if (state === 'ready') {
       const android = item.platform === 'android';
       actions.append(actionButton('showFile', 'small-primary outline-button', () => showFile(entry.item)));
-      actions.append(actionButton(android ? 'open' : 'install', 'small-primary', () => installPackage(entry.item)));
-      if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
+      const installed = installedRecordFor(item);
+      if (installed) {
+        // Recorded as installed in this version or a newer one: nothing to install from here.
+        actions.append(element('span', 'installed-note', fill(text('installedOn'), { date: recordedDate(installed.installedAt) })));
+      } else {
+        actions.append(actionButton(android ? 'open' : 'install', 'small-primary', () => installPackage(entry.item)));
+        if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
+      }
     }
     if (state === 'failed' || state === 'canceled') {
-      // After a failed digest nothing is left to continue from: the download starts over.
-      const again = isVerificationFailure(item);
-      actions.append(actionButton(again ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(entry.item)));
+      actions.append(actionButton(mustStartOver(item) ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(entry.item)));
     }
     if (!isActive(item)) {
       const remove = actionButton('removeFromList', 'text-button', () => removeDownloadRecord(entry.item));
@@ -725,6 +759,8 @@
   function rowStillFits(entry, item, locale) {
     const shown = entry.item;
     if (entry.locale !== locale || ROW_FIELDS.some((field) => shown[field] !== item[field])) return false;
+    if ((entry.note || '') !== (downloadNotes.get(String(item.id)) || '')) return false;
+    if (item.state === 'ready' && entry.installed !== Boolean(installedRecordFor(item))) return false;
     if (item.state === 'failed' && (shown.error || '') !== (item.error || '')) return false;
     // Whether a stopped download still has a file decides its buttons.
     return !['failed', 'canceled'].includes(item.state) || hasLocalFile(shown) === hasLocalFile(item);
@@ -763,7 +799,8 @@
   }
 
   function buildDownloadRow(item, locale) {
-    const entry = { item, locale, stop: null };
+    const entry = { item, locale, stop: null, note: downloadNotes.get(String(item.id)) || '',
+      installed: item.state === 'ready' && Boolean(installedRecordFor(item)) };
     const name = String(item.name ?? '');
     const row = element('article', 'download-row');
     row.setAttribute('aria-label', name);
@@ -785,6 +822,11 @@
       statusLine.append(entry.status, entry.rate);
     }
     info.append(titleLine(item), statusLine, entry.bar);
+    if (entry.note) {
+      const note = element('div', 'row-error', entry.note);
+      note.setAttribute('role', 'alert');
+      info.append(note);
+    }
     if (item.state === 'failed' && item.error) {
       const details = element('details', 'download-error');
       details.append(element('summary', '', text('technicalDetails')), element('div', 'download-error-text', String(item.error)));
@@ -793,6 +835,7 @@
 
     const actions = downloadActions(entry);
     row.classList.toggle('single-action', actions.children.length === 1);
+    row.dataset.rowKey = String(item.id);
     row.append(mark, info, actions);
     entry.row = row;
     return entry;
@@ -843,6 +886,7 @@
     if (records !== previous) observeTransfers(records, performance.now());
     lastDownloads = records;
     publishChangedStates(records);
+    followUpdateDownloads();
     if (records !== previous) noticeEndedDownloads(previous, records);
     renderDownloadCount();
     const shown = newestFirst(records);
@@ -936,7 +980,9 @@
       pendingRows = setTimeout(() => renderDownloadRows(newestFirst(lastDownloads)), 0);
     }
     downloadRows = next;
+    const focused = focusedRowControl(downloadList);
     placeRows(downloadList, rows);
+    restoreRowControl(downloadList, focused);
     if (complete) shownEntries = entries;
   }
 
@@ -1009,12 +1055,38 @@
     });
   }
 
+  // What went wrong with a download's last action, by id; it stays on the row until the next
+  // action on it, while a toast would vanish and cover the page.
+  const downloadNotes = new Map();
+
+  function noteDownload(item, key, error) {
+    const id = String(item.id);
+    if (key) {
+      const reason = operationError(error);
+      downloadNotes.set(id, reason ? `${text(key)} ${reason}` : text(key));
+    } else if (!downloadNotes.delete(id)) {
+      return;
+    }
+    renderDownloadRows(newestFirst(lastDownloads));
+  }
+
   function showFile(item) {
-    bridge.revealDownload(item.id).catch(failureToast('showFileFailed'));
+    noteDownload(item, '');
+    bridge.revealDownload(item.id).catch((error) => noteDownload(item, 'showFileFailed', error));
   }
 
   function installPackage(item) {
-    launchReadyInstall(item).catch(failureToast('installFailed'));
+    noteDownload(item, '');
+    launchReadyInstall(item).catch((error) => {
+      noteDownload(item, 'installFailed', error);
+      if (currentView !== 'downloads') showToast(text('installFailed'), operationError(error));
+    });
+  }
+
+  // The install record of this download's app in its version or a newer one, if any.
+  function installedRecordFor(item) {
+    return lastInstalls.find((record) => record.productId === item.productId && record.platform === item.platform
+      && compareVersions(record.version, item.version) >= 0) || null;
   }
 
   function markInstalled(item) {
@@ -1022,8 +1094,9 @@
   }
 
   function continueDownload(item) {
+    noteDownload(item, '');
     // The host's change event brings the new state; no fetch here.
-    bridge.resumeDownload(item.id).catch(failureToast('requestFailed'));
+    bridge.resumeDownload(item.id).catch((error) => noteDownload(item, 'requestFailed', error));
   }
 
   function removeDownloadRecord(item) {
@@ -1223,6 +1296,12 @@
   });
   trapFocus(installDialog);
 
+  function recordedDate(value) {
+    const raw = String(value ?? '');
+    const date = /^\d+$/.test(raw) ? new Date(Number(raw) * 1000) : new Date(raw);
+    return Number.isNaN(date.getTime()) ? '' : date.toLocaleDateString(locales.locale);
+  }
+
   function recordedTime(value) {
     const raw = String(value ?? '');
     const date = /^\d+$/.test(raw) ? new Date(Number(raw) * 1000) : new Date(raw);
@@ -1310,16 +1389,80 @@
     }
   }
 
+  // What the last action on an installed app's row said, by product; it stays on the row until
+  // the next action on it. { key, detail, tone, busy }
+  const installNotes = new Map();
+
+  function noteInstall(productId, note) {
+    if (note) installNotes.set(productId, note);
+    else installNotes.delete(productId);
+    renderInstalls(lastInstalls);
+  }
+
+  // The newest download of a newer version than the recorded one: the update under way.
+  function updateDownloadFor(record) {
+    let found = null;
+    for (const item of lastDownloads) {
+      if (item.productId === record.productId && item.platform === record.platform
+        && compareVersions(item.version, record.version) > 0) found = item;
+    }
+    return found;
+  }
+
+  // What the Installed rows show of their updates' downloads; a change re-renders them.
+  let shownUpdateKey = '';
+  function updateDownloadsKey() {
+    return lastInstalls.map((record) => {
+      const item = updateDownloadFor(record);
+      return item ? `${item.id} ${item.state} ${item.bytes} ${item.totalBytes}` : '';
+    }).join('\n');
+  }
+
+  function followUpdateDownloads() {
+    if (!lastInstalls.length) return;
+    if (updateDownloadsKey() !== shownUpdateKey) renderInstalls(lastInstalls);
+  }
+
+  function updateAction(record, update) {
+    if (!update) {
+      return newerVersion(record) ? actionButton('update', 'small-primary', (button) => updateInstalled(record, button)) : null;
+    }
+    if (update.state === 'ready') return actionButton('installUpdate', 'small-primary', () => installPackage(update));
+    if (update.state === 'failed' || update.state === 'canceled') {
+      return actionButton(mustStartOver(update) ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(update));
+    }
+    return null;
+  }
+
   function installActions(record) {
     const actions = element('div', 'download-actions');
-    if (newerVersion(record)) {
-      actions.append(actionButton('update', 'small-primary', (button) => updateInstalled(record, button)));
-    }
+    const note = installNotes.get(record.productId);
+    const busy = Boolean(note && note.busy);
+    const update = updateAction(record, updateDownloadFor(record));
+    if (update) actions.append(update);
     if (record.uninstallerPath) {
-      actions.append(actionButton('openUninstaller', 'small-primary', () => runUninstaller(record)));
+      // While it runs the button stays focusable, so the keyboard is not dropped to the page.
+      const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
+      if (busy) run.setAttribute('aria-disabled', 'true');
+      actions.append(run);
     }
+    // Always there: an uninstaller that removed itself, or one run outside Quillmere, is no dead end.
+    const mark = actionButton('markUninstalled', record.uninstallerPath ? 'small-primary outline-button' : 'small-primary',
+      () => { if (!busy) markUninstalled(record); });
+    if (busy) mark.setAttribute('aria-disabled', 'true');
+    actions.append(mark);
     actions.append(actionButton('removeRecord', 'text-button', () => removeInstall(record)));
     return actions;
+  }
+
+  function installNoteLine(record) {
+    const note = installNotes.get(record.productId);
+    if (!note) return null;
+    const line = element('div', `install-note ${note.tone || 'note'}`);
+    line.setAttribute('role', note.tone === 'error' ? 'alert' : 'status');
+    line.textContent = note.key ? text(note.key) : '';
+    if (note.detail) line.append(note.key ? ` ${note.detail}` : note.detail);
+    return line;
   }
 
   function installRow(record) {
@@ -1334,50 +1477,106 @@
     }
     info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt)}`));
     const latest = newerVersion(record);
-    if (latest) {
+    const update = updateDownloadFor(record);
+    if (update) {
+      // The update's own download, as the Downloads view shows it.
+      const line = element('div', `install-update download-state ${update.state}`,
+        `${versionLabel(update.version)} · ${stateText(update)}`);
+      info.append(line, progressBar(update, {}));
+    } else if (latest) {
       info.append(element('div', 'install-update',
         fill(text('updateAvailable'), { from: versionLabel(record.version), to: versionLabel(latest) })));
     }
+    const note = installNoteLine(record);
+    if (note) info.append(note);
     const actions = installActions(record);
     row.classList.toggle('single-action', actions.children.length === 1);
+    row.dataset.rowKey = String(record.productId ?? '');
     row.append(info, actions);
     return row;
   }
 
   function renderInstalls(items) {
     const records = Array.isArray(items) ? items : [];
+    const changed = records !== lastInstalls;
     lastInstalls = records;
     publishInstallStates();
+    // Ready downloads of apps that are now recorded (or no longer) change their buttons.
+    if (changed && lastDownloads.length) renderDownloadRows(newestFirst(lastDownloads));
+    shownUpdateKey = updateDownloadsKey();
     if (records.length === 0) {
       installedList.replaceChildren(emptyState('noInstalls'));
       return;
     }
     const rows = document.createDocumentFragment();
     for (const record of records) rows.append(installRow(record));
+    const focused = focusedRowControl(installedList);
     installedList.replaceChildren(rows);
+    restoreRowControl(installedList, focused);
+  }
+
+  // A rebuilt row keeps the keyboard where it was: on the same action of the same product.
+  function focusedRowControl(list) {
+    const active = document.activeElement;
+    if (!active || !list.contains(active) || !active.dataset.action) return null;
+    const row = active.closest('[data-row-key]');
+    return row ? { key: row.dataset.rowKey, action: active.dataset.action } : null;
+  }
+
+  function restoreRowControl(list, focused) {
+    if (!focused) return;
+    if (document.activeElement && list.contains(document.activeElement)) return;
+    for (const row of list.querySelectorAll('[data-row-key]')) {
+      if (row.dataset.rowKey !== focused.key) continue;
+      // The same action, or the one that took its place (Download → Install, Run → Mark).
+      const control = row.querySelector(`[data-action="${focused.action}"]`)
+        || row.querySelector('.download-actions button:not([disabled])');
+      // A control that is disabled for now leaves the keyboard on its row.
+      if (control && !control.disabled) control.focus();
+      else {
+        row.tabIndex = -1;
+        row.focus();
+      }
+    }
   }
 
   function refreshInstalls() {
     return bridge.listInstalls().then(renderInstalls, ignoreFailure);
   }
 
+  // Where the host can wait for the uninstaller it answers once it has ended, and has already
+  // dropped the record when the app is gone; elsewhere the row says to mark it once finished.
   async function runUninstaller(record) {
+    const productId = record.productId;
+    noteInstall(productId, { key: 'uninstallerRunning', tone: 'note', busy: true });
+    let run;
     try {
-      await bridge.openUninstaller(record.productId);
+      run = await bridge.openUninstaller(productId);
     } catch (error) {
-      showToast(text('uninstallerFailed'), operationError(error));
+      noteInstall(productId, { key: 'uninstallerFailed', detail: operationError(error), tone: 'error' });
       return;
     }
-    const confirmed = await askConfirm({ title: String(record.name ?? ''), message: text('confirmUninstalled'), confirmKey: 'ok' });
-    if (!confirmed) return;
-    try {
-      await bridge.completeUninstall(record.productId);
-      renderInstalls(await bridge.listInstalls());
+    if (run && run.uninstalled) {
+      installNotes.delete(productId);
+      await refreshInstalls();
       showToast(text('uninstallRecorded'));
-    } catch (error) {
-      // The uninstaller did open; the host says why the uninstall is not recorded.
-      showToast(text('uninstallNotRecorded'), operationError(error));
+      return;
     }
+    noteInstall(productId, { key: run && run.finished ? 'uninstallerEndedAppRemains' : 'uninstallerStarted', tone: 'note' });
+  }
+
+  async function markUninstalled(record) {
+    const productId = record.productId;
+    noteInstall(productId, null);
+    try {
+      await bridge.completeUninstall(productId);
+    } catch (error) {
+      // The host's one sentence says why: the app's location is still there.
+      noteInstall(productId, { detail: operationError(error) || text('uninstallNotRecorded'), tone: 'error' });
+      return;
+    }
+    await refreshInstalls();
+    showToast(text('uninstallRecorded'));
   }
 
   async function removeInstall(record) {
@@ -1394,7 +1593,24 @@
     await refreshInstalls();
   }
 
+  // F6 moves between the sidebar and the content, as browsers move between their panes.
+  function switchPane(event) {
+    if (event.key !== 'F6' || event.altKey || event.ctrlKey || event.metaKey) return;
+    event.preventDefault();
+    const inSidebar = document.querySelector('.sidebar').contains(document.activeElement);
+    if (!inSidebar) {
+      (navButtons.find((button) => button.classList.contains('selected')) || navButtons[0]).focus();
+    } else if (currentView === 'browse') {
+      frame.focus();
+    } else {
+      const panel = panels.find((node) => !node.hidden);
+      const first = panel && panel.querySelector('button, a[href], input, select');
+      if (first) first.focus();
+    }
+  }
+
   function attachHandlers() {
+    document.addEventListener('keydown', switchPane);
     for (const button of navButtons) {
       button.addEventListener('click', () => {
         setView(button.dataset.view);

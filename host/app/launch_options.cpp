@@ -36,6 +36,9 @@ Result<LaunchOptions> read_launch_options(const std::vector<std::string>&) { ret
 void apply_test_overrides(const LaunchOptions&, ShellOptions&) {}
 #endif
 
-void install_opener(AppHandle& app) { app.open_path = platform::open_path; }
+void install_opener(AppHandle& app) {
+  app.open_path = platform::open_path;
+  app.run_and_wait = platform::run_and_wait;
+}
 
 }  // namespace quillmere

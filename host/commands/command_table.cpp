@@ -5,6 +5,7 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/package_eligibility.hpp"
 #include "host/commands/choose_path.hpp"
+#include "host/commands/open_url.hpp"
 #include "host/config/app_config.hpp"
 #include "host/config/site_url.hpp"
 #include "install/install_log.hpp"
@@ -87,10 +88,14 @@ std::vector<Command> command_table() {
          if (!record) return fail(record.error());
          return install_record_to_json(*record);
        }},
-      {"open_uninstaller", Runs::Inline, {kProductId},
+      {"open_uninstaller", Runs::Task, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
-         if (auto done = open_uninstaller(c.app, c.state, a.text("productId")); !done) return fail(done.error());
-         return true;
+         auto run = open_uninstaller(c.app, c.state, a.text("productId"));
+         if (!run) return fail(run.error());
+         OrderedJson answer = OrderedJson::object();
+         answer["finished"] = run->finished;
+         answer["uninstalled"] = run->uninstalled;
+         return answer;
        }},
       {"complete_uninstall", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
@@ -115,6 +120,11 @@ std::vector<Command> command_table() {
       {"choose_path", Runs::Inline, {{"kind", ArgType::String}, {"title", ArgType::OptionalString}},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          return choose_path(c.app, a.text("kind"), a.optional_text("title").value_or(""));
+       }},
+      {"open_url", Runs::Inline, {{"url", ArgType::String}},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         if (auto done = open_url(c.app, a.text("url")); !done) return fail(done.error());
+         return nullptr;
        }},
       {"open_open_source_notices", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {

@@ -35,6 +35,15 @@ int main(int argc, char** argv) {
     if (!std::filesystem::exists(path, error)) return fail(std::generic_category().message(ENOENT));
     return {};
   };
+  app->open_uri = [&out](const std::string& uri) -> Status {
+    out.write(event_line("os:open-url", to_compact_json(Json(uri))));
+    return {};
+  };
+  // A program it is asked to run and wait for has ended as soon as it was recorded.
+  app->run_and_wait = [&app](const std::filesystem::path& path) -> Result<platform::ProgramEnd> {
+    if (auto opened = app->open_path(path); !opened) return fail(opened.error());
+    return platform::ProgramEnd::Exited;
+  };
 
   // Without a stand-in answer, the chooser is a user who cancels.
   if (!app->choose_path) app->choose_path = [](platform::PathKind, const std::string&) -> platform::ChosenPath {

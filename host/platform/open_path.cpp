@@ -14,6 +14,7 @@
 
 #ifdef _WIN32
 #include "host/platform/system_error_text.hpp"
+#include "host/platform/wide_text.hpp"
 #endif
 
 namespace quillmere::platform {
@@ -26,22 +27,46 @@ bool holds_nul(const fs::path& path) { return path.native().find(fs::path::value
 
 #ifdef _WIN32
 
-Status open_path(const fs::path& path) {
-  if (holds_nul(path)) return fail("The path contains a NUL character.");
+namespace {
+// The shell's default verb on one file or address. With `process` set, the started process is
+// handed back (null when the shell started none, for example a file passed to a running program).
+Status shell_execute(const wchar_t* file, HANDLE* process) {
   // The shell may hand the file to COM-based handlers; they expect an apartment on this thread.
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   // Failures come back as error values instead of the shell's own message boxes.
-  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI | (process ? SEE_MASK_NOCLOSEPROCESS : 0);
   info.lpVerb = nullptr;  // the default verb: what a double-click does
-  info.lpFile = path.c_str();
+  info.lpFile = file;
   info.nShow = SW_SHOWNORMAL;
   BOOL opened = ShellExecuteExW(&info);
   DWORD error = opened ? ERROR_SUCCESS : GetLastError();
   if (SUCCEEDED(com)) CoUninitialize();
   if (!opened) return fail(system_error_text(std::error_code(static_cast<int>(error), std::system_category())));
+  if (process) *process = info.hProcess;
   return {};
+}
+}  // namespace
+
+Status open_path(const fs::path& path) {
+  if (holds_nul(path)) return fail("The path contains a NUL character.");
+  return shell_execute(path.c_str(), nullptr);
+}
+
+Result<ProgramEnd> run_and_wait(const fs::path& path) {
+  if (holds_nul(path)) return fail("The path contains a NUL character.");
+  HANDLE process = nullptr;
+  if (auto started = shell_execute(path.c_str(), &process); !started) return fail(started.error());
+  if (!process) return ProgramEnd::NotWatched;
+  WaitForSingleObject(process, INFINITE);
+  CloseHandle(process);
+  return ProgramEnd::Exited;
+}
+
+Status open_uri(const std::string& uri) {
+  if (uri.find('\0') != std::string::npos) return fail("The address contains a NUL character.");
+  return shell_execute(wide_from_utf8(uri).c_str(), nullptr);
 }
 
 #else
@@ -68,6 +93,21 @@ Status open_path(const fs::path& path) {
   if (!g_app_info_launch_default_for_uri(uri.get(), nullptr, &raw_error)) {
     std::unique_ptr<GError, ErrorFree> error(raw_error);
     return fail(error ? error->message : "The path could not be opened.");
+  }
+  return {};
+}
+
+Result<ProgramEnd> run_and_wait(const fs::path& path) {
+  if (auto opened = open_path(path); !opened) return fail(opened.error());
+  return ProgramEnd::NotWatched;
+}
+
+Status open_uri(const std::string& uri) {
+  if (uri.find('\0') != std::string::npos) return fail("The address contains a NUL character.");
+  GError* raw_error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw_error)) {
+    std::unique_ptr<GError, ErrorFree> error(raw_error);
+    return fail(error ? error->message : "The address could not be opened.");
   }
   return {};
 }

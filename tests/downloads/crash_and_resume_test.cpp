@@ -42,7 +42,7 @@ struct CrashTest : ::testing::Test {
   fs::path partial() const { return folders.data / "downloads" / "ink-1.0.exe.part"; }
 };
 
-TEST_F(CrashTest, AKilledTransferFailsAtTheNextStartAndContinuesWithARangeRequest) {
+TEST_F(CrashTest, AKilledTransferIsStoppedAtTheNextStartAndContinuesWithARangeRequest) {
   auto host = start_host();
   std::string id = host->call("request_download", {{"productId", "ink"}, {"platform", "windows"}})["ok"];
   host->wait_for_state(id, "downloading");
@@ -55,9 +55,9 @@ TEST_F(CrashTest, AKilledTransferFailsAtTheNextStartAndContinuesWithARangeReques
   host = start_host();
   auto listed = host->call("list_downloads")["ok"];
   ASSERT_EQ(listed.size(), 1u);
-  EXPECT_EQ(listed[0]["state"], "failed");
+  EXPECT_EQ(listed[0]["state"], "canceled");
   EXPECT_EQ(listed[0]["error"], "The app closed before the download finished. Continue to resume.");
-  EXPECT_LE(listed[0]["bytes"].get<std::uint64_t>(), kept);
+  EXPECT_EQ(listed[0]["bytes"].get<std::uint64_t>(), kept);
 
   EXPECT_EQ(host->call("resume_download", {{"id", id}})["ok"], true);
   auto ready = host->wait_for_state(id, "ready");

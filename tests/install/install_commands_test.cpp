@@ -24,6 +24,7 @@ using testing::write_text;
 
 constexpr const char* kNotFinished = "The download must finish successfully before installation.";
 constexpr const char* kNotAvailable = "Verified package is not available.";
+constexpr const char* kPackageMissing = "The downloaded file is missing. Download it again.";
 constexpr const char* kLocationMissing =
     "The installation location was not found. Enter an existing app folder or executable.";
 
@@ -72,6 +73,7 @@ TEST_F(InstallCommandsTest, LaunchInstallOpensReadyPackagesByPlatformAndFormat) 
   testing::ZipBuilder().file("App/Setup.exe", "x").write(downloads / "App.ZIP");
   for (const char* name : {"app.exe", "app.msi", "installer", "app.apk", "App.dmg", ".zip"}) write_text(downloads / name, "x");
   write_text(folder / "elsewhere" / "app.exe", "x");
+  write_text(downloads / "app.exe.zip", "not an archive");
   start(json::array({
       download("zip", "ready", "windows", downloads / "App.ZIP"),
       download("mac-zip", "ready", "macos", downloads / "App.ZIP"),
@@ -89,7 +91,6 @@ TEST_F(InstallCommandsTest, LaunchInstallOpensReadyPackagesByPlatformAndFormat) 
       download("climbs-out", "ready", "windows", downloads / ".." / ".." / "elsewhere" / "app.exe"),
       download("bad-zip", "ready", "windows", downloads / "app.exe.zip"),
   }));
-  write_text(downloads / "app.exe.zip", "not an archive");
   std::string history = read_text(folders.data / "download-history.json");
 
   struct Case {
@@ -123,10 +124,16 @@ TEST_F(InstallCommandsTest, LaunchInstallOpensReadyPackagesByPlatformAndFormat) 
   EXPECT_EQ(read_text(folders.data / "download-history.json"), history);
   EXPECT_FALSE(fs::exists(folders.data / "installed-apps.json"));
 
-  // The file went away since it was verified: the staging step reports it.
+  // The file went away since it was verified: the record fails and says to download it again.
   fs::remove(downloads / "App.ZIP");
-  EXPECT_EQ(call("launch_install", {{"id", "zip"}}), err("No such file or directory"));
-  EXPECT_FALSE(fs::exists(folders.temp / "Quillmere" / "install-staging" / "zip"));
+  EXPECT_EQ(call("launch_install", {{"id", "zip"}}), err(kPackageMissing));
+  EXPECT_TRUE(opened().empty());
+  auto listed = call("list_downloads")["ok"];
+  EXPECT_EQ(listed[0]["state"], "failed");
+  EXPECT_EQ(listed[0]["error"], kPackageMissing);
+  EXPECT_EQ(listed[0]["filePath"], nullptr);
+  EXPECT_EQ(json::parse(read_text(folders.data / "download-history.json"))[0]["state"], "failed");
+  EXPECT_EQ(call("launch_install", {{"id", "zip"}}), err(kNotFinished));
 }
 
 #ifndef _WIN32  // a FIFO holds the staging open
@@ -232,10 +239,11 @@ TEST_F(InstallCommandsTest, RecordInstallChecksInOrderAndKeepsOneRecordPerProduc
   EXPECT_EQ(json::parse(read_text(folders.data / "installed-apps.json")), json::array({second}));
 }
 
-TEST_F(InstallCommandsTest, UninstallOpensTheRecordedUninstallerAndCompletesOnlyWhenTheAppIsGone) {
+TEST_F(InstallCommandsTest, UninstallRunsTheRecordedUninstallerAndCompletesOnlyWhenTheAppIsGone) {
   fs::path app_folder = folder / "Apps" / "Editor";
   write_text(app_folder / "uninstall.exe", "x");
   fs::create_directories(folder / "Apps" / "Viewer");
+  write_text(folder / "Uninstallers" / "tool.exe", "x");
   auto record = [&](const std::string& product, const fs::path& location, std::optional<fs::path> uninstaller) {
     return json{{"id", "8d0c6e52-3a1b-4c7d-9e2f-1a2b3c4d5e6f"}, {"productId", product}, {"name", "n"},
                 {"version", "1"}, {"platform", "windows"}, {"packagePath", "p"},
@@ -246,7 +254,8 @@ TEST_F(InstallCommandsTest, UninstallOpensTheRecordedUninstallerAndCompletesOnly
   write_text(folders.data / "installed-apps.json",
              json::array({record("editor", app_folder, app_folder / "uninstall.exe"),
                           record("viewer", folder / "Apps" / "Viewer", std::nullopt),
-                          record("gone-uninstaller", folder / "Apps" / "Viewer", folder / "nowhere.exe")})
+                          record("gone-uninstaller", folder / "Apps" / "Viewer", folder / "nowhere.exe"),
+                          record("tool", folder / "Apps" / "Tool", folder / "Uninstallers" / "tool.exe")})
                  .dump(2));
   start(json::array());
   auto log_before = read_text(folders.data / "installed-apps.json");
@@ -256,20 +265,26 @@ TEST_F(InstallCommandsTest, UninstallOpensTheRecordedUninstallerAndCompletesOnly
   EXPECT_EQ(call("open_uninstaller", {{"productId", "viewer"}}), err("No uninstaller was recorded."));
   EXPECT_EQ(call("open_uninstaller", {{"productId", "gone-uninstaller"}}), err("The recorded uninstaller does not exist."));
   EXPECT_TRUE(opened().empty());
-  EXPECT_EQ(call("open_uninstaller", {{"productId", "editor"}}), ok(true));
+  // The host's runner has waited for the uninstaller; the app is still there, so the record stays.
+  EXPECT_EQ(call("open_uninstaller", {{"productId", "editor"}}), ok({{"finished", true}, {"uninstalled", false}}));
   EXPECT_EQ(opened(), std::vector<std::string>{(app_folder / "uninstall.exe").string()});
 
   EXPECT_EQ(call("complete_uninstall", {{"productId", "nobody"}}), err("Installation record not found."));
-  EXPECT_EQ(call("complete_uninstall", {{"productId", "editor"}}),
-            err("The recorded installation path still exists. The uninstall was not recorded as complete."));
+  EXPECT_EQ(call("complete_uninstall", {{"productId", "editor"}}), err("The recorded installation location still exists."));
   EXPECT_EQ(read_text(folders.data / "installed-apps.json"), log_before);
   EXPECT_EQ(fs::last_write_time(folders.data / "installed-apps.json"), time_before);
 
+  // An uninstaller that ended with its app gone: the run itself records the uninstall.
+  EXPECT_EQ(call("open_uninstaller", {{"productId", "tool"}}), ok({{"finished", true}, {"uninstalled", true}}));
+
+  // The uninstaller removed itself with the app: running it again is refused, marking works.
   fs::remove_all(app_folder);
+  EXPECT_EQ(call("open_uninstaller", {{"productId", "editor"}}), err("The recorded uninstaller does not exist."));
   EXPECT_EQ(call("complete_uninstall", {{"productId", "editor"}}), ok(true));
   auto left = call("list_installs")["ok"];
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0]["productId"], "viewer");
+  EXPECT_EQ(left[1]["productId"], "gone-uninstaller");
   EXPECT_EQ(json::parse(read_text(folders.data / "installed-apps.json")), left);
   EXPECT_EQ(call("complete_uninstall", {{"productId", "editor"}}), err("Installation record not found."));
 }
@@ -277,17 +292,19 @@ TEST_F(InstallCommandsTest, UninstallOpensTheRecordedUninstallerAndCompletesOnly
 TEST_F(InstallCommandsTest, RevealDownloadOpensTheFileOfARecordInAnyState) {
   write_text(downloads / "app.exe", "x");
   write_text(folder / "elsewhere.exe", "x");
+  write_text(downloads / "deleted.exe", "x");
   start(json::array({download("failed", "failed", "windows", downloads / "app.exe"),
                      download("queued", "queued", "windows", std::nullopt),
                      download("outside", "ready", "windows", folder / "elsewhere.exe"),
                      download("deleted", "ready", "windows", downloads / "deleted.exe")}));
+  fs::remove(downloads / "deleted.exe");  // deleted by hand while the program runs
   EXPECT_EQ(call("reveal_download", {{"id", "unknown"}}), err("Download not found."));
   EXPECT_EQ(call("reveal_download", {{"id", "queued"}}), err(kNotAvailable));
   EXPECT_EQ(call("reveal_download", {{"id", "outside"}}), err("Invalid package path."));
   EXPECT_TRUE(opened().empty());
   EXPECT_EQ(call("reveal_download", {{"id", "failed"}}), ok(nullptr));
   EXPECT_EQ(opened(), std::vector<std::string>{testing::host_path(downloads / "app.exe")});
-  EXPECT_EQ(call("reveal_download", {{"id", "deleted"}}), err("No such file or directory"));
+  EXPECT_EQ(call("reveal_download", {{"id", "deleted"}}), err(kPackageMissing));
 }
 
 TEST_F(InstallCommandsTest, FolderAndNoticesOpenersCreateOrCheckTheirTarget) {

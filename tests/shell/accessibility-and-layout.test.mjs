@@ -138,3 +138,22 @@ test('the layout adapts to wide, medium and narrow windows', async () => {
     await shell.close();
   }
 });
+
+test('F6 moves the keyboard between the sidebar and the catalog and back', async () => {
+  const shell = await openShell(harness);
+  const { page } = shell;
+  const where = () => page.evaluate(() => (document.activeElement.closest('.sidebar') ? 'sidebar' : document.activeElement.id || document.activeElement.tagName));
+  try {
+    await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.readyState === 'complete');
+    await page.focus('button[data-view="browse"]');
+    await page.keyboard.press('F6');
+    assert.equal(await where(), 'catalog-frame');
+    await page.keyboard.press('F6');
+    assert.equal(await where(), 'sidebar');
+    await page.click('button[data-view="settings"]');
+    await page.keyboard.press('F6');
+    assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest('[data-panel="settings"]'))), true);
+  } finally {
+    await shell.close();
+  }
+});

@@ -66,8 +66,11 @@ test('rows show status, size, progress and the actions of each state', async () 
       { status: 'Verification failed: the file did not match the catalog\'s SHA-256 and was deleted', progress: [1, 0], buttons: ['Download again', 'Remove from list'] }],
     [record('l', { state: 'failed', error: '' }), { status: 'Download failed', details: null, buttons: ['Continue', 'Remove from list'] }],
     [record('m', { state: 'canceled', platform: 'macos', bytes: 12000, totalBytes: 70000000 }),
-      { title: 'App m v1.0 · macOS', status: 'Canceled · 12.0 KB / 70.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
-    [record('m2', { state: 'canceled' }), { status: 'Canceled', buttons: ['Continue', 'Remove from list'] }],
+      { title: 'App m v1.0 · macOS', status: 'Stopped · 12.0 KB / 70.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
+    [record('m2', { state: 'canceled' }), { status: 'Stopped', buttons: ['Continue', 'Remove from list'] }],
+    // Deleted outside the app: nothing to continue from and nothing to delete.
+    [record('m3', { state: 'failed', bytes: 0, error: 'The downloaded file is missing. Download it again.' }),
+      { status: 'The downloaded file is missing. Download it again.', buttons: ['Download again', 'Remove from list'] }],
     [record('n', { state: 'paused' }), { status: 'Queued', statusClass: 'download-state paused', buttons: ['Remove from list', 'Delete file'] }],
     [record('o', { state: 'ready', name: '<img src=x onerror="window.injected=1">Tool' }),
       { mark: '<img src=x onerror="window.injected=1">Tool', title: '<img src=x onerror="window.injected=1">Tool v1.0 · Windows' }]
@@ -151,17 +154,18 @@ test('a running download shows its smoothed speed and time left once there is en
 });
 
 // Each action: the record it acts on, the button, the host call it makes, whether it fetches the
-// list afterwards, and the toast a refusal shows.
+// list afterwards, and what a refusal shows: on the row itself when it is about that download's
+// file (it stays there until the next action), in a toast otherwise.
 const actions = [
   { name: 'Stop', item: record('s1', { state: 'downloading', bytes: 1, totalBytes: 2 }), button: 'Stop', command: 'cancel_download', args: { id: 's1' }, fetches: true,
     refusal: 'Download is not active.', toast: 'Download could not be started. Download is not active.' },
-  { name: 'Show file', item: record('s2'), button: 'Show file', command: 'reveal_download', args: { id: 's2' }, fetches: false,
+  { name: 'Show file', onRow: true, item: record('s2'), button: 'Show file', command: 'reveal_download', args: { id: 's2' }, fetches: false,
     refusal: 'The file was not found.', toast: 'The file could not be shown. The file was not found.' },
-  { name: 'Open (Android)', item: record('s3', { platform: 'android' }), button: 'Open', command: 'launch_install', args: { id: 's3' }, fetches: false,
+  { name: 'Open (Android)', onRow: true, item: record('s3', { platform: 'android' }), button: 'Open', command: 'launch_install', args: { id: 's3' }, fetches: false,
     refusal: 'The package could not be opened.', toast: 'The installer could not be opened. The package could not be opened.' },
-  { name: 'Continue', item: record('s4', { state: 'failed', error: 'x' }), button: 'Continue', command: 'resume_download', args: { id: 's4' }, fetches: false,
+  { name: 'Continue', onRow: true, item: record('s4', { state: 'failed', error: 'x' }), button: 'Continue', command: 'resume_download', args: { id: 's4' }, fetches: false,
     refusal: 'Download cannot be resumed.', toast: 'Download could not be started. Download cannot be resumed.' },
-  { name: 'Download again', item: record('s8', { state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }), button: 'Download again',
+  { name: 'Download again', onRow: true, item: record('s8', { state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }), button: 'Download again',
     command: 'resume_download', args: { id: 's8' }, fetches: false, refusal: 'This listing is no longer available.', toast: 'Download could not be started. This listing is no longer available.' },
   { name: 'Remove', item: record('s5', { state: 'canceled' }), button: 'Remove', command: 'remove_download', args: { id: 's5', deleteFile: false }, fetches: true,
     refusal: 'Download record was not found.', toast: 'Could not remove the download record. Download record was not found.' },
@@ -201,9 +205,11 @@ test('each action calls its command, then fetches or not, and shows its toast wh
         if (outcome === 'success') {
           assert.deepEqual(calls.slice(1).map((call) => call.command), action.fetches ? ['list_downloads'] : [], label);
           assert.equal(await page.textContent('#toast'), '', label);
+          assert.equal(await page.locator('#download-list .row-error').count(), 0, `${label}: the last refusal is gone`);
         } else {
           assert.equal(calls.length, 1, `${label}: nothing fetched after a refusal`);
-          assert.equal(await page.textContent('#toast'), action.toast, label);
+          const rowError = await page.evaluate(() => document.querySelector('#download-list .row-error')?.textContent ?? '');
+          assert.deepEqual([await page.textContent('#toast'), rowError], action.onRow ? ['', action.toast] : [action.toast, ''], label);
         }
       }
     }

@@ -231,14 +231,17 @@ const links = [
   { href: 'https://mirror.example.test/app.dmg', taken: true },
   { href: 'https://mirror.example.test/app.APK', taken: true },
   { href: 'https://mirror.example.test/tool.MSI', taken: true },
-  { href: 'https://mirror.example.test/tool.msix', taken: false },
-  { href: 'https://mirror.example.test/readme.exe.txt', taken: false },
-  { href: 'https://mirror.example.test/zip/', taken: false },
+  // Not packages: pages of other sites, which open in the system's browser, never in the frame.
+  { href: 'https://mirror.example.test/tool.msix', taken: false, elsewhere: true },
+  { href: 'https://mirror.example.test/readme.exe.txt', taken: false, elsewhere: true },
+  { href: 'https://mirror.example.test/zip/', taken: false, elsewhere: true },
+  { href: 'http://example.test/release-notes', taken: false, elsewhere: true },
+  { href: '/files/readme.html', taken: false },
   { href: '#', data: 'https://mirror.example.test/phone.apk', platform: 'android', taken: true, url: () => 'https://mirror.example.test/phone.apk' }
 ];
 
-test('the click interceptor turns package links in a same-origin frame into download requests', async () => {
-  const shell = await openShell(harness);
+test('the click interceptor turns package links into download requests and sends other sites to the browser', async () => {
+  const shell = await openShell(harness, { answers: { open_url: { value: null } } });
   try {
     const { page } = shell;
     let frame = await readyFrame(page);
@@ -269,7 +272,9 @@ test('the click interceptor turns package links in a same-origin frame into down
         assert.equal(await page.textContent('#toast'), 'Download added to your queue.', item.href);
       } else {
         assert.deepEqual(requests, [], item.href);
-        assert.equal(pageSaw, 1, `${item.href}: left to the page`);
+        const opened = (await hostCalls(page, 'open_url')).map((call) => call.args.url);
+        assert.deepEqual(opened, item.elsewhere ? [new URL(item.href).href] : [], item.href);
+        assert.equal(pageSaw, item.elsewhere ? 0 : 1, `${item.href}: ${item.elsewhere ? 'never in the frame' : 'left to the page'}`);
       }
     }
 

@@ -28,7 +28,8 @@ const methods = [
   ['completeUninstall', ['tool'], 'complete_uninstall', { productId: 'tool' }],
   ['removeInstallRecord', ['tool'], 'remove_install_record', { productId: 'tool' }],
   ['openDownloadsFolder', [], 'open_downloads_folder', null],
-  ['openOpenSourceNotices', [], 'open_open_source_notices', null]
+  ['openOpenSourceNotices', [], 'open_open_source_notices', null],
+  ['openUrl', ['https://example.org/'], 'open_url', { url: 'https://example.org/' }]
 ];
 
 test('each bridge method calls its host command with camel-case arguments', async () => {

@@ -38,36 +38,39 @@ test('install records show location, recorded time and their actions', async () 
     const [fromSeconds, fromIso] = await page.evaluate(([seconds]) =>
       [new Date(seconds * 1000).toLocaleString(), new Date('2026-03-04T05:06:07Z').toLocaleString()], [SECONDS]);
     assert.deepEqual(await readInstalls(page), [
-      { title: 'App a v2.1 · Windows', location: 'Location: C:\\Program Files\\App A', status: `Recorded · ${fromSeconds}`, buttons: ['Run uninstaller', 'Remove record'], tile: false },
-      { title: 'App b v2.1 · macOS', location: null, status: `Recorded · ${fromSeconds}`, buttons: ['Remove record'], tile: false },
-      { title: 'App c v2.1 · Android', location: null, status: `Recorded · ${fromIso}`, buttons: ['Remove record'], tile: false },
-      { title: 'App d v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Remove record'], tile: false },
-      { title: 'App e v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Remove record'], tile: false }
+      { title: 'App a v2.1 · Windows', location: 'Location: C:\\Program Files\\App A', status: `Recorded · ${fromSeconds}`, buttons: ['Run uninstaller', 'Mark as uninstalled', 'Remove record'], tile: false },
+      { title: 'App b v2.1 · macOS', location: null, status: `Recorded · ${fromSeconds}`, buttons: ['Mark as uninstalled', 'Remove record'], tile: false },
+      { title: 'App c v2.1 · Android', location: null, status: `Recorded · ${fromIso}`, buttons: ['Mark as uninstalled', 'Remove record'], tile: false },
+      { title: 'App d v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Mark as uninstalled', 'Remove record'], tile: false },
+      { title: 'App e v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Mark as uninstalled', 'Remove record'], tile: false }
     ]);
   } finally {
     await shell.close();
   }
 });
 
-test('the uninstall flow records only after the user confirms and the host accepts', async () => {
+// Where the host waits for the uninstaller it answers once it ended; the row says what follows
+// and keeps saying it; Mark as uninstalled is always there and says in one sentence why not.
+test('an uninstall ends on its row: recorded when the app is gone, otherwise a way to mark it', async () => {
   const record = install('u', { installLocation: 'C:\\U', uninstallerPath: 'C:\\U\\unins000.exe' });
   const cases = [
-    { name: 'confirmed and accepted', confirm: true, answers: {}, commands: ['open_uninstaller', 'complete_uninstall', 'list_installs'], toast: 'Uninstallation recorded.', rows: 0 },
-    { name: 'cancelled after the uninstaller opened', confirm: false, answers: {}, commands: ['open_uninstaller'], toast: '', rows: 1 },
-    // The uninstaller did open: the toast says the uninstall is not recorded, and the host says why.
-    { name: 'installation path still exists', confirm: true, answers: { complete_uninstall: { reject: 'The recorded installation path still exists. The uninstall was not recorded as complete.' } },
-      commands: ['open_uninstaller', 'complete_uninstall'], toast: 'The uninstall was not recorded. The recorded installation path still exists. The uninstall was not recorded as complete.', rows: 1 },
-    { name: 'uninstaller cannot be opened', confirm: null, answers: { open_uninstaller: { reject: 'The recorded uninstaller does not exist.' } },
-      commands: ['open_uninstaller'], toast: 'The uninstaller could not be opened. The recorded uninstaller does not exist.', rows: 1 }
+    { name: 'waited for and the app is gone', button: 'Run uninstaller', answers: { open_uninstaller: { value: { finished: true, uninstalled: true } } },
+      commands: ['open_uninstaller', 'list_installs'], toast: 'Uninstallation recorded.', note: null, rows: 0 },
+    { name: 'waited for, the app is still there', button: 'Run uninstaller', answers: { open_uninstaller: { value: { finished: true, uninstalled: false } } },
+      commands: ['open_uninstaller'], toast: '', note: 'The uninstaller has ended, but the app is still at its recorded location.', rows: 1 },
+    { name: 'started where nothing can wait for it', button: 'Run uninstaller', answers: { open_uninstaller: { value: { finished: false, uninstalled: false } } },
+      commands: ['open_uninstaller'], toast: '', note: 'The uninstaller was started. When it has finished, choose Mark as uninstalled.', rows: 1 },
+    { name: 'the uninstaller removed itself', button: 'Run uninstaller', answers: { open_uninstaller: { reject: 'The recorded uninstaller does not exist.' } },
+      commands: ['open_uninstaller'], toast: '', note: 'The uninstaller could not be opened. The recorded uninstaller does not exist.', rows: 1 },
+    { name: 'marked while the app is gone', button: 'Mark as uninstalled', answers: {},
+      commands: ['complete_uninstall', 'list_installs'], toast: 'Uninstallation recorded.', note: null, rows: 0 },
+    { name: 'marked while the app is still there', button: 'Mark as uninstalled', answers: { complete_uninstall: { reject: 'The recorded installation location still exists.' } },
+      commands: ['complete_uninstall'], toast: '', note: 'The recorded installation location still exists.', rows: 1 }
   ];
   const shell = await openShell(harness);
   const { page } = shell;
   const windowDialogs = [];
   page.on('dialog', (dialog) => { windowDialogs.push(dialog.message()); dialog.dismiss(); });
-  const question = () => page.evaluate(() => {
-    const dialog = document.getElementById('confirm-dialog');
-    return dialog.open ? document.getElementById('confirm-dialog-message').textContent : null;
-  });
   try {
     for (const item of cases) {
       for (const command of ['open_uninstaller', 'complete_uninstall']) await setAnswer(page, command, item.answers[command] || { value: null });
@@ -79,19 +82,70 @@ test('the uninstall flow records only after the user confirms and the host accep
         window.__fakeHost.calls.length = 0;
         document.getElementById('toast').textContent = '';
       });
-      await page.click('text=Run uninstaller');
-      await settle(page);
-      assert.equal(await question(), item.confirm === null ? null
-        : 'After the uninstaller finishes, click OK only if the recorded installation path no longer exists.', item.name);
-      if (item.confirm !== null) await page.click(item.confirm ? '#confirm-dialog-ok' : '#confirm-dialog-cancel');
+      await page.locator('#installed-list button', { hasText: item.button }).focus();
+      await page.keyboard.press('Enter');
       await settle(page);
       const calls = await hostCalls(page);
       assert.deepEqual(calls.map((call) => call.command), item.commands, item.name);
       for (const call of calls.filter((entry) => entry.command !== 'list_installs')) assert.deepEqual(call.args, { productId: 'u' }, item.name);
       assert.deepEqual(windowDialogs, [], item.name);
+      assert.equal(await page.evaluate(() => document.getElementById('confirm-dialog').open), false, `${item.name}: nothing to confirm`);
       assert.equal(await page.textContent('#toast'), item.toast, item.name);
       assert.equal(await page.locator('#installed-list .download-row').count(), item.rows, item.name);
+      const note = await page.evaluate(() => document.querySelector('#installed-list .install-note')?.textContent ?? null);
+      assert.equal(note, item.note, item.name);
+      if (item.rows) {
+        // The keyboard stays on the row's action, not on the page body.
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), item.button, `${item.name}: focus`);
+      }
     }
+  } finally {
+    await shell.close();
+  }
+});
+
+test('an update follows its download on the Installed row and installs from there', async () => {
+  const record = install('p', { version: '1.0' });
+  const download = (state, fields) => ({ id: 'd-p', productId: 'p', name: 'App p', version: '2.0', platform: 'windows', architecture: 'x64',
+    filename: 'p.exe', state, bytes: 0, totalBytes: 1000000, error: null, filePath: null, ...fields });
+  const shell = await openShell(harness, { answers: { list_installs: { value: [record] } } });
+  const { page } = shell;
+  const row = () => page.evaluate(() => {
+    const node = document.querySelector('#installed-list .download-row');
+    return { update: node.querySelector('.install-update')?.textContent ?? null,
+      buttons: Array.from(node.querySelectorAll('button')).map((button) => button.textContent) };
+  });
+  try {
+    await page.click('button[data-view="installed"]');
+    await page.waitForSelector('#installed-list .download-row');
+    await emitHostEvent(page, 'downloads:changed', [download('downloading', { bytes: 250000 })]);
+    assert.deepEqual(await row(), { update: 'v2.0 · Downloading · 250.0 KB / 1.0 MB · 25%', buttons: ['Mark as uninstalled', 'Remove record'] });
+    await emitHostEvent(page, 'downloads:changed', [download('canceled', { bytes: 250000 })]);
+    assert.deepEqual(await row(), { update: 'v2.0 · Stopped · 250.0 KB / 1.0 MB', buttons: ['Continue', 'Mark as uninstalled', 'Remove record'] });
+    await emitHostEvent(page, 'downloads:changed', [download('ready', { bytes: 1000000, filePath: 'C:\\d\\p.exe' })]);
+    assert.deepEqual(await row(), { update: 'v2.0 · SHA-256 verified', buttons: ['Install update', 'Mark as uninstalled', 'Remove record'] });
+    await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
+    await page.click('#installed-list >> text=Install update');
+    await settle(page);
+    assert.deepEqual((await hostCalls(page)).map((call) => [call.command, call.args]), [['launch_install', { id: 'd-p' }]]);
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true, 'then asks where it went');
+  } finally {
+    await shell.close();
+  }
+});
+
+test('a downloaded package of an app recorded as installed offers no second install', async () => {
+  const record = install('q', { version: '2.0' });
+  const ready = { id: 'd-q', productId: 'q', name: 'App q', version: '2.0', platform: 'windows', architecture: 'x64',
+    filename: 'q.exe', state: 'ready', bytes: 9, totalBytes: 9, error: null, filePath: 'C:\\d\\q.exe' };
+  const shell = await openShell(harness, { answers: { list_installs: { value: [record] }, list_downloads: { value: [ready] } } });
+  const { page } = shell;
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.waitForSelector('#download-list .installed-note');
+    const date = await page.evaluate(([seconds]) => new Date(seconds * 1000).toLocaleDateString('en'), [SECONDS]);
+    assert.deepEqual(await page.$$eval('#download-list .download-actions > *', (nodes) => nodes.map((node) => node.textContent)),
+      ['Show file', `Installed ${date}`, 'Remove from list', 'Delete file']);
   } finally {
     await shell.close();
   }
@@ -209,7 +263,7 @@ test('closing the install dialog records nothing, and Android packages never ask
   }
 });
 
-test('a package that cannot be opened shows the install failure and no dialog', async () => {
+test('a package that cannot be opened shows the install failure on its row and no dialog', async () => {
   const shell = await openShell(harness, { answers: { list_downloads: { value: [readyDownload] }, launch_install: { reject: 'No application is associated with this file.' } } });
   const { page } = shell;
   page.on('dialog', (dialog) => dialog.accept());
@@ -217,7 +271,9 @@ test('a package that cannot be opened shows the install failure and no dialog', 
     await page.click('button[data-view="downloads"]');
     await page.click('text=Install package');
     await settle(page);
-    assert.equal(await page.textContent('#toast'), 'The installer could not be opened. No application is associated with this file.');
+    // The failure stays on its row; the view shows it, so no toast covers it.
+    assert.equal(await page.textContent('#download-list .row-error'), 'The installer could not be opened. No application is associated with this file.');
+    assert.equal(await page.textContent('#toast'), '');
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), false);
   } finally {
     await shell.close();

@@ -83,6 +83,9 @@ export function progressView({ download = null, installed = null, version = '', 
     if (current.failure === 'verification') {
       return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.failedVerification, statusKind: 'error' };
     }
+    if (current.failure === 'missing') {
+      return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.packageMissing, statusKind: 'error' };
+    }
     const reason = failureReason(current, labels);
     return { ...base, state: 'failed', action: 'retry', label: labels.retry, status: reason ? fillLabel(labels.failedBecause, { reason }) : labels.failed, statusKind: 'error' };
   }

@@ -97,26 +97,42 @@ TEST_F(HeadlessTest, SystemErrorTextsStayReadableInEveryLanguage) {
   }
 }
 
-TEST_F(HeadlessTest, StartUpRepairsInterruptedDownloadsAndSavesThem) {
-  auto r = [](const char* id, const char* state, int bytes) {
+TEST_F(HeadlessTest, StartUpShowsInterruptedDownloadsAsStoppedAndMissingPackagesAsFailed) {
+  auto r = [](const char* id, const char* state, int bytes, const char* filename = "f.msi") {
     return json{{"id", id}, {"productId", "p"}, {"name", "n"}, {"version", "v"}, {"platform", "windows"},
-                {"filename", "f.msi"}, {"state", state}, {"bytes", bytes}};
+                {"filename", filename}, {"state", state}, {"bytes", bytes}};
+  };
+  // The partial file got further than the history's last count.
+  write_text(folders.data / "downloads" / "d.msi.part", std::string(1234, 'x'));
+  write_text(folders.data / "downloads" / "here.msi", "x");
+  auto ready_with_file = [&](const char* id, const std::filesystem::path& file) {
+    auto record = r(id, "ready", 9, "g.msi");
+    record["filePath"] = testing::host_path(file);
+    return record;
   };
   write_text(folders.data / "download-history.json",
-             json::array({r("q", "queued", 0), r("d", "downloading", 700000), r("v", "verifying", 9),
-                          r("s", "stopping", 5), r("k", "ready", 9)})
+             json::array({r("q", "queued", 0), r("d", "downloading", 700, "d.msi"), r("v", "verifying", 9),
+                          r("s", "stopping", 5), r("k", "ready", 9),
+                          ready_with_file("gone", folders.data / "downloads" / "gone.msi"),
+                          ready_with_file("here", folders.data / "downloads" / "here.msi")})
                  .dump());
   HeadlessHost host(folders);
   auto list = host.call("list_downloads")["ok"];
-  ASSERT_EQ(list.size(), 5u);
+  ASSERT_EQ(list.size(), 7u);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(list[i]["state"], "failed");
+    EXPECT_EQ(list[i]["state"], "canceled");
     EXPECT_EQ(list[i]["error"], "The app closed before the download finished. Continue to resume.");
   }
-  EXPECT_EQ(list[1]["bytes"], 700000);
+  EXPECT_EQ(list[0]["bytes"], 0);
+  EXPECT_EQ(list[1]["bytes"], 1234);
   EXPECT_EQ(list[3]["state"], "canceled");
   EXPECT_EQ(list[3]["error"], "Canceled by the user. Partial data is kept for retry.");
   EXPECT_EQ(list[4]["state"], "ready");
+  EXPECT_EQ(list[5]["state"], "failed");
+  EXPECT_EQ(list[5]["error"], "The downloaded file is missing. Download it again.");
+  EXPECT_EQ(list[5]["filePath"], nullptr);
+  EXPECT_EQ(list[5]["bytes"], 0);
+  EXPECT_EQ(list[6]["state"], "ready");
   EXPECT_EQ(json::parse(read_text(folders.data / "download-history.json")), list);
   EXPECT_TRUE(host.events().empty());  // nothing is published at start-up
 }

@@ -7,6 +7,7 @@ export const sampleDownloads = [
   { ...base, id: 'd-2', productId: 'notes', name: 'Plain Notes', version: '3.0.1', platform: 'macos', filename: 'plain-notes-3.0.1.dmg', state: 'queued', bytes: 0, totalBytes: null },
   { ...base, id: 'd-3', productId: 'player', name: 'Orbit Media Player', version: '24.11', platform: 'windows', filename: 'orbit-24.11.zip', state: 'verifying', bytes: 64000000, totalBytes: 64000000 },
   { ...base, id: 'd-4', productId: 'archiver', name: 'Squeeze Archiver', version: 'v23.01', platform: 'windows', filename: 'squeeze-23.01-x64.exe', state: 'ready', bytes: 1560000, totalBytes: 1560000 },
+  { ...base, id: 'd-10', productId: 'terminal', name: 'Tidy Terminal', version: '1.22', platform: 'windows', filename: 'tidy-terminal-1.22.msi', state: 'ready', bytes: 4200000, totalBytes: 4200000 },
   { ...base, id: 'd-5', productId: 'reader', name: 'Pocket Reader', version: '2.8', platform: 'android', filename: 'pocket-reader-2.8.apk', state: 'ready', bytes: 9100000, totalBytes: 9100000 },
   { ...base, id: 'd-6', productId: 'editor', name: 'Lattice Code Editor', version: '1.95.0', platform: 'windows', filename: 'lattice-1.95.0.exe', state: 'failed', bytes: 2100000, totalBytes: 98000000, error: 'The package digest does not match the catalog: expected 3f1c…9a2e, got 77d0…41bb.' },
   { ...base, id: 'd-7', productId: 'mail', name: 'Swift Mail', version: '128.0', platform: 'windows', filename: 'swift-mail-128.exe', state: 'canceled', bytes: 12000, totalBytes: 70000000 },

@@ -1,0 +1,64 @@
+#include "downloads/package_repair.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "downloads/download_history.hpp"
+#include "downloads/partial_file.hpp"
+#include "host/folders.hpp"
+#include "host/platform/utf8_path.hpp"
+
+namespace quillmere {
+namespace fs = std::filesystem;
+
+namespace {
+
+// As the install commands test it: anything there that is not a folder.
+bool names_a_file(const fs::path& path) {
+  std::error_code error;
+  auto status = fs::status(path, error);
+  return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+void forget_file(DownloadRecord& record) {
+  record.state = "failed";
+  record.error = kPackageMissing;
+  record.file_path.reset();
+  record.bytes = 0;
+}
+
+}  // namespace
+
+bool mark_package_missing(const AppHandle& app, AppState& state, const std::string& id) {
+  auto downloads = state.downloads.lock();
+  DownloadRecord* record = downloads.find(id);
+  if (!record || record->state != "ready") return false;
+  forget_file(*record);
+  // The list in memory is what the user sees; a failed save is retried with the next change.
+  (void)downloads.save(app);
+  downloads.publish(app);
+  return true;
+}
+
+bool repair_files_at_start(const AppHandle& app, std::vector<DownloadRecord>& records) {
+  auto folder = downloads_folder(app);
+  if (!folder) return false;
+  bool changed = false;
+  for (auto& record : records) {
+    if (record.state == "failed" && record.error && *record.error == kClosedBeforeFinishing) {
+      // The partial file says how far the download got; the history's count may lag behind it.
+      std::error_code error;
+      auto size = fs::file_size(partial_path_for(*folder / platform::path_from_utf8(record.filename)), error);
+      record.state = "canceled";
+      record.bytes = error ? 0 : size;
+      changed = true;
+    } else if (record.state == "ready" && record.file_path &&
+               !names_a_file(platform::path_from_utf8(*record.file_path))) {
+      forget_file(record);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+}  // namespace quillmere
