@@ -83,7 +83,8 @@ TEST_F(HookTest, APackageAlreadyReadyIsCancelledWithoutASecondRecord) {
                       {"bytes", 100},
                       {"totalBytes", 100},
                       {"error", nullptr},
-                      {"filePath", (folders.data / "downloads" / "npp.8.8.Installer.x64.exe").string()}};
+                      {"filePath", testing::host_path(folders.data / "downloads" / "npp.8.8.Installer.x64.exe")}};
+  testing::write_text(folders.data / "downloads" / "npp.8.8.Installer.x64.exe", std::string(100, 'x'));
   testing::write_text(folders.data / "download-history.json", json::array({ready}).dump());
   testing::HeadlessHost host(folders);
   EXPECT_EQ(hook(host, kListedInstaller), json::parse(R"({"id":5,"ok":"cancel"})"));
