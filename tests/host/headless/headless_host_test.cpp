@@ -76,19 +76,16 @@ TEST_F(HeadlessTest, ADataFolderOnAMissingDriveSaysThePathWasNotFound) {
 // The system's own words for an error reach the user intact in any language: on Windows they
 // are asked for in UTF-16 and turned into UTF-8, never taken in the ANSI code page.
 TEST_F(HeadlessTest, SystemErrorTextsStayReadableInEveryLanguage) {
-  // A read-only history: Windows neither replaces nor deletes it, so the start-up save fails with
-  // the system's text. (Linux lets the folder's owner replace it.)
-  if (!testing::headless_is_windows()) GTEST_SKIP() << "Windows words this failure; Linux replaces the file";
-  write_text(folders.data / "download-history.json", "[]");
-  std::filesystem::permissions(folders.data / "download-history.json", std::filesystem::perms::owner_read);
+  // A data folder on a drive that is not there: the start-up fails with the system's own text.
+  if (!testing::headless_is_windows()) GTEST_SKIP() << "drive letters are Windows'";
   for (const char* locale : {"C.UTF-8", "fr_FR.UTF-8", "zh_CN.UTF-8"}) {
     SCOPED_TRACE(locale);
     testing::ChildProcess process({"env", std::string("LC_ALL=") + locale, std::string("LANG=") + locale,
                                    testing::headless_path(), "--resources", testing::host_path(folders.resources),
-                                   "--data", testing::host_path(folders.data)});
+                                   "--data", "Q:\\quillmere-missing\\data"});
     EXPECT_EQ(process.wait(std::chrono::seconds(30)), 1);
     std::string said = process.read_all_stderr();
-    const std::string opening = "error while running Quillmere: Cannot replace download history: ";
+    const std::string opening = "error while running Quillmere: ";
     EXPECT_TRUE(said.starts_with(opening)) << said;
     EXPECT_GT(said.size(), opening.size() + 2) << said;
     EXPECT_TRUE(is_valid_utf8(said)) << said;
