@@ -1,5 +1,6 @@
 // Staging real archives, most of them written byte by byte to be as hostile as possible.
 #include "install/zip_staging.hpp"
+#include "host/platform/owned_file.hpp"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -152,8 +153,9 @@ TEST_F(ZipStagingTest, HostileArchivesWriteNothingOutsideTheStagingFolder) {
            .file("setup.exe", "x"),
        "", {"nul-in name.txt"}},
       {"a link entry is a plain file", ZipBuilder().add(link).file("setup.exe", "x"), "", {"link"}},
+      // Windows has no link here: the plain file where a folder should be is refused as not ours.
       {"nothing is written through a link", ZipBuilder().add(link).file("link/evil-through-link.txt", "x").file("setup.exe", "x"),
-       "Not a directory"},
+       fs::path::preferred_separator == '\\' ? platform::kNotOurFile : "Not a directory"},
       {"name marked UTF-8 that is not", ZipBuilder().file("setup.exe", "x").add({.name = "evil-\xff.txt", .data = "x"}),
        "Cannot open ZIP package: Zip archive inconsistent"},
       {"declared sizes overflow", ZipBuilder().file("setup.exe", "x").add({.name = "../big", .declared_size = UINT64_MAX}),

@@ -78,11 +78,16 @@ TEST_F(HeadlessTest, ADataFolderOnAMissingDriveSaysThePathWasNotFound) {
 TEST_F(HeadlessTest, SystemErrorTextsStayReadableInEveryLanguage) {
   // A data folder on a drive that is not there: the start-up fails with the system's own text.
   if (!testing::headless_is_windows()) GTEST_SKIP() << "drive letters are Windows'";
-  for (const char* locale : {"C.UTF-8", "fr_FR.UTF-8", "zh_CN.UTF-8"}) {
+  // Driven from Linux, Wine takes its language from the locale; a Windows test process has one.
+  const bool driven_from_linux = std::filesystem::path::preferred_separator == '/';
+  std::vector<std::string> locales{"C.UTF-8"};
+  if (driven_from_linux) locales = {"C.UTF-8", "fr_FR.UTF-8", "zh_CN.UTF-8"};
+  for (const auto& locale : locales) {
     SCOPED_TRACE(locale);
-    testing::ChildProcess process({"env", std::string("LC_ALL=") + locale, std::string("LANG=") + locale,
-                                   testing::headless_path(), "--resources", testing::host_path(folders.resources),
-                                   "--data", "Q:\\quillmere-missing\\data"});
+    std::vector<std::string> command{testing::headless_path(), "--resources", testing::host_path(folders.resources),
+                                     "--data", "Q:\\quillmere-missing\\data"};
+    if (driven_from_linux) command.insert(command.begin(), {"env", "LC_ALL=" + locale, "LANG=" + locale});
+    testing::ChildProcess process(command);
     EXPECT_EQ(process.wait(std::chrono::seconds(30)), 1);
     std::string said = process.read_all_stderr();
     const std::string opening = "error while running Quillmere: ";
