@@ -23,8 +23,11 @@ async function open(route) {
   await waitForSite(page);
 }
 
-const visibleCards = (selector = '[data-catalog-grid]') =>
-  page.$$eval(`${selector} .app-card:not([hidden])`, (cards) => cards.map((c) => c.dataset.productId));
+// Filtering may wait for the search engine; read the cards once the grid has settled.
+const visibleCards = async (selector = '[data-catalog-grid]') => {
+  await page.waitForSelector(`${selector} .app-grid:not([aria-busy])`, { state: 'attached' });
+  return page.$$eval(`${selector} .app-card:not([hidden])`, (cards) => cards.map((c) => c.dataset.productId));
+};
 
 test('the English directory filters by category, platform and search, and clears an empty result', async () => {
   await page.evaluate(() => sessionStorage.clear()).catch(() => {});

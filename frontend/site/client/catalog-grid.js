@@ -55,6 +55,8 @@ export function CatalogGrid(root, listings, locale) {
     platformSelect.value = filters.platform;
     sortSelect.value = filters.sort;
     search.value = filters.search;
+    // The first search waits for the engine: say so until the cards match the filters.
+    list.setAttribute('aria-busy', 'true');
     const ranked = await ranking();
     if (turn !== applying) return;
     const found = ranked ? new Set(ranked) : null;
@@ -69,6 +71,7 @@ export function CatalogGrid(root, listings, locale) {
     }
     count.textContent = countText(root, shown, filters.platform);
     empty.hidden = shown > 0;
+    list.removeAttribute('aria-busy');
   }
 
   for (const tab of tabs) {
