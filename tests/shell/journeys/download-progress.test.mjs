@@ -134,7 +134,7 @@ test('a file that fails its digest is shown as a verification failure, and Downl
       status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted' });
     await page.click('button[data-view="downloads"]');
     const row = page.locator('#download-list .download-row');
-    assert.equal(await row.locator('.download-state').textContent(), 'Verification failed: the file did not match the catalog\'s SHA-256 and was deleted');
+    assert.equal(await row.locator('.download-state').textContent(), 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted');
     assert.deepEqual(await row.locator('.download-actions button').allTextContents(), ['Download again', 'Remove from list']);
   } finally {
     await shell.close();
