@@ -40,6 +40,26 @@ export function reloadStartPage() {
   frame.src = shell.browseUrl;
 }
 
+// The catalog's search, or the page's content where it has none; a page from another origin is
+// asked to move there itself.
+export function focusCatalogSearch() {
+  let doc = null;
+  try {
+    doc = frame.contentDocument;
+  } catch (_) {
+    doc = null;
+  }
+  frame.focus();
+  const target = doc && (doc.querySelector('input[data-filter="search"]') || doc.getElementById('main'));
+  if (target) {
+    target.focus();
+    return;
+  }
+  const address = frameAddress();
+  const origin = address ? originOf(address) : '';
+  if (frame.contentWindow && origin) frame.contentWindow.postMessage({ namespace: 'quillmere', type: 'focus-search' }, origin);
+}
+
 function frameAddress() {
   const address = frame.getAttribute('src') ? frame.src : '';
   return address === 'about:blank' ? '' : address;

@@ -732,6 +732,10 @@ for (const [code, [skipToContent, catalogLanguages]] of Object.entries(findingTe
   Object.assign(tables[code], { skipToContent, catalogLanguages });
 }
 
+// On Browse the one skip link leads into the catalog, to its search.
+const skipToSearchTexts = { en: 'Skip to search', zh: '跳到搜索', de: 'Zur Suche springen', fr: 'Aller à la recherche', ja: '検索へ移動', ko: '검색으로 건너뛰기' };
+for (const [code, skipToSearch] of Object.entries(skipToSearchTexts)) Object.assign(tables[code], { skipToSearch });
+
 // Uninstalls that finish, updates that install and downloads that stop: what the rows say.
 const journeyEndTexts = {
   en: {

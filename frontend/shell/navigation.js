@@ -2,7 +2,7 @@
 import { locales, text } from './locales.js';
 import { shell } from './state.js';
 import { hideToast, toastHasAction } from './toast.js';
-import { frame, loadFrameAddress, reloadStartPage } from './frame-link.js';
+import { frame, loadFrameAddress, reloadStartPage, focusCatalogSearch } from './frame-link.js';
 import { renderDownloads, markFailuresSeen } from './downloads-view.js';
 import { renderInstalls } from './installed-view.js';
 
@@ -15,8 +15,23 @@ function breadcrumbKey() {
   return shell.currentView === 'browse' ? 'browseSoftware' : shell.currentView;
 }
 
+// On Browse the skip link leads to the catalog's search; elsewhere to the view's content.
+const skipLink = document.querySelector('.skip-link');
+function renderSkipLink() {
+  const key = shell.currentView === 'browse' ? 'skipToSearch' : 'skipToContent';
+  skipLink.dataset.i18n = key;
+  skipLink.textContent = text(key);
+}
+
+export function skipToContent(event) {
+  if (shell.currentView !== 'browse') return;
+  event.preventDefault();
+  focusCatalogSearch();
+}
+
 // On Browse the breadcrumb also names the product page that the frame shows.
 export function renderBreadcrumb() {
+  renderSkipLink();
   const key = breadcrumbKey();
   breadcrumb.dataset.i18n = key;
   breadcrumb.textContent = shell.currentView === 'browse' && shell.shownProduct ? `${text(key)} / ${shell.shownProduct}` : text(key);

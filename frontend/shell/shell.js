@@ -3,7 +3,7 @@
 import { shell, storeSessionPlatform, operationError } from './state.js';
 import { text } from './locales.js';
 import { showToast, failureToast } from './toast.js';
-import { navButtons, setView, renderLocale, setLocale, switchPane } from './navigation.js';
+import { navButtons, setView, renderLocale, setLocale, switchPane, skipToContent } from './navigation.js';
 import {
   frame, handleFrameMessage, installBrowserDownloadInterceptor, publishDownloadStates, publishInstallStates
 } from './frame-link.js';
@@ -18,6 +18,7 @@ const languageSelect = document.getElementById('settings-language-select');
 function attachHandlers() {
   const bridge = shell.bridge;
   document.addEventListener('keydown', switchPane);
+  document.querySelector('.skip-link').addEventListener('click', skipToContent);
   for (const button of navButtons) {
     button.addEventListener('click', () => {
       setView(button.dataset.view);
