@@ -37,7 +37,9 @@ export const DOWNLOAD_LABELS = {
     installedVersion: 'Installed {version}',
     updateTo: 'Update to {version}',
     installedBadge: 'Installed',
-    updateBadge: 'Update'
+    updateBadge: 'Update',
+    openAppFolder: 'Open folder',
+    uninstall: 'Uninstall'
   },
   zh: {
     queued: '排队中',
@@ -73,7 +75,9 @@ export const DOWNLOAD_LABELS = {
     installedVersion: '已安装 {version}',
     updateTo: '更新到 {version}',
     installedBadge: '已安装',
-    updateBadge: '可更新'
+    updateBadge: '可更新',
+    openAppFolder: '打开文件夹',
+    uninstall: '卸载'
   },
   de: {
     queued: 'In der Warteschlange',
@@ -109,7 +113,9 @@ export const DOWNLOAD_LABELS = {
     installedVersion: '{version} installiert',
     updateTo: 'Auf {version} aktualisieren',
     installedBadge: 'Installiert',
-    updateBadge: 'Update'
+    updateBadge: 'Update',
+    openAppFolder: 'Ordner öffnen',
+    uninstall: 'Deinstallieren'
   },
   fr: {
     queued: 'En file d\'attente',
@@ -145,7 +151,9 @@ export const DOWNLOAD_LABELS = {
     installedVersion: '{version} installée',
     updateTo: 'Mettre à jour vers {version}',
     installedBadge: 'Installé',
-    updateBadge: 'Mise à jour'
+    updateBadge: 'Mise à jour',
+    openAppFolder: 'Ouvrir le dossier',
+    uninstall: 'Désinstaller'
   },
   ja: {
     queued: '待機中',
@@ -181,7 +189,9 @@ export const DOWNLOAD_LABELS = {
     installedVersion: '{version} をインストール済み',
     updateTo: '{version} に更新',
     installedBadge: 'インストール済み',
-    updateBadge: '更新あり'
+    updateBadge: '更新あり',
+    openAppFolder: 'フォルダーを開く',
+    uninstall: 'アンインストール'
   },
   ko: {
     queued: '대기 중',
@@ -217,7 +227,9 @@ export const DOWNLOAD_LABELS = {
     installedVersion: '{version} 설치됨',
     updateTo: '{version}(으)로 업데이트',
     installedBadge: '설치됨',
-    updateBadge: '업데이트'
+    updateBadge: '업데이트',
+    openAppFolder: '폴더 열기',
+    uninstall: '제거'
   }
 };
 

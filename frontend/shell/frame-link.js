@@ -5,7 +5,8 @@ import { shell, storeSessionPlatform, errorText, operationError } from './state.
 import { composeFrameAddress, originOf, isPackageUrl } from './frame-address.js';
 import { describeFailure } from './failure-wording.js';
 import { showToast, failureToast } from './toast.js';
-import { setLocale, renderBreadcrumb, switchPane } from './navigation.js';
+import { setLocale, setView, renderBreadcrumb, switchPane } from './navigation.js';
+import { refreshInstalls, uninstallFromPage } from './installed-view.js';
 import { launchReadyInstall, reloadDownloads } from './downloads-view.js';
 import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
 
@@ -214,6 +215,14 @@ export function handleFrameMessage(event) {
         ? data.title.trim().slice(0, 80) : '';
       renderBreadcrumb();
       break;
+    case 'request-open-folder':
+      if (typeof data.productId === 'string') {
+        shell.bridge.openInstallFolder(data.productId).catch(failureToast('openAppFolderFailed'));
+      }
+      break;
+    case 'request-uninstall':
+      if (typeof data.productId === 'string') uninstallFromFrame(data.productId);
+      break;
     case 'request-download':
       if (typeof data.productId === 'string'
         && ['windows', 'macos', 'android'].includes(data.platform)
@@ -224,6 +233,12 @@ export function handleFrameMessage(event) {
     default:
       break;
   }
+}
+
+async function uninstallFromFrame(productId) {
+  setView('installed');
+  await refreshInstalls();
+  uninstallFromPage(productId);
 }
 
 function choosePlatform(value) {

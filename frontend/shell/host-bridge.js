@@ -51,6 +51,8 @@
     completeUninstall: (productId) => call('complete_uninstall', { productId }),
     removeInstallRecord: (productId) => call('remove_install_record', { productId }),
     openDownloadsFolder: () => call('open_downloads_folder'),
+    // The folder of a recorded app (the one holding it, when its executable was recorded).
+    openInstallFolder: (productId) => call('open_install_folder', { productId }),
     openOpenSourceNotices: () => call('open_open_source_notices'),
     // A link to another site, in the system's browser; only https is accepted.
     openUrl: (url) => call('open_url', { url }),

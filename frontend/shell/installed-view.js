@@ -208,3 +208,14 @@ async function removeInstall(record) {
   }
   await refreshInstalls();
 }
+
+// A product page's Uninstall: the app's row takes over, so the keyboard, the progress and the
+// outcome are all in one place; it runs the recorded uninstaller or offers Mark as uninstalled.
+export function uninstallFromPage(productId) {
+  const record = shell.lastInstalls.find((item) => item.productId === productId);
+  const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === productId);
+  if (!record || !row) return;
+  const action = record.uninstallerPath ? 'openUninstaller' : 'markUninstalled';
+  row.querySelector(`[data-action="${action}"]`)?.focus();
+  if (record.uninstallerPath) runUninstaller(record);
+}

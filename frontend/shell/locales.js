@@ -732,6 +732,13 @@ for (const [code, [skipToContent, catalogLanguages]] of Object.entries(findingTe
   Object.assign(tables[code], { skipToContent, catalogLanguages });
 }
 
+// A product page's Open folder, for an app recorded as installed.
+const appFolderTexts = {
+  en: 'The app’s folder could not be opened.', zh: '无法打开该应用的文件夹。', de: 'Der Ordner der App konnte nicht geöffnet werden.',
+  fr: 'Le dossier de l’application n’a pas pu être ouvert.', ja: 'アプリのフォルダーを開けませんでした。', ko: '앱 폴더를 열 수 없습니다.'
+};
+for (const [code, openAppFolderFailed] of Object.entries(appFolderTexts)) Object.assign(tables[code], { openAppFolderFailed });
+
 // On Browse the one skip link leads into the catalog, to its search.
 const skipToSearchTexts = { en: 'Skip to search', zh: '跳到搜索', de: 'Zur Suche springen', fr: 'Aller à la recherche', ja: '検索へ移動', ko: '검색으로 건너뛰기' };
 for (const [code, skipToSearch] of Object.entries(skipToSearchTexts)) Object.assign(tables[code], { skipToSearch });

@@ -5,6 +5,7 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/package_eligibility.hpp"
 #include "host/commands/choose_path.hpp"
+#include "host/commands/open_install_folder.hpp"
 #include "host/commands/open_url.hpp"
 #include "host/config/app_config.hpp"
 #include "host/config/site_url.hpp"
@@ -111,6 +112,11 @@ std::vector<Command> command_table() {
          auto removed = remove_install_record(c.app, c.state, a.text("productId"));
          if (!removed) return fail(removed.error());
          return *removed;
+       }},
+      {"open_install_folder", Runs::Inline, {kProductId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         if (auto done = open_install_folder(c.app, c.state, a.text("productId")); !done) return fail(done.error());
+         return nullptr;
        }},
       {"open_downloads_folder", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {

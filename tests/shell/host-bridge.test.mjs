@@ -29,7 +29,8 @@ const methods = [
   ['removeInstallRecord', ['tool'], 'remove_install_record', { productId: 'tool' }],
   ['openDownloadsFolder', [], 'open_downloads_folder', null],
   ['openOpenSourceNotices', [], 'open_open_source_notices', null],
-  ['openUrl', ['https://example.org/'], 'open_url', { url: 'https://example.org/' }]
+  ['openUrl', ['https://example.org/'], 'open_url', { url: 'https://example.org/' }],
+  ['openInstallFolder', ['tool'], 'open_install_folder', { productId: 'tool' }]
 ];
 
 test('each bridge method calls its host command with camel-case arguments', async () => {

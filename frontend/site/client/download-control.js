@@ -33,6 +33,7 @@ export function DownloadButton(root, product) {
     feedback: '',
   };
   const status = statusArea(root, button);
+  const uninstall = uninstallButton(button, () => postToParent('request-uninstall', { productId: product.id, platform: state.platform }));
 
   // What the program reported for the chosen platform: null off the desktop surface or when
   // nothing changes the plain download button.
@@ -79,6 +80,7 @@ export function DownloadButton(root, product) {
       else button.prepend(fresh);
     }
     feedback.textContent = state.feedback;
+    uninstall.show(reported ? reported.uninstall : '');
     status.show(reported || null);
   }
 
@@ -111,6 +113,10 @@ export function DownloadButton(root, product) {
       postToParent('request-download', members);
       return;
     }
+    if (state.action === 'open-folder') {
+      postToParent('request-open-folder', { productId: product.id, platform: state.platform });
+      return;
+    }
     if (state.action === 'none') return;
     const url = choosePackage(product, state.platform, state.architecture)?.url;
     if (url) {
@@ -130,6 +136,29 @@ export function DownloadButton(root, product) {
   render();
 }
 
+// Beside an installed product's Open folder: Uninstall, which the program runs from its
+// Installed view. Built on first use, so pages outside the program never have it.
+function uninstallButton(button, onClick) {
+  let second = null;
+  return {
+    show(label) {
+      if (!label) {
+        if (second) second.hidden = true;
+        return;
+      }
+      if (!second) {
+        second = document.createElement('button');
+        second.type = 'button';
+        second.className = 'secondary-button uninstall-button';
+        second.addEventListener('click', onClick);
+        button.after(second);
+      }
+      second.textContent = label;
+      second.hidden = false;
+    },
+  };
+}
+
 // Below the button: a bar while the program downloads or checks the package, and one line saying
 // what happened. The bar is built on first use; pages outside the program never show it.
 function statusArea(root, button) {
@@ -144,7 +173,7 @@ function statusArea(root, button) {
     line = document.createElement('span');
     line.className = 'download-status-text';
     area.append(meter, line);
-    button.after(area);
+    (root.querySelector('.uninstall-button') ?? button).after(area);
   }
   return {
     show(view) {

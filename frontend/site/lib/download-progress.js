@@ -37,9 +37,9 @@ function relevantDownload(download, version) {
 }
 
 // Answers null when nothing the program reported changes the plain download button. Otherwise:
-// { state, label, icon, action ('none', 'install', 'retry' or 'download'), disabled, status,
+// { state, label, icon, action ('none', 'install', 'retry', 'download' or 'open-folder'), disabled, status,
 // statusKind ('progress', 'info' or 'error'), meter: { value, max } or null (indeterminate
-// when value is null) }.
+// when value is null), uninstall: the label of a second button, for an installed product }.
 export function progressView({ download = null, installed = null, version = '', labels }) {
   const current = relevantDownload(download, version);
   const upToDate = installed && !installed.latestVersion;
@@ -67,7 +67,11 @@ export function progressView({ download = null, installed = null, version = '', 
     }
   }
   if (upToDate) {
-    return { ...base, state: 'installed', action: 'none', disabled: true, icon: 'package-check', label: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }) };
+    // Installed and current: what is left to do is open its folder or uninstall it.
+    return {
+      ...base, state: 'installed', action: 'open-folder', icon: 'folder', label: labels.openAppFolder,
+      status: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }), uninstall: labels.uninstall,
+    };
   }
   if (current?.state === 'ready') {
     return { ...base, state: 'ready', action: 'install', icon: 'package-check', label: labels.install, status: labels.pageVerified };

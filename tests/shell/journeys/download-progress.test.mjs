@@ -201,8 +201,54 @@ test('an installed older version is offered its update, which downloads through 
     await homeAgain.waitForSelector(`.app-card[data-product-id="${PRODUCT}"] .install-badge[data-kind="installed"]`);
     assert.equal(await homeAgain.textContent(`.app-card[data-product-id="${PRODUCT}"] .install-badge`), 'Installed');
     const updated = await openProductPage(page);
-    await updated.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.includes('Installed'));
-    assert.deepEqual(await control(updated), { button: `Installed v${listing.release.version}`, enabled: false, status: '', meter: null });
+    await updated.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.includes('Open folder'));
+    assert.deepEqual(await control(updated), { button: 'Open folder', enabled: true, status: `Installed v${listing.release.version}`, meter: null });
+    await installedPageActions(page, updated);
+  } finally {
+    await shell.close();
+  }
+});
+
+// An installed product's page offers its folder and its uninstall, not a dead button.
+async function installedPageActions(page, frame) {
+  await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
+  await frame.click('div.download-control button.primary-button');
+  await waitForCall(page, 'open_install_folder');
+  assert.deepEqual((await hostCalls(page, 'open_install_folder')).map((call) => call.args), [{ productId: PRODUCT }]);
+  const uninstall = frame.locator('div.download-control button.uninstall-button');
+  assert.equal(await uninstall.textContent(), 'Uninstall');
+  await uninstall.focus();
+  await page.keyboard.press('Enter');
+  // The app's row takes over, with the keyboard on the action that finishes the uninstall.
+  await page.waitForFunction(() => !document.querySelector('[data-panel="installed"]').hidden
+    && document.activeElement?.dataset.action === 'markUninstalled');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('[data-row-key]').dataset.rowKey), PRODUCT);
+}
+
+test('an installed app with an uninstaller is uninstalled from its product page through its row', async () => {
+  const installed = {
+    id: 'a5a1d1e0-0000-4000-8000-000000000002', productId: PRODUCT, name: listing.name, version: listing.release.version, platform: 'windows',
+    packagePath: '/downloads/npp.exe', installLocation: '/apps/npp', uninstallerPath: '/apps/npp/uninstall.exe', installedAt: '1765000000'
+  };
+  const shell = await openShell(harness, {
+    answers: {
+      list_installs: [{ value: [installed] }, { value: [installed] }, { value: [] }],
+      open_uninstaller: { value: { finished: true, uninstalled: true } },
+      open_install_folder: { reject: 'The recorded installation location no longer exists.' }
+    }
+  });
+  const { page } = shell;
+  try {
+    const frame = await openProductPage(page);
+    await frame.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.includes('Open folder'));
+    await frame.click('div.download-control button.primary-button');
+    await page.waitForFunction(() => document.getElementById('toast').classList.contains('visible'));
+    assert.equal(await page.textContent('#toast'), 'The app’s folder could not be opened. The recorded installation location no longer exists.');
+    await frame.click('div.download-control button.uninstall-button');
+    await waitForCall(page, 'open_uninstaller');
+    assert.deepEqual((await hostCalls(page, 'open_uninstaller')).map((call) => call.args), [{ productId: PRODUCT }]);
+    await page.waitForSelector('#installed-list .empty-state');
+    assert.equal(await page.textContent('#toast'), 'Uninstallation recorded.');
   } finally {
     await shell.close();
   }
