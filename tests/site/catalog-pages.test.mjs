@@ -51,6 +51,19 @@ test('the English directory filters by category, platform and search, and clears
   await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
   assert.deepEqual(await visibleCards(), []);
   assert.equal(await page.isVisible('text=No apps match those filters.'), true);
+  // Nothing found still offers the closest names and a category to look through.
+  assert.equal(await page.$$eval('[data-suggest-names] button', (names) => names.length), 3);
+  const closest = await page.textContent('[data-suggest-names] button >> nth=0');
+  await page.click('[data-suggest-names] button >> nth=0');
+  assert.equal(await page.inputValue('input[data-filter="search"]'), closest);
+  assert.ok((await visibleCards()).length >= 1, `${closest} is found`);
+  await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
+  await visibleCards();
+  await page.click('[data-suggest-category]');
+  assert.equal(await page.inputValue('input[data-filter="search"]'), '');
+  assert.equal(await page.$$eval('.tab[aria-pressed="true"]', (tabs) => tabs.length), 1);
+  await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
+  await visibleCards();
   await page.click('button[data-clear-filters]');
   assert.equal((await visibleCards()).length, 7);
   assert.deepEqual([await page.inputValue('select[data-filter="platform"]'), await page.inputValue('input[data-filter="search"]')], ['all', '']);
@@ -68,6 +81,12 @@ test('on the desktop surface the home grid follows the machine’s platform and 
   assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.platform')]), ['desktop', 'windows']);
   await page.selectOption('select[data-filter="platform"]', 'all');
   assert.equal((await visibleCards()).length, 7);
+  // Clear filters goes back to the machine's platform, not to every platform.
+  await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
+  await visibleCards();
+  await page.click('button[data-clear-filters]');
+  assert.equal(await page.inputValue('select[data-filter="platform"]'), 'windows');
+  assert.equal((await visibleCards()).length, 4);
   await page.evaluate(() => sessionStorage.clear());
 });
 

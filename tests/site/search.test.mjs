@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { searchEngineModule } from '../../frontend/site/generator/generate-site.mjs';
-import { createCatalogSearch, tokenize } from '../../frontend/site/lib/search.js';
+import { createCatalogSearch, suggestListings, tokenize } from '../../frontend/site/lib/search.js';
 import { gridListing, sortListings } from '../../frontend/site/lib/catalog-filters.js';
 import { STRINGS } from '../../frontend/site/generator/strings.mjs';
 
@@ -41,6 +41,37 @@ test('searches rank names first, forgive typos and take words in any order', () 
     assert.deepEqual(ids.slice(0, first.length), first, `${locale} "${query}" ranks ${ids.join(', ')}`);
     for (const id of among) assert.ok(ids.includes(id), `${locale} "${query}" misses ${id}: ${ids.join(', ')}`);
   }
+});
+
+test('kinds of app count: a word in a listing’s line, category or features finds it beside the full matches', () => {
+  // [locale, query, first result, listings that must be among the results]
+  const cases = [
+    ['en', 'text editor', 'github-notepad-plus-plus', ['github-vscodium', 'github-marktext']],
+    ['en', 'editor', null, ['github-vscodium', 'github-marktext', 'github-notepad-plus-plus', 'github-shotcut', 'github-pinta']],
+    ['en', 'utilities', null, catalog.filter((p) => p.category === 'Utilities').map((p) => p.id)],
+    // Ideograph pairs rank without all being required: more than the one listing holding every pair.
+    ['zh', '文本编辑器', null, ['github-notepad-plus-plus', 'github-marktext', 'github-vscodium', 'github-notesnook']],
+    ['zh', '视频转换', 'github-handbrake', ['github-shotcut']],
+  ];
+  for (const [locale, query, first, among] of cases) {
+    const ids = searches[locale](query);
+    if (first) assert.equal(ids[0], first, `${locale} "${query}" ranks ${ids.join(', ')}`);
+    for (const id of among) assert.ok(ids.includes(id), `${locale} "${query}" misses ${id}: ${ids.join(', ')}`);
+  }
+  // A listing holding more of the pairs comes before one holding fewer.
+  const editors = searches.zh('文本编辑器');
+  assert.ok(editors.indexOf('github-notesnook') < editors.indexOf('github-shotcut'), editors.join(', '));
+});
+
+test('a search that finds nothing suggests the closest names and the closest one’s category', () => {
+  assert.deepEqual(searches.en('7zip'), []);
+  const listings = catalog.map((p) => gridListing(p, 'en'));
+  const found = suggestListings('7zip', listings);
+  assert.equal(found.names.length, 3);
+  assert.equal(found.category, catalog.find((p) => p.id === found.names[0].id).category);
+  assert.equal(suggestListings('notpad', listings).names[0].id, 'github-notepad-plus-plus');
+  assert.equal(suggestListings('vscode', listings).names[0].id, 'github-vscodium');
+  assert.equal(suggestListings('思源', catalog.map((p) => gridListing(p, 'zh'))).names[0].id, 'github-siyuan');
 });
 
 test('a search with no listing holding every word falls back to the best partial matches; nonsense finds nothing', () => {

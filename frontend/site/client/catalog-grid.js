@@ -1,7 +1,7 @@
 // The catalog grid of the home page and the directory (CatalogGrid): category chips, the
 // platform filter with the machine's architecture, ranked search and the sort control.
 import { ALL_CATEGORIES, ALL_PLATFORMS, passesCatalogFilters, isAndroidOnlyFor, sortListings } from '../lib/catalog-filters.js';
-import { createCatalogSearch } from '../lib/search.js';
+import { createCatalogSearch, suggestListings } from '../lib/search.js';
 import { platformLabel } from '../lib/catalog.js';
 import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } from './storage.js';
 
@@ -28,9 +28,12 @@ export function CatalogGrid(root, listings, locale) {
   const search = root.querySelector('input[data-filter="search"]');
   const count = root.querySelector('[data-grid-count]');
   const empty = root.querySelector('[data-grid-empty]');
+  const suggest = root.querySelector('[data-grid-suggest]');
   const filters = { category: ALL_CATEGORIES, platform: ALL_PLATFORMS, search: '', sort: 'relevance' };
   let architecture = null;
   let searchListings = null;
+  // What Clear filters goes back to: inside the program, the machine's own platform.
+  let machinePlatform = ALL_PLATFORMS;
 
   const surface = currentSurface();
   if (surface.isDesktop) {
@@ -38,6 +41,7 @@ export function CatalogGrid(root, listings, locale) {
     if (surface.platform) {
       writeSession(PLATFORM_KEY, surface.platform);
       filters.platform = surface.platform;
+      machinePlatform = surface.platform;
     }
     architecture = surface.architecture;
   }
@@ -71,6 +75,7 @@ export function CatalogGrid(root, listings, locale) {
     }
     count.textContent = countText(root, shown, filters.platform);
     empty.hidden = shown > 0;
+    showSuggestions(shown === 0 && filters.search.trim() ? suggestListings(filters.search, shownListings) : null);
     list.removeAttribute('aria-busy');
   }
 
@@ -93,9 +98,37 @@ export function CatalogGrid(root, listings, locale) {
     apply();
   });
   root.querySelector('[data-clear-filters]').addEventListener('click', () => {
-    Object.assign(filters, { category: ALL_CATEGORIES, platform: ALL_PLATFORMS, search: '' });
+    Object.assign(filters, { category: ALL_CATEGORIES, platform: machinePlatform, search: '' });
     apply();
   });
+
+  // An empty search offers the closest names and the closest one's category to try instead.
+  function showSuggestions(found) {
+    suggest.hidden = !found || found.names.length === 0;
+    if (suggest.hidden) return;
+    const names = suggest.querySelector('[data-suggest-names]');
+    names.replaceChildren(...found.names.map(({ name }) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'link-button';
+      button.textContent = name;
+      button.addEventListener('click', () => {
+        filters.search = name;
+        apply();
+      });
+      return button;
+    }));
+    const category = suggest.querySelector('[data-suggest-category]');
+    const tab = tabs.find((item) => item.dataset.category === found.category);
+    category.hidden = !tab;
+    if (tab) {
+      category.textContent = suggest.dataset.showCategory.replace('{category}', tab.textContent.trim());
+      category.onclick = () => {
+        Object.assign(filters, { category: found.category, search: '' });
+        apply();
+      };
+    }
+  }
   apply();
   // Ready before the first keystroke, without holding up the first paint.
   const idle = window.requestIdleCallback ?? ((run) => setTimeout(run, 200));

@@ -94,6 +94,8 @@ export function catalogGrid(ctx, locale, products, headingId) {
   ${cardList(ctx, locale, products, { inGrid: true })}
   <div class="grid-empty" data-grid-empty hidden>
     <p>${t.empty}</p>
+    <p class="grid-suggest" data-grid-suggest data-show-category="${t.showCategory}" hidden><span>${t.closestNames}</span> <span data-suggest-names></span>
+      <button type="button" class="link-button" data-suggest-category></button></p>
     <button type="button" class="secondary-button" data-clear-filters>${t.clearFilters}</button>
   </div>
   ${jsonScript('data-grid-listings', listings)}

@@ -20,6 +20,7 @@ export function gridListing(product, locale, categoryLabel = (c) => c) {
     category: product.category ?? '',
     categoryLabel: categoryLabel(product.category),
     description: locale === 'zh' && zh.description ? zh.description : product.description ?? '',
+    features: (locale === 'zh' && Array.isArray(zh.features) ? zh.features : product.features ?? []).join(' '),
     released: product.release?.releaseDate ?? '',
     platforms: product.platforms ?? [],
     apk: hasAndroidApk(product),
