@@ -129,6 +129,24 @@ test('the carousel moves through its items and wraps at both ends', async () => 
   assert.deepEqual(rebound, [undefined, undefined, '06']);
 });
 
+test('Chinese pages show the Chinese taglines and say which listings have no Chinese text', async () => {
+  await open('zh/software/');
+  const cards = await page.$$eval('.app-card', (all) => Object.fromEntries(all.map((card) => {
+    const line = card.querySelector('.app-card-line');
+    return [card.dataset.productId, [line.textContent, line.lang, card.querySelector('[data-english-only]')?.textContent ?? null]];
+  })));
+  assert.deepEqual(cards['ostrel-sketch-board'], ['一句话介绍速写板。', '', null]);
+  assert.deepEqual(cards['quillmere-ledger'], ['Quillmere Ledger in one line.', 'en', '暂无中文介绍'], 'a translation without a tagline');
+  assert.deepEqual(cards['github-inkwell'], ['Inkwell in one line.', 'en', '暂无中文介绍'], 'no translation at all');
+  await open('zh/apps/github-inkwell/');
+  assert.equal(await page.textContent('[data-english-only]'), '此应用暂无中文介绍，以下介绍为英文。');
+  await open('zh/apps/ostrel-sketch-board/');
+  assert.equal(await page.textContent('.product-line'), '一句话介绍速写板。');
+  assert.equal(await page.$('[data-english-only]'), null);
+  await open('software/');
+  assert.equal(await page.$('[data-english-only]'), null, 'English pages have nothing to mark');
+});
+
 test('the Chinese pages show translations, Chinese labels and the same filters', async () => {
   await open('zh/index.html?surface=desktop&platform=windows&architecture=arm64');
   assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN');

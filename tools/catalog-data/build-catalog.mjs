@@ -96,7 +96,7 @@ function githubEntry(note) {
   if (note.zh) {
     entry.translations = {
       en: { name: note.name, readme },
-      zh: { name: note.zh.name, readme: composeReadme('zh', note.zh, byPlatform, project), description: note.zh.description, features: note.zh.features },
+      zh: { name: note.zh.name, line: note.zh.line, readme: composeReadme('zh', note.zh, byPlatform, project), description: note.zh.description, features: note.zh.features },
     };
   }
   return entry;
@@ -128,7 +128,7 @@ function publisherSiteEntry(note) {
     membership: 'excluded',
     translations: {
       en: { name: note.name, readme },
-      zh: { name: note.zh.name, readme: composeReadme('zh', note.zh, {}, { pageUrl: note.pageUrl }), description: note.zh.description, features: note.zh.features },
+      zh: { name: note.zh.name, line: note.zh.line, readme: composeReadme('zh', note.zh, {}, { pageUrl: note.pageUrl }), description: note.zh.description, features: note.zh.features },
     },
   };
 }

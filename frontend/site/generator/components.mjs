@@ -2,7 +2,7 @@
 import { html, raw } from './html.mjs';
 import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
-import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
+import { getProductLogo, productTranslation, productLine, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
 import { gridListing, SORTS } from '../lib/catalog-filters.js';
 import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
@@ -32,8 +32,15 @@ export function logoMarkup(ctx, product, className, { inlineWordmark = false } =
   return html`<img class="${className}" src="${assetUrl(ctx.prefix, logo.src)}" alt="" width="48" height="48">`;
 }
 
+// A tagline that has no text in the page's language is marked as English, and the card says so.
+export function lineMarkup(className, { line, translated }) {
+  return translated ? html`<p class="${className}">${line}</p>` : html`<p class="${className}" lang="en">${line}</p>`;
+}
+
 export function appCard(ctx, locale, product, { inGrid = false } = {}) {
   const name = productTranslation(product, locale).name;
+  const tagline = productLine(product, locale);
+  const englishOnly = !tagline.translated && STRINGS[locale].englishOnly;
   const logo = getProductLogo(product);
   const filled = logo.kind === 'publisher-logo';
   return html`<li class="app-card" data-product-id="${product.id}">
@@ -46,8 +53,8 @@ export function appCard(ctx, locale, product, { inGrid = false } = {}) {
         ${filled || logo.kind === 'generated-wordmark' ? '' : logoMarkup(ctx, product, 'app-icon', { inlineWordmark: true })}
         <div><h3>${name}</h3><p class="app-card-publisher">${product.publisher}</p></div>
       </div>
-      <p class="app-card-line">${product.line}</p>
-      <p class="app-card-meta"><span class="chip">${categoryLabel(locale, product.category)}</span><span>${platformsText(product)}</span>${inGrid ? html`<span class="badge" data-android-only hidden>${STRINGS[locale].androidOnly}</span>` : ''}</p>
+      ${lineMarkup('app-card-line', tagline)}
+      <p class="app-card-meta"><span class="chip">${categoryLabel(locale, product.category)}</span><span>${platformsText(product)}</span>${inGrid ? html`<span class="badge" data-android-only hidden>${STRINGS[locale].androidOnly}</span>` : ''}${englishOnly ? html`<span class="badge badge-english" data-english-only>${englishOnly}</span>` : ''}</p>
     </div>
   </a>
 </li>`;
@@ -106,7 +113,7 @@ export function heroCarousel(ctx, locale, products) {
   const t = STRINGS[locale];
   const items = products.map((p) => ({
     name: productTranslation(p, locale).name,
-    line: p.line,
+    line: productLine(p, locale).line,
     category: categoryLabel(locale, p.category),
     platforms: platformsText(p),
     slug: p.slug,

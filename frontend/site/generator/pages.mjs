@@ -3,8 +3,8 @@ import { html, raw, safeHref } from './html.mjs';
 import { page, pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS } from './strings.mjs';
 import { renderReadme } from './readme.mjs';
-import { productTranslation, platformLabel, collectionOf, versionLabel } from '../lib/catalog.js';
-import { catalogGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText } from './components.mjs';
+import { productTranslation, productLine, platformLabel, collectionOf, versionLabel } from '../lib/catalog.js';
+import { catalogGrid, heroCarousel, cardList, downloadControl, logoMarkup, categoryLabel, platformsText, lineMarkup } from './components.mjs';
 import { fixedPages } from './fixed-pages.mjs';
 import { packageList } from './package-list.mjs';
 
@@ -103,6 +103,7 @@ function factRow(label, value) {
 function productPage(ctx, loc, product) {
   const t = STRINGS[loc];
   const tr = productTranslation(product, loc);
+  const tagline = productLine(product, loc);
   const source = product.source ?? {};
   const readmeHtml = renderReadme(tr.readme, { base: safeHref(source.readmeUrl) ?? safeHref(source.repositoryUrl) ?? safeHref(source.pageUrl), prefix: ctx.prefix });
   const release = product.release ?? {};
@@ -125,7 +126,8 @@ function productPage(ctx, loc, product) {
       <p class="eyebrow"><a href="${pageUrl(ctx.prefix, loc, 'software/')}">${t.nav.software}</a> · ${categoryLabel(loc, product.category)}</p>
       <h1>${tr.name}</h1>
       <p class="product-publisher">${t.product.by} <a href="${pageUrl(ctx.prefix, loc, `software/publishers/${encodeURIComponent(publisherSlug(product.publisher))}/`)}">${product.publisher}</a></p>
-      <p class="product-line">${product.line}</p>
+      ${lineMarkup('product-line', tagline)}
+      ${!tagline.translated && t.englishOnlyNote ? html`<p class="product-english-only" data-english-only>${t.englishOnlyNote}</p>` : ''}
     </div>
     <section class="download-panel" aria-label="${t.product.downloadArea}">
       ${downloadControl(product, loc)}
@@ -161,7 +163,7 @@ function productPage(ctx, loc, product) {
 </article>`;
   return {
     path: `apps/${product.slug}/index.html`,
-    html: page(ctx, { locale: loc, title: tr.name, description: product.line, current: 'software', counterpart: `apps/${product.slug}/`, body }),
+    html: page(ctx, { locale: loc, title: tr.name, description: tagline.line, current: 'software', counterpart: `apps/${product.slug}/`, body }),
   };
 }
 

@@ -1,7 +1,7 @@
 // What a catalog grid knows about each listing, and which listings its filters let through.
 // The generator writes one grid listing per card into the page, so the page needs neither
 // the catalog nor the packages to filter and search.
-import { hasAndroidApk, hostWindowsPackage, productTranslation } from './catalog.js';
+import { hasAndroidApk, hostWindowsPackage, productTranslation, productLine } from './catalog.js';
 
 export const ALL_CATEGORIES = 'All apps';
 export const ALL_PLATFORMS = 'all';
@@ -13,10 +13,12 @@ export function gridListing(product, locale, categoryLabel = (c) => c) {
   return {
     id: product.id,
     name,
-    // The other language's name, so either finds the listing; the tagline stays English.
+    // The other language's name, so either finds the listing.
     otherName: locale === 'zh' ? product.name : zh.name ?? '',
     publisher: product.publisher ?? '',
-    line: product.line ?? '',
+    line: productLine(product, locale).line,
+    // Likewise the other language's tagline.
+    otherLine: locale === 'zh' ? product.line ?? '' : zh.line ?? '',
     category: product.category ?? '',
     categoryLabel: categoryLabel(product.category),
     description: locale === 'zh' && zh.description ? zh.description : product.description ?? '',

@@ -71,6 +71,14 @@ export function productTranslation(product, locale) {
   return { name: product?.name ?? '', readme: product?.source?.readme ?? '' };
 }
 
+// The listing's tagline in the locale: the translation's own line when it has one, otherwise
+// the English line, marked as not translated so that the page can say so.
+export function productLine(product, locale) {
+  const own = product?.translations?.[locale]?.line;
+  if (typeof own === 'string' && own.trim()) return { line: own, translated: true };
+  return { line: product?.line ?? '', translated: locale === 'en' };
+}
+
 export function collectionOf(product) {
   return product?.source?.kind ?? null;
 }

@@ -2,7 +2,7 @@
 // is handed in, so the generator, the page and the tests share one set of rules.
 
 // A name match outranks everything else; the description only breaks ties among weak hits.
-const FIELD_BOOSTS = { name: 8, otherName: 6, publisher: 3, line: 2.5, category: 2, categoryLabel: 2, features: 1.5, description: 1 };
+const FIELD_BOOSTS = { name: 8, otherName: 6, publisher: 3, line: 2.5, category: 2, categoryLabel: 2, features: 1.5, otherLine: 1, description: 1 };
 export const SEARCH_FIELDS = Object.keys(FIELD_BOOSTS);
 // What a listing is, in its own short words: a query word found here says what kind of app it is
 // ("editor"), so a listing that has it is worth showing even without the query's other words.

@@ -24,6 +24,7 @@ export default {
   ],
   zh: {
     name: 'GitJournal 手机笔记',
+    line: '保存在你自己掌控的 Git 仓库中的手机笔记。',
     description: 'GitJournal 是一款手机笔记应用，它把每条笔记保存为 Git 仓库中的 Markdown 文件。笔记可与任意 Git 托管服务同步，每次修改的完整历史都会随之保留。\n\n由于笔记就是普通文件，你同样可以在电脑上的编辑器或 Git 托管网站上打开它们。',
     features: ['以纯文件形式保存在 Git 仓库中的 Markdown 笔记', '通过 SSH 与任意 Git 托管服务同步', '日记、清单和普通笔记等类型', '标签、笔记间链接和全文搜索', '离线可用，恢复连接后自动同步'],
   },

@@ -26,6 +26,7 @@ export default {
   ],
   zh: {
     name: 'MarkText 编辑器',
+    line: '简洁的 Markdown 编辑器，边输入边排版。',
     description: 'MarkText 在你书写时就按最终效果显示 Markdown：标题、列表、表格和图片会就地渲染，只有光标所在处才显示原始语法。\n\n专注模式和打字机模式让注意力停留在当前段落，完成的文档可以导出为 HTML 或 PDF。',
     features: ['输入时实时渲染 Markdown', '表格、任务列表、数学公式和图表', '可直接编辑原始文本的源代码模式', '专注模式和打字机模式，写作不受打扰', '可选主题导出为 HTML 和 PDF'],
   },

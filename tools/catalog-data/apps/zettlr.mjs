@@ -24,6 +24,7 @@ export default {
   ],
   zh: {
     name: 'Zettlr 写作工作台',
+    line: '面向研究笔记和长篇文字的 Markdown 工作台。',
     description: 'Zettlr 是面向学生、研究者和作者的 Markdown 写作环境。它直接在文件夹中的文件上工作，以卡片盒笔记法的标识符互相链接笔记，并随时调用文献库中的引用。\n\n文稿完成后，可通过内置的文档转换器导出为 Word、PDF、LaTeX 或网页。',
     features: ['专注写作的 Markdown 编辑器，附带可读性提示', '卡片盒式链接、标签和整个文件夹的全文搜索', '从文献管理软件的库中插入引用', '导出为 PDF、Word、LaTeX 和 HTML', '把多个文件合并成一份文档的项目功能'],
   },
