@@ -41,15 +41,19 @@ export function reloadStartPage() {
   frame.src = shell.browseUrl;
 }
 
+// The frame's document, or null for a page from another origin, which is out of reach.
+function frameDocument() {
+  try {
+    return frame.contentDocument;
+  } catch (_) {
+    return null;
+  }
+}
+
 // The catalog's search, or the page's content where it has none; a page from another origin is
 // asked to move there itself.
 export function focusCatalogSearch() {
-  let doc = null;
-  try {
-    doc = frame.contentDocument;
-  } catch (_) {
-    doc = null;
-  }
+  const doc = frameDocument();
   frame.focus();
   const target = doc && (doc.querySelector('input[data-filter="search"]') || doc.getElementById('main'));
   if (target) {
@@ -276,13 +280,8 @@ async function downloadFromFrame(productId, productPlatform, productArchitecture
 }
 
 export function installBrowserDownloadInterceptor() {
-  let doc = null;
-  try {
-    doc = frame.contentDocument;
-  } catch (_) {
-    doc = null;
-  }
-  // A page from another origin is out of reach; the host's download hook covers it.
+  const doc = frameDocument();
+  // The host's download hook covers pages from another origin.
   if (!doc || doc.__quillmereDownloadInterceptor) return;
   doc.__quillmereDownloadInterceptor = true;
   doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);

@@ -58,6 +58,11 @@ try {
       await next('software/');
       frame = await frameReady(page, `/site/${prefix}software/`);
       await shot('directory');
+      // A search that finds nothing, with its suggestions.
+      await frame.fill('input[data-filter="search"]', '7zip');
+      await frame.waitForSelector('[data-grid-suggest]:not([hidden])');
+      await frame.evaluate(() => document.querySelector('[data-grid-empty]').scrollIntoView({ block: 'center' }));
+      await shot('search-empty');
       await next(`apps/${product}/`);
       frame = await frameReady(page, `/site/${prefix}apps/${product}/`);
       await shot('product');
