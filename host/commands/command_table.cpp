@@ -7,6 +7,7 @@
 #include "host/commands/choose_path.hpp"
 #include "host/commands/open_url.hpp"
 #include "host/config/app_config.hpp"
+#include "host/config/architecture.hpp"
 #include "host/config/site_url.hpp"
 #include "install/install_log.hpp"
 #include "install/install_recording.hpp"
@@ -32,7 +33,8 @@ Result<OrderedJson> as_json(const Result<T>& value) {
 std::vector<Command> command_table() {
   return {
       {"get_platform", Runs::Inline, {}, [](auto&, auto&) -> Result<OrderedJson> { return "windows"; }},
-      {"get_architecture", Runs::Inline, {}, [](auto&, auto&) -> Result<OrderedJson> { return "x64"; }},
+      {"get_architecture", Runs::Inline, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return machine_architecture(c.app); }},
       {"get_site_url", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return site_url(load_app_config(c.app)); }},
       {"get_app_config", Runs::Inline, {},
