@@ -109,9 +109,11 @@ std::optional<std::string> string_at(const Json& entry, const char* pointer) {
   return value->get<std::string>();
 }
 
-// True when `candidate` is newer than `current`; versions that cannot be compared keep `current`.
+// True when `candidate` is newer than `current`, or has a version where `current` has none;
+// versions that cannot be compared keep `current`.
 bool is_newer(const platform::InstalledProgram& candidate, const platform::InstalledProgram& current) {
-  if (!candidate.display_version || !current.display_version) return false;
+  if (!candidate.display_version) return false;
+  if (!current.display_version) return true;
   return compare_versions(*candidate.display_version, *current.display_version) == 1;
 }
 

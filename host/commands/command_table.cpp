@@ -5,6 +5,7 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/package_eligibility.hpp"
 #include "host/commands/choose_path.hpp"
+#include "host/commands/detect_installs.hpp"
 #include "host/commands/open_url.hpp"
 #include "host/config/app_config.hpp"
 #include "host/config/architecture.hpp"
@@ -108,6 +109,8 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {
          return install_list_to_json(list_installs(c.app, c.state));
        }},
+      {"detect_installs", Runs::Task, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return detect_installs(c.app); }},
       {"remove_install_record", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          auto removed = remove_install_record(c.app, c.state, a.text("productId"));

@@ -66,6 +66,7 @@ TEST(InstalledMatch, ATableOfDisplayNamesAndPublishers) {
 
 TEST(InstalledMatch, AnswersInCatalogOrderWithTheNewestOfSeveralEntries) {
   auto found = match_installed_programs(kCatalog, {program("OBS Studio", "OBS Project", "30.0"),
+                                                   program("Notepad++ (ARM64)"),
                                                    program("Notepad++ (32-bit x86)", std::nullopt, "8.7.9"),
                                                    program("Notepad++ (64-bit x64)", std::nullopt, "8.10"),
                                                    program("Notepad++", std::nullopt, "8.9")});
