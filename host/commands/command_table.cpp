@@ -10,6 +10,7 @@
 #include "host/config/app_config.hpp"
 #include "host/config/architecture.hpp"
 #include "host/config/site_url.hpp"
+#include "install/detected_recording.hpp"
 #include "install/install_log.hpp"
 #include "install/install_recording.hpp"
 #include "install/os_openers.hpp"
@@ -90,6 +91,16 @@ std::vector<Command> command_table() {
                                       a.optional_text("uninstallerPath"));
          if (!record) return fail(record.error());
          return install_record_to_json(*record);
+       }},
+      {"record_detected_install", Runs::Task, {kId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         auto found = record_detected_install(c.app, c.state, a.text("id"));
+         if (!found) return fail(found.error());
+         OrderedJson answer = OrderedJson::object();
+         answer["record"] = found->record ? install_record_to_json(*found->record) : OrderedJson(nullptr);
+         answer["installLocation"] = found->install_location ? OrderedJson(*found->install_location) : OrderedJson(nullptr);
+         answer["uninstallerPath"] = found->uninstaller_path ? OrderedJson(*found->uninstaller_path) : OrderedJson(nullptr);
+         return answer;
        }},
       {"open_uninstaller", Runs::Task, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {

@@ -124,5 +124,44 @@ TEST_F(DetectInstallsTest, AnswersTheMatchingEntriesOfBothViewsAndTheUserInCatal
   EXPECT_EQ(*line, R"({"id":99,"ok":)" + expected.dump() + "}");
 }
 
+// After an installer that Quillmere opened has ended, the entry it wrote is recorded without any
+// typing: location and uninstaller from InstallLocation and UninstallString.
+TEST_F(DetectInstallsTest, RecordsTheInstallFromTheEntryTheInstallerWrote) {
+  fs::path program = folder / "Program Files" / "Ink";
+  testing::write_text(program / "unins000.exe", "x");
+  testing::write_text(folders.data / "downloads" / "Ink-9.0.exe", "x");
+  auto download = [&](const std::string& id, const std::string& product) {
+    return json{{"id", id}, {"productId", product}, {"name", "Ink"}, {"version", "9.0"}, {"platform", "windows"},
+                {"architecture", "x64"}, {"filename", "Ink-9.0.exe"}, {"state", "ready"}, {"bytes", 1}, {"totalBytes", 1},
+                {"error", nullptr}, {"filePath", testing::host_path(folders.data / "downloads" / "Ink-9.0.exe")}};
+  };
+  testing::write_text(folders.data / "download-history.json", json::array({download("d-ink", "ink"), download("d-hb", "hb")}).dump());
+  SeededUninstallKeys seeded({
+      {"HKLM", "64", "QuillmereTest.Ink",
+       {{"DisplayName", "Ink 9.0"}, {"Publisher", "Ink Works"}, {"InstallLocation", testing::host_path(program) + "\\"},
+        {"UninstallString", "\"" + testing::host_path(program / "unins000.exe") + "\""}}},
+      {"HKCU", "", "QuillmereTest.Hb",
+       {{"DisplayName", "HandBrake 1.9"}, {"UninstallString", "MsiExec.exe /X{00000000-0000-0000-0000-000000000000}"}}},
+  });
+  HeadlessHost host(folders);
+  ASSERT_EQ(host.call("launch_install", {{"id", "d-ink"}})["ok"], true);
+  auto answer = host.call("record_detected_install", {{"id", "d-ink"}})["ok"];
+  auto none = host.call("record_detected_install", {{"id", "d-hb"}})["ok"];
+  // Nothing to record from: the dialog asks, with nothing to suggest.
+  EXPECT_EQ(none, json::parse(R"({"record":null,"installLocation":null,"uninstallerPath":null})"));
+  if (!testing::headless_is_windows()) {
+    EXPECT_EQ(answer, none);
+    EXPECT_EQ(host.call("list_installs")["ok"], json::array());
+    return;
+  }
+  EXPECT_EQ(answer["installLocation"], testing::host_path(program));
+  EXPECT_EQ(answer["uninstallerPath"], testing::host_path(program / "unins000.exe"));
+  EXPECT_EQ(answer["record"]["productId"], "ink");
+  EXPECT_EQ(answer["record"]["version"], "9.0");
+  EXPECT_EQ(answer["record"]["installLocation"], testing::host_path(program));
+  EXPECT_EQ(answer["record"]["uninstallerPath"], testing::host_path(program / "unins000.exe"));
+  EXPECT_EQ(host.call("list_installs")["ok"], json::array({answer["record"]}));
+}
+
 }  // namespace
 }  // namespace quillmere
