@@ -17,7 +17,9 @@ bool keeps(Place place, const std::string& key, Place& child) {
     case Place::Entry:
       if (key == "listingReview") child = Place::ListingReview;
       else if (key == "release") child = Place::Release;
-      else if (key == "id" || key == "name" || key == "membership") child = Place::Everything;
+      else if (key == "id" || key == "name" || key == "membership" || key == "publisher" || key == "platforms" ||
+               key == "installedDisplayName")  // the last three for matching installed programs
+        child = Place::Everything;
       else return false;
       return true;
     case Place::ListingReview: child = Place::Everything; return key == "status";

@@ -4,6 +4,7 @@
 
 #include "catalog/snapshot_store.hpp"
 #include "downloads/package_selection.hpp"
+#include "host/config/architecture.hpp"
 #include "host/folders.hpp"
 #include "host/uuid.hpp"
 
@@ -189,7 +190,8 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
   if (platform != "windows" && platform != "android" && platform != "macos") return fail("Unsupported platform.");
   auto catalog = load_catalog(app);
   if (!catalog) return fail(catalog.error());
-  auto chosen = choose_package(*catalog, product_id, platform, platform == "android" ? "" : "x64");
+  std::string architecture = platform == "android" ? "" : platform == "windows" ? machine_architecture(app) : "x64";
+  auto chosen = choose_package(*catalog, product_id, platform, architecture);
   if (!chosen) return fail(chosen.error());
   TransferOrder& order = chosen->order;
 
@@ -206,7 +208,8 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
 
   DownloadRecord record = new_record(*chosen->entry, *chosen->package, product_id);
   record.platform = platform;
-  record.architecture = "x64";
+  // What was chosen, so that continuing the record chooses the same package.
+  record.architecture = platform == "windows" ? package_architecture(*chosen->package).value_or(architecture) : "x64";
   record.total_bytes = order.expected_size;
   return add_and_start(app, state, std::move(record), std::move(order));
 }

@@ -43,10 +43,12 @@ Result<const Json*> select_package(const Json& entry, std::string_view platform,
     }
     for (const auto& variant : *variants)
       if (package_matches_architecture(variant, architecture)) return &variant;
-    return fail(kNoArchitecture);
+  } else {
+    const Json* package = value_at_pointer(entry, "/release/packages/windows");
+    if (package && package_matches_architecture(*package, architecture)) return package;
   }
-  const Json* package = value_at_pointer(entry, "/release/packages/windows");
-  if (package && package_matches_architecture(*package, architecture)) return package;
+  // Windows on ARM64 runs x64 programs emulated: the last choice when nothing fits natively.
+  if (architecture == "arm64") return select_package(entry, platform, "x64");
   return fail(kNoArchitecture);
 }
 

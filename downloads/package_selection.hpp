@@ -13,7 +13,8 @@
 
 namespace quillmere {
 
-// The package a request for `platform` and `architecture` downloads, or the refusal.
+// The package a request for `platform` and `architecture` downloads, or the refusal. On "arm64"
+// an x64 package is chosen only when no arm64 or EXE package exists.
 Result<const Json*> select_package(const Json& entry, std::string_view platform, std::string_view architecture);
 bool package_matches_architecture(const Json& package, std::string_view architecture);
 // The member "architecture" verbatim, else the one its "filename" names, else none.

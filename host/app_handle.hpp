@@ -39,6 +39,8 @@ struct AppHandle {
   ProgramRunner run_and_wait;
   UriOpener open_uri;
   PathChooser choose_path;  // empty where no chooser can be shown
+  // "x64" or "arm64" in place of the machine's own, so tests can play either machine.
+  std::optional<std::string> machine_architecture;
 };
 
 }  // namespace quillmere

@@ -32,11 +32,21 @@ Status launch_install(const AppHandle& app, AppState& state, const std::string& 
   return open_with_os(app, *package);
 }
 
+namespace {
+// Returns once the installer has ended where the system hands back its process, so that what it
+// wrote to the installed-programs list can be read next.
+Status run_installer(const AppHandle& app, const fs::path& installer) {
+  auto ended = run_with_os(app, installer);
+  if (!ended) return fail(ended.error());
+  return {};
+}
+}  // namespace
+
 Status open_windows_package(const AppHandle& app, const std::string& id, const fs::path& package) {
-  if (!has_zip_extension(package)) return open_with_os(app, package);
+  if (!has_zip_extension(package)) return run_installer(app, package);
   auto installer = stage_zip_package(app, id, package);
   if (!installer) return fail(installer.error());
-  return open_with_os(app, *installer);
+  return run_installer(app, *installer);
 }
 
 Status open_package(const AppHandle& app, const std::string& path) {

@@ -5,10 +5,13 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/package_eligibility.hpp"
 #include "host/commands/choose_path.hpp"
+#include "host/commands/detect_installs.hpp"
 #include "host/commands/open_install_folder.hpp"
 #include "host/commands/open_url.hpp"
 #include "host/config/app_config.hpp"
+#include "host/config/architecture.hpp"
 #include "host/config/site_url.hpp"
+#include "install/detected_recording.hpp"
 #include "install/install_log.hpp"
 #include "install/install_recording.hpp"
 #include "install/os_openers.hpp"
@@ -33,7 +36,8 @@ Result<OrderedJson> as_json(const Result<T>& value) {
 std::vector<Command> command_table() {
   return {
       {"get_platform", Runs::Inline, {}, [](auto&, auto&) -> Result<OrderedJson> { return "windows"; }},
-      {"get_architecture", Runs::Inline, {}, [](auto&, auto&) -> Result<OrderedJson> { return "x64"; }},
+      {"get_architecture", Runs::Inline, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return machine_architecture(c.app); }},
       {"get_site_url", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return site_url(load_app_config(c.app)); }},
       {"get_app_config", Runs::Inline, {},
@@ -89,6 +93,16 @@ std::vector<Command> command_table() {
          if (!record) return fail(record.error());
          return install_record_to_json(*record);
        }},
+      {"record_detected_install", Runs::Task, {kId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         auto found = record_detected_install(c.app, c.state, a.text("id"));
+         if (!found) return fail(found.error());
+         OrderedJson answer = OrderedJson::object();
+         answer["record"] = found->record ? install_record_to_json(*found->record) : OrderedJson(nullptr);
+         answer["installLocation"] = found->install_location ? OrderedJson(*found->install_location) : OrderedJson(nullptr);
+         answer["uninstallerPath"] = found->uninstaller_path ? OrderedJson(*found->uninstaller_path) : OrderedJson(nullptr);
+         return answer;
+       }},
       {"open_uninstaller", Runs::Task, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          auto run = open_uninstaller(c.app, c.state, a.text("productId"));
@@ -107,6 +121,8 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {
          return install_list_to_json(list_installs(c.app, c.state));
        }},
+      {"detect_installs", Runs::Task, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return detect_installs(c.app); }},
       {"remove_install_record", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          auto removed = remove_install_record(c.app, c.state, a.text("productId"));

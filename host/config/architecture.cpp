@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/platform/machine_architecture.hpp"
+
 namespace quillmere {
 
 namespace {
@@ -26,6 +28,11 @@ std::optional<std::string> normalize_architecture(std::string_view text) {
     for (const char* alias : group.aliases)
       if (alias && lowered.find(alias) != std::string::npos) return group.result;
   return std::nullopt;
+}
+
+std::string machine_architecture(const AppHandle& app) {
+  if (app.machine_architecture) return *app.machine_architecture;
+  return platform::machine_architecture();
 }
 
 }  // namespace quillmere

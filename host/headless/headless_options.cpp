@@ -15,6 +15,10 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     else if (option == "--temp") app.folders.temp_folder = platform::path_from_utf8(value);
     else if (option == "--ca-file") app.http.extra_ca_file = value;
     else if (option == "--connect-to") app.http.connect_to.push_back(value);
+    else if (option == "--machine-arch") {
+      if (value != "x64" && value != "arm64") return fail("--machine-arch takes x64 or arm64");
+      app.machine_architecture = value;
+    }
     // Tests stand in for the user at the system's chooser: every choice answers this path.
     else if (option == "--choose-answer") app.choose_path = [value](platform::PathKind, const std::string&) -> platform::ChosenPath {
       return std::optional<std::filesystem::path>{platform::path_from_utf8(value)};

@@ -8,6 +8,7 @@ namespace {
 TEST(CatalogReader, KeepsWhatTheHostReadsAndSkipsTheRest) {
   auto catalog = parse_catalog_document(R"([
     {"id": "a", "name": "A", "description": "long", "source": {"readme": "# A"}, "membership": "excluded",
+     "publisher": "P", "platforms": ["windows"], "installedDisplayName": "A *", "category": "Notes",
      "listingReview": {"status": "approved", "reviewReference": "r"},
      "release": {"version": "v1", "notes": "n",
                  "packages": {"windows": {"url": "https://h/a.msi", "extra": [1, {"deep": true}]}},
@@ -17,7 +18,8 @@ TEST(CatalogReader, KeepsWhatTheHostReadsAndSkipsTheRest) {
   ])");
   ASSERT_TRUE(catalog) << catalog.error();
   auto expected = Json::parse(R"([
-    {"id": "a", "name": "A", "membership": "excluded", "listingReview": {"status": "approved"},
+    {"id": "a", "name": "A", "membership": "excluded", "publisher": "P", "platforms": ["windows"],
+     "installedDisplayName": "A *", "listingReview": {"status": "approved"},
      "release": {"version": "v1",
                  "packages": {"windows": {"url": "https://h/a.msi", "extra": [1, {"deep": true}]}},
                  "packageVariants": {"windows": [{"architecture": "arm64"}]}}},

@@ -38,6 +38,7 @@ test('the schema check reports each problem at its path', () => {
     [github((e) => { e.category = 'Games'; }), '/0/category: must be one of "Design", "Productivity", "Utilities", "Notes", "Media"'],
     [github((e) => { e.mark = 'ABCDE'; }), '/0/mark: must be 1–4 characters'],
     [github((e) => { e.name = '   '; }), '/0/name: must not be blank'],
+    [github((e) => { e.installedDisplayName = ' '; }), '/0/installedDisplayName: must not be blank'],
     [github((e) => { delete e.release.packages.windows.sizeBytes; }), '/0/release/packages/windows/sizeBytes: is required'],
     [github((e) => { e.release.packages.windows.sizeBytes = 0; }), '/0/release/packages/windows/sizeBytes: must be at least 1'],
     [github((e) => { e.release.packages.windows.sha256 = 'abc'; }), '/0/release/packages/windows/sha256: must be 64 hexadecimal digits or null'],
@@ -61,6 +62,7 @@ test('the schema accepts what the format allows', () => {
     github((e) => { e.release.version = '3.5.2'; }),
     github((e) => { e.supportUrl = 'mailto:help@fixture-packages.org'; e.membership = 'included'; }),
     github((e) => { e.translations = { en: { name: 'A', readme: 'B' }, zh: { name: '甲', readme: '乙' }, de: 'ignored' }; }),
+    github((e) => { e.installedDisplayName = 'Sheet Runner (*)'; }),
   ];
   for (const e of fine) assert.deepEqual(validateCatalog([e]), [], JSON.stringify(e.release));
   assert.throws(() => assertValidCatalog([github((e) => { e.extra = 1; })]), { message: 'Catalog schema validation failed:\n/0/extra: is not an allowed field' });

@@ -36,14 +36,15 @@ test('getPackageVariants prefers the variant list and fills in an inferred archi
   assert.deepEqual(getPackageVariants(product({ packages: {} }), 'macos'), []);
 });
 
-test('selectPackageVariant takes the first exact architecture, then the first compatible one', () => {
+test('selectPackageVariant takes the first exact architecture, then the first compatible one, on ARM64 last the x64 one', () => {
   const mixed = [pkg('zip', 'a-x64.zip', 'x64'), pkg('msi', 'a-x64.msi', 'x64'), pkg('zip', 'a-arm64.zip', 'arm64'), pkg('msi', 'a-arm64.msi', 'arm64')];
   assert.equal(selectPackageVariant(mixed, 'arm64').filename, 'a-arm64.zip');
   assert.equal(selectPackageVariant(mixed, 'x64').filename, 'a-x64.zip');
   const unknown = [pkg('zip', 'tool-setup.zip'), pkg('msi', 'tool.msi')];
   assert.equal(selectPackageVariant(unknown, 'arm64').filename, 'tool-setup.zip');
   assert.equal(selectPackageVariant([pkg('zip', 'a-x64.zip', 'x64'), pkg('exe', 'a-x64-setup.exe', 'x64')], 'arm64').format, 'exe');
-  assert.equal(selectPackageVariant([pkg('zip', 'a-x64.zip', 'x64')], 'arm64'), null);
+  assert.equal(selectPackageVariant([pkg('zip', 'a-x64.zip', 'x64')], 'arm64').filename, 'a-x64.zip');
+  assert.equal(selectPackageVariant([pkg('zip', 'a-arm64.zip', 'arm64')], 'x64'), null);
   assert.equal(isPackageCompatibleWithArchitecture(pkg('msi', 'a.msi', 'x64'), 'arm64'), false);
   assert.equal(isPackageCompatibleWithArchitecture(pkg('msi', 'a-win64.msi'), 'arm64'), false, 'inferred from the file name');
 });
@@ -111,8 +112,12 @@ test('the download control chooses platform, package and label as the machine di
   assert.equal(choosePlatform(x64Only, 'macos', WINDOWS_UA), 'macos');
   assert.equal(choosePlatform(unpackaged, 'macos', MAC_UA), 'windows', 'no package: the first listed platform');
 
+  // Windows on ARM64 runs x64 apps emulated: the x64 package, when nothing fits natively.
   const arm = controlView({ product: x64Only, platform: 'windows', architecture: 'arm64', isDesktop: true });
-  assert.deepEqual([arm.label, arm.disabled, arm.url], ['Not available for this device', true, '']);
+  assert.deepEqual([arm.label, arm.disabled, arm.url], ['Download for Windows', false, 'https://dl.test-host.org/a-x64.zip']);
+  const armOnly = product({ packages: { windows: pkg('msi', 'a-arm64.msi', 'arm64') } }, { platforms: ['windows'] });
+  const onX64 = controlView({ product: armOnly, platform: 'windows', architecture: 'x64', isDesktop: true });
+  assert.deepEqual([onX64.label, onX64.disabled, onX64.url], ['Not available for this device', true, '']);
   const x64 = controlView({ product: x64Only, platform: 'windows', architecture: 'x64', isDesktop: true });
   assert.deepEqual([x64.label, x64.disabled, x64.url], ['Download for Windows', false, 'https://dl.test-host.org/a-x64.zip']);
   const noArch = controlView({ product: x64Only, platform: 'windows' });
@@ -136,6 +141,7 @@ test('the grid filters by category, platform and the architecture rule of the ho
     [arm, { platform: 'windows' }, 'arm64', true],
     [arm, { platform: 'windows' }, 'x64', false],
     [inferred, { platform: 'windows' }, 'x64', true],
+    [inferred, { platform: 'windows' }, 'arm64', true],
     [unstated, { platform: 'windows' }, 'x64', false],
     [unstated, { platform: 'all' }, 'x64', true],
     [anyExe, { platform: 'windows' }, 'arm64', true],

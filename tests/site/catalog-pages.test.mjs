@@ -74,10 +74,10 @@ test('on the desktop surface the home grid follows the machine’s platform and 
   await open('index.html?surface=desktop&platform=windows&architecture=arm64');
   assert.equal(await page.inputValue('select[data-filter="platform"]'), 'windows');
   assert.deepEqual(await visibleCards(), ['github-inkwell', 'github-pocket-notes', 'github-wide-player', 'github-sheet-runner'],
-    'the listings the host downloads for arm64 (an EXE fits any machine), and every listing with an Android package');
+    'the listings the host downloads for arm64 (an EXE fits any machine, an x64 package runs emulated), and every listing with an Android package');
   assert.equal(await page.textContent('[data-grid-count]'), '4 apps for Windows');
   assert.deepEqual(await page.$$eval('.app-card:not([hidden]) [data-android-only]:not([hidden])', (notes) => notes.map((n) => n.closest('.app-card').dataset.productId)),
-    ['github-pocket-notes', 'github-wide-player'], 'a listing shown only for its Android package says so');
+    ['github-pocket-notes'], 'a listing shown only for its Android package says so');
   assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.platform')]), ['desktop', 'windows']);
   await page.selectOption('select[data-filter="platform"]', 'all');
   assert.equal((await visibleCards()).length, 7);

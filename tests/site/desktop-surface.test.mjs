@@ -93,7 +93,8 @@ test('the product page offers the package that fits the framed machine', async (
     ['github-inkwell', 'windows', 'x64', { platform: 'windows', url: `${URL_BASE}Inkwell-3.5.2-x64.zip`, label: 'Download for Windows', disabled: false }],
     ['github-inkwell', 'macos', 'arm64', { platform: 'macos', url: `${URL_BASE}Inkwell-3.5.2.dmg`, label: 'Download for macOS', disabled: false }],
     ['github-plain-tool', 'windows', 'arm64', { platform: 'windows', url: `${URL_BASE}plain-tool-setup.zip`, label: 'Download for Windows', disabled: false }],
-    ['github-wide-player', 'windows', 'arm64', { platform: 'windows', url: '', label: 'Not available for this device', disabled: true }],
+    // Only x64 packages: ARM64 runs them emulated.
+    ['github-wide-player', 'windows', 'arm64', { platform: 'windows', url: `${URL_BASE}wide-player-5.1-x64.zip`, label: 'Download for Windows', disabled: false }],
     ['github-sheet-runner', 'windows', 'arm64', { platform: 'windows', url: `${URL_BASE}sheet-runner-0.9-win64-setup.exe`, label: 'Download for Windows', disabled: false }],
     ['quillmere-ledger', 'macos', null, { platform: 'windows', url: '', label: 'Preview only', disabled: true }],
     ['github-pocket-notes', 'windows', 'x64', { platform: 'android', url: `${URL_BASE}pocket-notes-2.0.apk`, label: 'Download for Android', disabled: false, selectDisabled: true }],

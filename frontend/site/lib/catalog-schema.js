@@ -142,6 +142,9 @@ export const entrySchema = object({
   slug: req(slugText(100)),
   name: req(value(rule.text({ max: 120, notBlank: true }))),
   publisher: req(value(rule.text({ max: 120 }))),
+  // The Windows DisplayName of the installed app when it differs from the name ("*" stands for
+  // any text); the desktop program matches installed apps by it.
+  installedDisplayName: opt(value(rule.text({ max: 160, notBlank: true }))),
   category: req(value(rule.oneOf(['Design', 'Productivity', 'Utilities', 'Notes', 'Media']))),
   platforms: req(array(value(rule.oneOf(PLATFORMS)), { min: 1, unique: 'platforms contains duplicates' })),
   mark: req(value(rule.text({ max: 4, notBlank: true }))),

@@ -32,12 +32,13 @@ export function isPackageCompatibleWithArchitecture(pkg, architecture) {
   return !own || own === architecture;
 }
 
+// Windows on ARM64 runs x64 programs emulated: an x64 package is its last choice.
 export function selectPackageVariant(variants, architecture) {
   const list = Array.isArray(variants) ? variants : [];
   return (
     list.find((v) => packageArchitecture(v) === architecture) ??
     list.find((v) => isPackageCompatibleWithArchitecture(v, architecture)) ??
-    null
+    (architecture === 'arm64' ? selectPackageVariant(list, 'x64') : null)
   );
 }
 
@@ -114,7 +115,8 @@ export function platformLabel(platform) {
 
 // The host's own choice of a Windows package for a request naming `architecture`: the first
 // variant stating or named for it, else the first that fits (an EXE fits every machine);
-// without a variant list, the single package when it fits. Null when the host would refuse.
+// without a variant list, the single package when it fits; on ARM64, last, the x64 choice.
+// Null when the host would refuse.
 function hostPackageArchitecture(pkg) {
   if (typeof pkg?.architecture === 'string') return pkg.architecture;
   return typeof pkg?.filename === 'string' ? inferArchitecture(pkg.filename) : null;
@@ -129,9 +131,12 @@ function hostPackageFits(pkg, architecture) {
 export function hostWindowsPackage(product, architecture) {
   const release = product?.release;
   const variants = release?.packageVariants?.windows;
+  let chosen = null;
   if (Array.isArray(variants)) {
-    return variants.find((v) => hostPackageArchitecture(v) === architecture) ?? variants.find((v) => hostPackageFits(v, architecture)) ?? null;
+    chosen = variants.find((v) => hostPackageArchitecture(v) === architecture) ?? variants.find((v) => hostPackageFits(v, architecture)) ?? null;
+  } else {
+    const single = release?.packages?.windows;
+    chosen = single && hostPackageFits(single, architecture) ? single : null;
   }
-  const single = release?.packages?.windows;
-  return single && hostPackageFits(single, architecture) ? single : null;
+  return chosen ?? (architecture === 'arm64' ? hostWindowsPackage(product, 'x64') : null);
 }

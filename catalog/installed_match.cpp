@@ -1,0 +1,206 @@
+#include "catalog/installed_match.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "catalog/version_order.hpp"
+
+namespace quillmere {
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = lower(c);
+  return out;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Words split at white space, so inner runs of spaces never decide a match.
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (is_space(c)) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// The words joined by single spaces.
+std::string collapsed(std::string_view text) {
+  std::string out;
+  for (const auto& word : words_of(text)) out += (out.empty() ? "" : " ") + word;
+  return out;
+}
+
+constexpr std::array<std::string_view, 14> kArchitectureWords{
+    "x64", "x86", "x86_64", "x86-64", "amd64", "arm64", "aarch64", "win64", "win32", "64-bit", "32-bit", "64bit", "32bit", "ia64"};
+
+bool is_architecture_word(std::string_view word) {
+  std::string text = lowered(word);
+  return std::ranges::find(kArchitectureWords, text) != kArchitectureWords.end();
+}
+
+// "8.8", "v1.2.3", "23.01", "2.0-beta.1": a digit (after an optional "v") and then only digits,
+// letters and ".", "-", "_", "+".
+bool is_version_word(std::string_view word) {
+  if (word.size() > 1 && (word[0] == 'v' || word[0] == 'V')) word.remove_prefix(1);
+  if (word.empty() || word[0] < '0' || word[0] > '9') return false;
+  return std::ranges::all_of(word, [](char c) {
+    return (c >= '0' && c <= '9') || (lower(c) >= 'a' && lower(c) <= 'z') || c == '.' || c == '-' || c == '_' || c == '+';
+  });
+}
+
+bool is_trailing_word(std::string_view word) { return is_architecture_word(word) || is_version_word(word); }
+
+// "(64-bit x64)", "[x86]", "(3.7.7)": a bracket holding only words that may trail a name.
+bool is_trailing_bracket(std::string_view text) {
+  if (text.size() < 2) return false;
+  std::string inner(text.substr(1, text.size() - 2));
+  std::ranges::replace(inner, ',', ' ');
+  auto words = words_of(inner);
+  return !words.empty() && std::ranges::all_of(words, is_trailing_word);
+}
+
+constexpr std::array<std::string_view, 15> kLegalFormWords{
+    "inc", "llc", "ltd", "limited", "gmbh", "corp", "corporation", "co", "company", "sa", "ag", "bv", "pty", "plc", "the"};
+
+// Lower-case words of letters and digits (bytes outside ASCII count as letters).
+std::vector<std::string> publisher_words(std::string_view publisher) {
+  std::vector<std::string> words;
+  std::string word;
+  auto flush = [&] {
+    if (!word.empty() && std::ranges::find(kLegalFormWords, word) == kLegalFormWords.end()) words.push_back(word);
+    word.clear();
+  };
+  for (char c : publisher) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    bool word_char = byte >= 0x80 || (c >= '0' && c <= '9') || (lower(c) >= 'a' && lower(c) <= 'z');
+    if (word_char) word += lower(c);
+    else flush();
+  }
+  flush();
+  return words;
+}
+
+bool contains_run(const std::vector<std::string>& longer, const std::vector<std::string>& shorter) {
+  return std::ranges::search(longer, shorter).begin() != longer.end();
+}
+
+bool is_windows_listing(const Json& entry) {
+  if (const Json* platforms = value_at_pointer(entry, "/platforms"); platforms && platforms->is_array())
+    for (const auto& platform : *platforms)
+      if (platform == "windows") return true;
+  return value_at_pointer(entry, "/release/packages/windows") || value_at_pointer(entry, "/release/packageVariants/windows");
+}
+
+std::optional<std::string> string_at(const Json& entry, const char* pointer) {
+  const Json* value = value_at_pointer(entry, pointer);
+  if (!value || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+// True when `candidate` is newer than `current`, or has a version where `current` has none;
+// versions that cannot be compared keep `current`.
+bool is_newer(const platform::InstalledProgram& candidate, const platform::InstalledProgram& current) {
+  if (!candidate.display_version) return false;
+  if (!current.display_version) return true;
+  return compare_versions(*candidate.display_version, *current.display_version) == 1;
+}
+
+}  // namespace
+
+std::string display_name_core(std::string_view display_name) {
+  std::string text = collapsed(display_name);
+  while (true) {
+    char close = text.empty() ? '\0' : text.back();
+    if (close == ')' || close == ']') {
+      size_t open = text.rfind(close == ')' ? '(' : '[');
+      // A name that is all bracket keeps it.
+      if (open == std::string::npos || open == 0 || !is_trailing_bracket(std::string_view(text).substr(open))) break;
+      text = collapsed(text.substr(0, open));
+      continue;
+    }
+    size_t space = text.rfind(' ');
+    if (space == std::string::npos) break;
+    std::string_view last = std::string_view(text).substr(space + 1);
+    if (!is_trailing_word(last) && last != "-") break;
+    text.resize(space);
+  }
+  return text;
+}
+
+bool matches_name_pattern(std::string_view text, std::string_view pattern) {
+  // Greedy matching with one backtrack point: the last "*" seen.
+  size_t t = 0, p = 0, star = std::string_view::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (p < pattern.size() && lower(pattern[p]) == lower(text[t])) {
+      ++p;
+      ++t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool publishers_agree(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  auto left = a ? publisher_words(*a) : std::vector<std::string>{};
+  auto right = b ? publisher_words(*b) : std::vector<std::string>{};
+  if (left.empty() || right.empty()) return true;
+  return left.size() >= right.size() ? contains_run(left, right) : contains_run(right, left);
+}
+
+bool listing_matches_program(const Json& entry, const platform::InstalledProgram& program) {
+  if (!is_windows_listing(entry)) return false;
+  bool name_matches = false;
+  if (auto pattern = string_at(entry, "/installedDisplayName")) {
+    name_matches = matches_name_pattern(collapsed(program.display_name), *pattern);
+  } else if (auto name = string_at(entry, "/name")) {
+    std::string core = display_name_core(program.display_name);
+    name_matches = !core.empty() && lowered(core) == lowered(collapsed(*name));
+  }
+  return name_matches && publishers_agree(string_at(entry, "/publisher"), program.publisher);
+}
+
+std::vector<DetectedInstall> match_installed_programs(const Json& catalog,
+                                                      const std::vector<platform::InstalledProgram>& programs) {
+  if (!catalog.is_array()) return {};
+  // For each entry, the one listing it fits; entries that fit none or several are left out.
+  std::vector<const Json*> listing_of(programs.size(), nullptr);
+  for (size_t i = 0; i < programs.size(); ++i) {
+    int fits = 0;
+    for (const auto& entry : catalog)
+      if (string_at(entry, "/id") && listing_matches_program(entry, programs[i])) {
+        listing_of[i] = &entry;
+        ++fits;
+      }
+    if (fits != 1) listing_of[i] = nullptr;
+  }
+  std::vector<DetectedInstall> detected;
+  for (const auto& entry : catalog) {
+    const platform::InstalledProgram* best = nullptr;
+    for (size_t i = 0; i < programs.size(); ++i)
+      if (listing_of[i] == &entry && (!best || is_newer(programs[i], *best))) best = &programs[i];
+    if (best) detected.push_back({*string_at(entry, "/id"), *best});
+  }
+  return detected;
+}
+
+}  // namespace quillmere

@@ -1,0 +1,31 @@
+#include "host/commands/detect_installs.hpp"
+
+#include "catalog/installed_match.hpp"
+#include "catalog/snapshot_store.hpp"
+
+namespace quillmere {
+
+namespace {
+OrderedJson optional_text(const std::optional<std::string>& text) { return text ? OrderedJson(*text) : OrderedJson(nullptr); }
+}  // namespace
+
+Result<OrderedJson> detect_installs(const AppHandle& app) {
+  OrderedJson answer = OrderedJson::array();
+  auto programs = platform::list_installed_programs();
+  if (programs.empty()) return answer;
+  auto catalog = load_catalog(app);
+  if (!catalog) return fail(catalog.error());
+  for (const auto& found : match_installed_programs(*catalog, programs)) {
+    OrderedJson item = OrderedJson::object();
+    item["productId"] = found.product_id;
+    item["name"] = found.program.display_name;
+    item["version"] = optional_text(found.program.display_version);
+    item["publisher"] = optional_text(found.program.publisher);
+    item["installLocation"] = optional_text(found.program.install_location);
+    item["scope"] = found.program.scope;
+    answer.push_back(std::move(item));
+  }
+  return answer;
+}
+
+}  // namespace quillmere

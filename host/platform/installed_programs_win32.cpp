@@ -1,0 +1,85 @@
+#include "host/platform/installed_programs.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+
+#include "host/platform/wide_text.hpp"
+
+namespace quillmere::platform {
+
+namespace {
+
+constexpr const wchar_t* kUninstallKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+
+struct KeyClose {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using OwnedKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyClose>;
+
+OwnedKey open_key(HKEY parent, const wchar_t* path, REGSAM view) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(parent, path, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return OwnedKey();
+  return OwnedKey(key);
+}
+
+// A string value as written (REG_SZ, or REG_EXPAND_SZ left unexpanded); none when absent,
+// of another type or empty.
+std::optional<std::string> string_value(HKEY key, const wchar_t* name) {
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
+  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+  DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &read) != ERROR_SUCCESS)
+    return std::nullopt;
+  // The stored text may or may not end in NUL; keep what comes before the first one.
+  text.resize(std::min<size_t>(read / sizeof(wchar_t), text.size()));
+  if (auto nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
+  if (text.empty()) return std::nullopt;
+  return utf8_from_wide(text);
+}
+
+bool is_system_component(HKEY key) {
+  DWORD value = 0, size = sizeof value, type = 0;
+  if (RegQueryValueExW(key, L"SystemComponent", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS)
+    return false;
+  return type == REG_DWORD && value != 0;
+}
+
+bool has_parent(HKEY key) {
+  return RegQueryValueExW(key, L"ParentKeyName", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+void read_uninstall_key(HKEY root, REGSAM view, const char* scope, std::vector<InstalledProgram>& programs) {
+  OwnedKey uninstall = open_key(root, kUninstallKey, view);
+  if (!uninstall) return;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256];  // the longest key name the registry allows, with its NUL
+    DWORD length = 256;
+    LONG status = RegEnumKeyExW(uninstall.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) continue;
+    OwnedKey entry = open_key(uninstall.get(), name, view);
+    if (!entry || is_system_component(entry.get()) || has_parent(entry.get())) continue;
+    auto display_name = string_value(entry.get(), L"DisplayName");
+    if (!display_name) continue;
+    programs.push_back({std::move(*display_name), string_value(entry.get(), L"DisplayVersion"),
+                        string_value(entry.get(), L"Publisher"), string_value(entry.get(), L"InstallLocation"),
+                        string_value(entry.get(), L"UninstallString"), scope});
+  }
+}
+
+}  // namespace
+
+std::vector<InstalledProgram> list_installed_programs() {
+  std::vector<InstalledProgram> programs;
+  read_uninstall_key(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "machine", programs);
+  read_uninstall_key(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "machine", programs);
+  read_uninstall_key(HKEY_CURRENT_USER, 0, "user", programs);
+  return programs;
+}
+
+}  // namespace quillmere::platform

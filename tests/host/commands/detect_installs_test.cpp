@@ -1,0 +1,167 @@
+// Windows' installed-programs list as the host reads it: under Wine the Uninstall keys are
+// seeded with reg.exe in both views of HKLM and in HKCU, and the answers are checked exactly.
+// On Linux the list is empty and the answers say so.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/support/file_helpers.hpp"
+#include "tests/support/headless_host.hpp"
+#include "tests/support/temp_folder.hpp"
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::HeadlessHost;
+
+constexpr const char* kUninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+// reg.exe: the system's own inside a Windows test binary, Wine's when driven from Linux.
+std::vector<std::string> reg_command() {
+  if (fs::path::preferred_separator == '\\') return {"reg"};
+  std::vector<std::string> command{"env", "WINEDEBUG=-all", "LC_ALL=C.UTF-8"};
+  if (!std::getenv("WINEPREFIX")) command.push_back(std::string("WINEPREFIX=") + QUILLMERE_SOURCE_DIR + "/build-windows/wine");
+  command.insert(command.end(), {"wine", "reg"});
+  return command;
+}
+
+void run_reg(std::vector<std::string> arguments) {
+  auto command = reg_command();
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  testing::ChildProcess reg(command);
+  auto status = reg.wait(std::chrono::seconds(60));
+  ASSERT_EQ(status, 0) << arguments[1] << ": " << reg.read_all_stderr();
+}
+
+// One Uninstall entry: `root` "HKLM" or "HKCU", `view` "64", "32" or "" (HKCU has one view).
+struct SeededEntry {
+  std::string root, view, key;
+  std::vector<std::pair<std::string, std::string>> strings;
+  bool system_component = false;
+};
+
+// Writes the entries and takes them out again at the end, so the prefix stays as it was. A
+// Linux host has no registry: nothing is written.
+class SeededUninstallKeys {
+ public:
+  explicit SeededUninstallKeys(std::vector<SeededEntry> entries) {
+    if (testing::headless_is_windows()) entries_ = std::move(entries);
+    for (const auto& e : entries_) {
+      for (const auto& [name, data] : e.strings) run_reg(with_view(e, {"add", path(e), "/v", name, "/t", "REG_SZ", "/d", data, "/f"}));
+      if (e.system_component) run_reg(with_view(e, {"add", path(e), "/v", "SystemComponent", "/t", "REG_DWORD", "/d", "1", "/f"}));
+    }
+  }
+  ~SeededUninstallKeys() {
+    for (const auto& e : entries_) {
+      auto command = reg_command();
+      for (const auto& part : with_view(e, {"delete", path(e), "/f"})) command.push_back(part);
+      testing::ChildProcess reg(command);
+      reg.wait(std::chrono::seconds(60));
+    }
+  }
+
+ private:
+  static std::string path(const SeededEntry& e) { return e.root + kUninstall + e.key; }
+  static std::vector<std::string> with_view(const SeededEntry& e, std::vector<std::string> arguments) {
+    if (!e.view.empty()) arguments.push_back("/reg:" + e.view);
+    return arguments;
+  }
+  std::vector<SeededEntry> entries_;
+};
+
+json listing(const std::string& id, const std::string& name, const std::string& publisher) {
+  return {{"id", id}, {"name", name}, {"publisher", publisher}, {"platforms", {"windows"}},
+          {"listingReview", {{"status", "approved"}}}, {"release", {{"version", "9.0"}}}};
+}
+
+struct DetectInstallsTest : ::testing::Test {
+  testing::TempFolder folder;
+  testing::HeadlessFolders folders{folder / "resources", folder / "data", folder / "tmp"};
+  void SetUp() override {
+    testing::write_text(folders.resources / "catalog.json",
+                        json::array({listing("7z", "7-Zip", "Igor Pavlov"), listing("notes", "\xe7\xac\x94\xe8\xae\xb0", "Quillmere"),
+                                     listing("npp", "Notepad++", "Notepad++ Team"), listing("obs", "OBS Studio", "OBS Project"),
+                                     listing("hb", "HandBrake", "HandBrake Team"), listing("ink", "Ink", "Ink Works")})
+                            .dump());
+  }
+};
+
+TEST_F(DetectInstallsTest, AnswersTheMatchingEntriesOfBothViewsAndTheUserInCatalogOrder) {
+  std::string notes = "\xe7\xac\x94\xe8\xae\xb0";  // a name in Chinese
+  SeededUninstallKeys seeded({
+      {"HKLM", "64", "QuillmereTest.Npp",
+       {{"DisplayName", "Notepad++ (64-bit x64)"}, {"DisplayVersion", "8.6"}, {"Publisher", "Notepad++ Team"},
+        {"InstallLocation", "C:\\Program Files\\Notepad++"}}},
+      {"HKLM", "32", "QuillmereTest.Obs", {{"DisplayName", "OBS Studio"}, {"DisplayVersion", "30.0.2"}, {"Publisher", "OBS Project"}}},
+      {"HKCU", "", "QuillmereTest.Notes",
+       {{"DisplayName", notes + " 2.0"}, {"DisplayVersion", "2.0"}, {"InstallLocation", "C:\\Users\\Public\\" + notes}}},
+      {"HKLM", "64", "QuillmereTest.Hidden", {{"DisplayName", "7-Zip 23.01 (x64)"}, {"Publisher", "Igor Pavlov"}}, true},
+      {"HKLM", "64", "QuillmereTest.Part", {{"DisplayName", "HandBrake"}, {"ParentKeyName", "QuillmereTest.Npp"}}},
+      {"HKLM", "64", "QuillmereTest.Near", {{"DisplayName", "Notepad++ Plugin Manager"}, {"Publisher", "Notepad++ Team"}}},
+  });
+  HeadlessHost host(folders);
+  using Ordered = nlohmann::ordered_json;
+  auto item = [](const char* id, const std::string& name, const char* version, Ordered publisher, Ordered location,
+                 const char* scope) {
+    return Ordered{{"productId", id}, {"name", name}, {"version", version}, {"publisher", publisher},
+                   {"installLocation", location}, {"scope", scope}};
+  };
+  Ordered expected = Ordered::array();
+  if (testing::headless_is_windows())
+    expected = Ordered::array({
+        item("notes", notes + " 2.0", "2.0", nullptr, "C:\\Users\\Public\\" + notes, "user"),
+        item("npp", "Notepad++ (64-bit x64)", "8.6", "Notepad++ Team", "C:\\Program Files\\Notepad++", "machine"),
+        item("obs", "OBS Studio", "30.0.2", "OBS Project", nullptr, "machine"),
+    });
+  auto answer = host.call("detect_installs");
+  EXPECT_EQ(answer["ok"], json::parse(expected.dump())) << answer;
+  // The answer line as written: compact, keys in their declared order.
+  host.process().write_line(R"({"id":99,"cmd":"detect_installs","args":{}})");
+  auto line = host.process().read_line(std::chrono::seconds(30));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(*line, R"({"id":99,"ok":)" + expected.dump() + "}");
+}
+
+// After an installer that Quillmere opened has ended, the entry it wrote is recorded without any
+// typing: location and uninstaller from InstallLocation and UninstallString.
+TEST_F(DetectInstallsTest, RecordsTheInstallFromTheEntryTheInstallerWrote) {
+  fs::path program = folder / "Program Files" / "Ink";
+  testing::write_text(program / "unins000.exe", "x");
+  testing::write_text(folders.data / "downloads" / "Ink-9.0.exe", "x");
+  auto download = [&](const std::string& id, const std::string& product) {
+    return json{{"id", id}, {"productId", product}, {"name", "Ink"}, {"version", "9.0"}, {"platform", "windows"},
+                {"architecture", "x64"}, {"filename", "Ink-9.0.exe"}, {"state", "ready"}, {"bytes", 1}, {"totalBytes", 1},
+                {"error", nullptr}, {"filePath", testing::host_path(folders.data / "downloads" / "Ink-9.0.exe")}};
+  };
+  testing::write_text(folders.data / "download-history.json", json::array({download("d-ink", "ink"), download("d-hb", "hb")}).dump());
+  SeededUninstallKeys seeded({
+      {"HKLM", "64", "QuillmereTest.Ink",
+       {{"DisplayName", "Ink 9.0"}, {"Publisher", "Ink Works"}, {"InstallLocation", testing::host_path(program) + "\\"},
+        {"UninstallString", "\"" + testing::host_path(program / "unins000.exe") + "\""}}},
+      {"HKCU", "", "QuillmereTest.Hb",
+       {{"DisplayName", "HandBrake 1.9"}, {"UninstallString", "MsiExec.exe /X{00000000-0000-0000-0000-000000000000}"}}},
+  });
+  HeadlessHost host(folders);
+  ASSERT_EQ(host.call("launch_install", {{"id", "d-ink"}})["ok"], true);
+  auto answer = host.call("record_detected_install", {{"id", "d-ink"}})["ok"];
+  auto none = host.call("record_detected_install", {{"id", "d-hb"}})["ok"];
+  // Nothing to record from: the dialog asks, with nothing to suggest.
+  EXPECT_EQ(none, json::parse(R"({"record":null,"installLocation":null,"uninstallerPath":null})"));
+  if (!testing::headless_is_windows()) {
+    EXPECT_EQ(answer, none);
+    EXPECT_EQ(host.call("list_installs")["ok"], json::array());
+    return;
+  }
+  EXPECT_EQ(answer["installLocation"], testing::host_path(program));
+  EXPECT_EQ(answer["uninstallerPath"], testing::host_path(program / "unins000.exe"));
+  EXPECT_EQ(answer["record"]["productId"], "ink");
+  EXPECT_EQ(answer["record"]["version"], "9.0");
+  EXPECT_EQ(answer["record"]["installLocation"], testing::host_path(program));
+  EXPECT_EQ(answer["record"]["uninstallerPath"], testing::host_path(program / "unins000.exe"));
+  EXPECT_EQ(host.call("list_installs")["ok"], json::array({answer["record"]}));
+}
+
+}  // namespace
+}  // namespace quillmere
