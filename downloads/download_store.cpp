@@ -71,6 +71,7 @@ Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
     if (other != id && run.file_key == key) return fail("Another download is writing this package's file.");
   TransferHandle handle{id, store_.next_generation_++};
   store_.runs_[id] = DownloadStore::Run{handle.generation, std::move(key)};
+  store_.drop_stop_request(id);  // a stop asked of an earlier run is not this run's
   return handle;
 }
 
@@ -105,7 +106,14 @@ DownloadRecord* DownloadStore::current(const TransferHandle& run) {
 
 void DownloadStore::end_run_locked(const TransferHandle& run) {
   auto found = runs_.find(run.id);
-  if (found != runs_.end() && found->second.generation == run.generation) runs_.erase(found);
+  if (found == runs_.end() || found->second.generation != run.generation) return;
+  runs_.erase(found);
+  drop_stop_request(run.id);  // a stop that no check saw ends with its run
+}
+
+void DownloadStore::drop_stop_request(const std::string& id) {
+  std::lock_guard guard(stop_lock_);
+  stop_requests_.erase(id);
 }
 
 std::optional<std::string> DownloadStore::file_name(const TransferHandle& run) {

@@ -135,6 +135,8 @@ class DownloadStore {
   // The record while `run` is current, else null; the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
   void end_run_locked(const TransferHandle& run);
+  // The list lock must be held; the stop lock is taken inside.
+  void drop_stop_request(const std::string& id);
   void finish(const AppHandle& app, const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
 
   std::mutex list_lock_;
