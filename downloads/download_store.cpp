@@ -126,8 +126,7 @@ bool DownloadStore::begin_receiving(const AppHandle& app, const TransferHandle& 
                                     std::optional<std::uint64_t> total) {
   std::lock_guard guard(list_lock_);
   DownloadRecord* record = current(run);
-  if (!record) return false;
-  record->state = "downloading";
+  if (!record || !apply_transition(*record, DownloadOperation::Receive).allowed) return false;
   record->error.reset();
   record->bytes = bytes;
   record->total_bytes = total;
@@ -158,8 +157,7 @@ bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& 
 bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& run) {
   std::lock_guard guard(list_lock_);
   DownloadRecord* record = current(run);
-  if (!record) return false;
-  record->state = "verifying";
+  if (!record || !apply_transition(*record, DownloadOperation::Verify).allowed) return false;
   (void)save_locked(app);
   emit_locked(app);
   return true;
@@ -168,7 +166,7 @@ bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& 
 void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run, std::uint64_t size,
                                  const std::string& file_path) {
   finish(app, run, [&](DownloadRecord& record) {
-    record.state = "ready";
+    if (!apply_transition(record, DownloadOperation::Finish).allowed) return;
     record.bytes = size;
     record.total_bytes = size;
     record.error.reset();
@@ -178,16 +176,13 @@ void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run
 
 void DownloadStore::finish_canceled(const AppHandle& app, const TransferHandle& run, const std::string& text) {
   finish(app, run, [&](DownloadRecord& record) {
-    record.state = "canceled";
-    record.error = text;
+    if (apply_transition(record, DownloadOperation::Cancel).allowed) record.error = text;
   });
 }
 
 void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text) {
   finish(app, run, [&](DownloadRecord& record) {
-    if (record.state == "canceled") return;
-    record.state = "failed";
-    record.error = text;
+    if (apply_transition(record, DownloadOperation::Fail).allowed) record.error = text;
   });
 }
 

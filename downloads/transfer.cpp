@@ -30,7 +30,7 @@ constexpr auto kWaitingCheck = milliseconds(100);
 constexpr auto kReceivingCheck = milliseconds(150);
 constexpr int kMaxAddresses = 8;
 constexpr long kReceiveBuffer = 512 * 1024;
-constexpr const char* kDisappeared = "Download record disappeared.";
+constexpr const char* kDisappeared = kRecordDisappeared;
 
 Status redirect_policy(const std::vector<std::string>& allowed, const Url& target, int addresses_requested) {
   if (addresses_requested >= kMaxAddresses) return fail("too many redirects");

@@ -44,13 +44,13 @@ struct CommandsTest : ::testing::Test {
     r.version = "1.0";
     r.platform = "windows";
     r.filename = id + "-1.0.exe";
-    r.state = state_name;
+    r.state = state_from_text(state_name);
     return r;
   }
   void seed(std::vector<DownloadRecord> records) { state.downloads.lock().records() = std::move(records); }
   std::string record_state(const std::string& id) {
     for (const auto& r : state.downloads.copy())
-      if (r.id == id) return r.state;
+      if (r.id == id) return record_state_text(r);
     return "(gone)";
   }
 };
