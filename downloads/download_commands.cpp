@@ -73,7 +73,7 @@ Result<bool> resume_download(const AppHandle& app, AppState& state, const std::s
   if (!order) return fail(order.error());
   auto requeued = requeue_download(app, state, id, kNotFound, kNotContinuable);
   if (!requeued) return fail(requeued.error());
-  order->generation = requeued->generation;
+  order->run = *requeued;
   if (auto started = start_transfer(app, state, std::move(*order)); !started) return fail(started.error());
   return true;
 }

@@ -85,7 +85,7 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
     locked.records().push_back(record);
     auto run = locked.begin_run(record.id);
     if (!run) return fail(run.error());
-    order.generation = run->generation;
+    order.run = *run;
     if (auto saved = locked.save(app); !saved) return fail(saved.error());
     locked.publish(app);
   }
@@ -188,7 +188,7 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
     auto requeued = requeue_download(app, state, existing->id, kRecordDisappeared, kAlreadyListed);
     if (!requeued) return fail(requeued.error());
     order.id = existing->id;
-    order.generation = requeued->generation;
+    order.run = *requeued;
     if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
     return existing->id;
   }

@@ -66,12 +66,14 @@ TEST_F(CommandsTest, CancelStopsOnlyActiveDownloads) {
   EXPECT_EQ(event_count(), 0u);
   EXPECT_FALSE(fs::exists(folder / "data" / kDownloadHistoryFile));
 
+  auto run = state.downloads.lock().begin_run("queued").value();
   EXPECT_EQ(cancel_download(app, state, "queued").value(), true);
   ASSERT_EQ(event_count(), 1u);
   auto saved = json::parse(testing::read_text(folder / "data" / kDownloadHistoryFile));
   EXPECT_EQ(saved[4]["state"], "stopping");
   EXPECT_EQ(saved[4]["error"], "Waiting for the active transfer to stop.");
-  EXPECT_TRUE(state.downloads.take_stop_request("queued"));  // the stop waits for its transfer
+  EXPECT_TRUE(DownloadStore::take_stop_request(run));  // the stop waits for its run's check
+  EXPECT_FALSE(DownloadStore::take_stop_request(run));
 }
 
 TEST_F(CommandsTest, RemoveDeletesOnlyFilesInsideTheDownloadsFolder) {

@@ -71,7 +71,7 @@ TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
     state.downloads.lock().find(id)->state = DownloadState::Failed;  // a ready record is continued as a failed one would be
     auto second = requeue_download(app, state, id, "gone", "refused");
     ASSERT_TRUE(second) << second.error();
-    EXPECT_FALSE(state.downloads.take_stop_request(id)) << "the old stop request outlived its run";
+    EXPECT_FALSE(DownloadStore::take_stop_request(*second)) << "the old stop request outlived its run";
     state.downloads.finish_failed(app, *second, "done");
   }
 }
