@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kNotFound = "Download not found.";
 
-bool is_active(const std::string& state) { return state == "queued" || state == "downloading" || state == "verifying"; }
-
 std::optional<DownloadRecord> find_copy(AppState& state, const std::string& id) {
   auto locked = state.downloads.lock();
   if (const DownloadRecord* record = locked.find(id)) return *record;
@@ -57,9 +55,8 @@ Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::s
     auto locked = state.downloads.lock();
     DownloadRecord* record = locked.find(id);
     if (!record) return fail(kNotFound);
-    if (!is_active(record->state)) return false;
+    if (!apply_transition(*record, DownloadOperation::Stop).allowed) return false;
     locked.request_stop(id);
-    record->state = "stopping";
     record->error = "Waiting for the active transfer to stop.";
     if (auto saved = locked.save(app); !saved) return fail(saved.error());
     locked.publish(app);
@@ -71,13 +68,12 @@ Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::s
 Result<bool> resume_download(const AppHandle& app, AppState& state, const std::string& id) {
   auto record = find_copy(state, id);
   if (!record) return fail(kNotFound);
-  constexpr const char* kNotContinuable = "Only a stopped or failed download can continue.";
-  if (record->state != "failed" && record->state != "canceled") return fail(kNotContinuable);
+  if (auto change = transition(record->state, DownloadOperation::Continue); !change.allowed) return fail(change.refusal);
   auto order = check_continue(app, *record);
   if (!order) return fail(order.error());
   auto requeued = requeue_download(app, state, id, kNotFound, kNotContinuable);
   if (!requeued) return fail(requeued.error());
-  order->generation = requeued->generation;
+  order->run = *requeued;
   if (auto started = start_transfer(app, state, std::move(*order)); !started) return fail(started.error());
   return true;
 }
@@ -103,7 +99,7 @@ Result<bool> remove_download(const AppHandle& app, AppState& state, const std::s
   auto locked = state.downloads.lock();
   DownloadRecord* record = locked.find(id);
   if (!record) return fail(kNotFound);
-  if (is_active(record->state)) return fail("Stop the download before removing it.");
+  if (auto change = transition(record->state, DownloadOperation::Remove); !change.allowed) return fail(change.refusal);
   if (delete_file) {
     if (!folder) return fail(folder.error());
     fs::path final_path = *folder / record->filename;

@@ -89,13 +89,8 @@ Status save_download_history_text(const AppHandle& app, const std::string& bytes
 
 std::vector<DownloadRecord> repair_interrupted_downloads(std::vector<DownloadRecord> records) {
   for (auto& record : records) {
-    if (record.state == "downloading" || record.state == "verifying" || record.state == "queued") {
-      record.state = "failed";
-      record.error = kClosedBeforeFinishing;
-    } else if (record.state == "stopping") {
-      record.state = "canceled";
-      record.error = kCanceledByUser;
-    }
+    if (!apply_transition(record, DownloadOperation::Interrupt).allowed) continue;
+    record.error = record.state == DownloadState::Failed ? kClosedBeforeFinishing : kCanceledByUser;
   }
   return records;
 }

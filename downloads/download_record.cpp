@@ -33,6 +33,16 @@ bool read_optional_unsigned(const Json& object, const char* key, std::optional<s
 }
 }  // namespace
 
+std::string record_state_text(const DownloadRecord& record) {
+  return record.state == DownloadState::Unknown ? record.unknown_state : std::string(state_text(record.state));
+}
+
+Transition apply_transition(DownloadRecord& record, DownloadOperation operation) {
+  Transition change = transition(record.state, operation);
+  if (change.allowed && operation != DownloadOperation::Remove) record.state = change.to;
+  return change;
+}
+
 OrderedJson download_record_to_json(const DownloadRecord& r) {
   OrderedJson json = OrderedJson::object();
   json["id"] = r.id;
@@ -42,7 +52,7 @@ OrderedJson download_record_to_json(const DownloadRecord& r) {
   json["platform"] = r.platform;
   json["architecture"] = optional_json(r.architecture);
   json["filename"] = r.filename;
-  json["state"] = r.state;
+  json["state"] = record_state_text(r);
   json["bytes"] = r.bytes;
   json["totalBytes"] = r.total_bytes ? OrderedJson(*r.total_bytes) : OrderedJson(nullptr);
   json["error"] = optional_json(r.error);
@@ -57,6 +67,7 @@ OrderedJson download_list_to_json(const std::vector<DownloadRecord>& records) {
 std::optional<DownloadRecord> download_record_from_json(const Json& value) {
   if (!value.is_object()) return std::nullopt;
   DownloadRecord r;
+  std::string state;
   auto bytes = value.find("bytes");
   if (bytes == value.end()) return std::nullopt;
   auto byte_count = as_unsigned(*bytes);
@@ -65,12 +76,14 @@ std::optional<DownloadRecord> download_record_from_json(const Json& value) {
   bool ok = read_string(value, "id", r.id) && read_string(value, "productId", r.product_id) &&
             read_string(value, "name", r.name) && read_string(value, "version", r.version) &&
             read_string(value, "platform", r.platform) && read_string(value, "filename", r.filename) &&
-            read_string(value, "state", r.state) &&
+            read_string(value, "state", state) &&
             read_optional_string(value, "architecture", r.architecture) &&
             read_optional_unsigned(value, "totalBytes", r.total_bytes) &&
             read_optional_string(value, "error", r.error) &&
             read_optional_string(value, "filePath", r.file_path);
   if (!ok) return std::nullopt;
+  r.state = state_from_text(state);
+  if (r.state == DownloadState::Unknown) r.unknown_state = std::move(state);
   return r;
 }
 

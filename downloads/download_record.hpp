@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "downloads/download_state.hpp"
 #include "host/json/json.hpp"
 
 namespace quillmere {
@@ -16,14 +17,23 @@ struct DownloadRecord {
   std::string platform;
   std::optional<std::string> architecture;
   std::string filename;
-  std::string state;
+  DownloadState state = DownloadState::Queued;
   std::uint64_t bytes = 0;
   std::optional<std::uint64_t> total_bytes;
   std::optional<std::string> error;
   std::optional<std::string> file_path;
+  // The state text of an Unknown state, as the history file had it; written back unchanged.
+  std::string unknown_state;
 
   bool operator==(const DownloadRecord&) const = default;
 };
+
+// The state as the history and the JSON name it.
+std::string record_state_text(const DownloadRecord& record);
+
+// Looks the operation up in the transition table and, when it is allowed, moves the record to
+// the state it leads to (Remove leaves the state to the caller, who takes the record away).
+Transition apply_transition(DownloadRecord& record, DownloadOperation operation);
 
 // The twelve keys in their declared order; absent values as null.
 OrderedJson download_record_to_json(const DownloadRecord& record);

@@ -46,14 +46,13 @@ Status LockedDownloads::save(const AppHandle& app) const { return store_.save_lo
 void LockedDownloads::publish(const AppHandle& app) { store_.emit_locked(app); }
 
 void LockedDownloads::request_stop(const std::string& id) {
-  std::lock_guard guard(store_.stop_lock_);
-  store_.stop_requests_.insert(id);
+  if (auto found = store_.runs_.find(id); found != store_.runs_.end()) found->second->request_stop();
 }
 
 std::string LockedDownloads::unique_file_name(const std::string& wanted, const fs::path& folder) {
   std::set<std::string> taken;
   for (const auto& record : store_.list_) taken.insert(file_key(record.filename));
-  for (const auto& [id, run] : store_.runs_) taken.insert(run.file_key);
+  for (const auto& [id, run] : store_.runs_) taken.insert(run->file_key());
   auto is_free = [&](const std::string& name) {
     fs::path final_path = folder / name;
     return !taken.contains(file_key(name)) && !on_disk(final_path) && !on_disk(partial_path_for(final_path));
@@ -68,9 +67,11 @@ Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
   if (!record) return fail("Download record disappeared.");
   std::string key = file_key(record->filename);
   for (const auto& [other, run] : store_.runs_)
-    if (other != id && run.file_key == key) return fail("Another download is writing this package's file.");
-  TransferHandle handle{id, store_.next_generation_++};
-  store_.runs_[id] = DownloadStore::Run{handle.generation, std::move(key)};
+    if (other != id && run->file_key() == key) return fail("Another download is writing this package's file.");
+  // A new run starts with nothing of an earlier one: no stop request, no byte count.
+  TransferHandle handle{std::make_shared<DownloadRun>(id, store_.next_generation_++, std::move(key))};
+  if (auto earlier = store_.runs_.find(id); earlier != store_.runs_.end()) earlier->second->end();
+  store_.runs_[id] = handle.run;
   return handle;
 }
 
@@ -86,7 +87,7 @@ std::vector<DownloadRecord> DownloadStore::copy() {
 }
 
 void DownloadStore::emit_locked(const AppHandle& app) {
-  progress_pending_ = false;
+  fold_progress_locked();
   last_emit_ = std::chrono::steady_clock::now();
   publisher_.publish(app, json_cache_.texts(list_));
 }
@@ -97,15 +98,41 @@ void DownloadStore::publish(const AppHandle& app) {
 }
 
 DownloadRecord* DownloadStore::current(const TransferHandle& run) {
-  auto found = runs_.find(run.id);
-  if (found == runs_.end() || found->second.generation != run.generation) return nullptr;
-  auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == run.id; });
-  return it == list_.end() ? nullptr : &*it;
+  if (!run.run) return nullptr;
+  auto found = runs_.find(run.id());
+  if (found == runs_.end() || found->second != run.run) return nullptr;
+  auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == run.id(); });
+  if (it == list_.end()) return nullptr;
+  if (auto bytes = run.run->take_bytes()) it->bytes = *bytes;  // the run's newest count first
+  return &*it;
 }
 
+// The run lets go of its file claim and of any stop request no check saw.
 void DownloadStore::end_run_locked(const TransferHandle& run) {
-  auto found = runs_.find(run.id);
-  if (found != runs_.end() && found->second.generation == run.generation) runs_.erase(found);
+  if (!run.run) return;
+  auto found = runs_.find(run.id());
+  if (found == runs_.end() || found->second != run.run) return;
+  found->second->end();
+  runs_.erase(found);
+}
+
+// Each run's newest byte count goes into its record; a run whose record left the list is told
+// so, and a jump of 512 KiB or more since the record's last count asks for a save.
+void DownloadStore::fold_progress_locked() {
+  for (const auto& [id, run] : runs_) {
+    auto bytes = run->take_bytes();
+    if (!bytes) continue;
+    auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == id; });
+    if (it == list_.end()) {
+      run->end();
+      continue;
+    }
+    if (*bytes > it->bytes && *bytes - it->bytes >= kSaveStep && !save_app_) {
+      save_app_ = progress_app_.load();  // saved off the network thread; a failed save is dropped
+      publisher_.schedule(std::chrono::steady_clock::now());
+    }
+    it->bytes = *bytes;
+  }
 }
 
 std::optional<std::string> DownloadStore::file_name(const TransferHandle& run) {
@@ -118,8 +145,7 @@ bool DownloadStore::begin_receiving(const AppHandle& app, const TransferHandle& 
                                     std::optional<std::uint64_t> total) {
   std::lock_guard guard(list_lock_);
   DownloadRecord* record = current(run);
-  if (!record) return false;
-  record->state = "downloading";
+  if (!record || !apply_transition(*record, DownloadOperation::Receive).allowed) return false;
   record->error.reset();
   record->bytes = bytes;
   record->total_bytes = total;
@@ -128,30 +154,17 @@ bool DownloadStore::begin_receiving(const AppHandle& app, const TransferHandle& 
 }
 
 bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes) {
-  std::lock_guard guard(list_lock_);
-  DownloadRecord* record = current(run);
-  if (!record) return false;
-  bool grew = bytes > record->bytes && bytes - record->bytes >= kSaveStep;
-  record->bytes = bytes;
-  if (grew) {  // saved off the network thread; a failed save is dropped
-    save_app_ = &app;
-    publisher_.schedule(std::chrono::steady_clock::now());
-  }
-  if (std::chrono::steady_clock::now() - last_emit_ < kProgressInterval) {
-    progress_pending_ = true;
-    progress_app_ = &app;
-    publisher_.schedule(last_emit_ + kProgressInterval);
-    return true;
-  }
-  emit_locked(app);
+  if (!run.run || run.run->ended()) return false;
+  run.run->set_bytes(bytes);
+  progress_app_.store(&app);
+  if (!fold_scheduled_.exchange(true)) publisher_.schedule(std::chrono::steady_clock::now());
   return true;
 }
 
 bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& run) {
   std::lock_guard guard(list_lock_);
   DownloadRecord* record = current(run);
-  if (!record) return false;
-  record->state = "verifying";
+  if (!record || !apply_transition(*record, DownloadOperation::Verify).allowed) return false;
   (void)save_locked(app);
   emit_locked(app);
   return true;
@@ -160,7 +173,7 @@ bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& 
 void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run, std::uint64_t size,
                                  const std::string& file_path) {
   finish(app, run, [&](DownloadRecord& record) {
-    record.state = "ready";
+    if (!apply_transition(record, DownloadOperation::Finish).allowed) return;
     record.bytes = size;
     record.total_bytes = size;
     record.error.reset();
@@ -170,16 +183,13 @@ void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run
 
 void DownloadStore::finish_canceled(const AppHandle& app, const TransferHandle& run, const std::string& text) {
   finish(app, run, [&](DownloadRecord& record) {
-    record.state = "canceled";
-    record.error = text;
+    if (apply_transition(record, DownloadOperation::Cancel).allowed) record.error = text;
   });
 }
 
 void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text) {
   finish(app, run, [&](DownloadRecord& record) {
-    if (record.state == "canceled") return;
-    record.state = "failed";
-    record.error = text;
+    if (apply_transition(record, DownloadOperation::Fail).allowed) record.error = text;
   });
 }
 
@@ -244,17 +254,14 @@ void DownloadStore::deferred_work() {
   prepare_texts_deferred();
 }
 
+// The publisher's tick: at most one list for byte counts in each 50 ms, the newest one last.
 void DownloadStore::flush_progress() {
+  if (!fold_scheduled_.load()) return;
   std::lock_guard guard(list_lock_);
-  if (!progress_pending_) return;
   auto due = last_emit_ + kProgressInterval;
   if (std::chrono::steady_clock::now() < due) return publisher_.schedule(due);
-  emit_locked(*progress_app_);
-}
-
-bool DownloadStore::take_stop_request(const std::string& id) {
-  std::lock_guard guard(stop_lock_);
-  return stop_requests_.erase(id) > 0;
+  fold_scheduled_.store(false);  // counts set after this are folded by the next tick
+  emit_locked(*progress_app_.load());
 }
 
 }  // namespace quillmere

@@ -1,12 +1,13 @@
 #pragma once
-// The downloads list and the stop-request set, with the history save and the publishing of
+// The downloads list and its runs, with the history save and the publishing of
 // "downloads:changed". Nobody touches the list without its lock: commands work through `lock()`,
 // transfers through the handle-checked operations below.
 //
-// Locks: the downloads-list lock, then (when both are needed) the stop-request lock; the
-// install-log lock is never held together with the downloads-list lock. None is held across a
-// network wait or a catalog read. Saves happen under the list lock, so two saves never
-// interleave and a later list state is never overwritten by an earlier one.
+// Locks: the downloads-list lock guards the list and the runs; a run's stop flag and byte count
+// are atomics of the run, read and written without it. The install-log lock is never held
+// together with the downloads-list lock. None is held across a network wait or a catalog read.
+// Saves happen under the list lock, so two saves never interleave and a later list state is
+// never overwritten by an earlier one.
 //
 // Files: a record owns its final file and its partial file. Its file name is made unique among
 // the list's records and the folder's files when the record is made, and a run (one transfer of
@@ -21,11 +22,13 @@
 // on the network thread or a command's. Updates that only move a running transfer's byte count
 // are coalesced: at most one event per 50 ms (so about 20 a second for each listener), and a
 // coalesced update goes out once its 50 ms are up, so the newest list is always the last one.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -34,6 +37,7 @@
 #include <vector>
 
 #include "downloads/download_record.hpp"
+#include "downloads/download_run.hpp"
 #include "downloads/list_publisher.hpp"
 #include "downloads/record_json_cache.hpp"
 #include "host/app_handle.hpp"
@@ -43,10 +47,10 @@ namespace quillmere {
 
 class DownloadStore;
 
-// One transfer's right to change one record: the record id and the run it was started for.
+// One transfer's right to change one record: the run it was started for.
 struct TransferHandle {
-  std::string id;
-  std::uint64_t generation = 0;
+  std::shared_ptr<DownloadRun> run;
+  const std::string& id() const { return run->id(); }
 };
 
 // The list while its lock is held.
@@ -59,7 +63,7 @@ class LockedDownloads {
   Status save(const AppHandle& app) const;
   // Emits "downloads:changed" with the list as it stands.
   void publish(const AppHandle& app);
-  // Adds the id to the stop-request set (the stop lock is taken inside, after the list lock).
+  // Asks the record's current run to stop; nothing when no run is going.
   void request_stop(const std::string& id);
 
   // `wanted` when no record names it, no run writes it and neither it nor its partial file is
@@ -97,7 +101,9 @@ class DownloadStore {
   // The server answered: "downloading" from the resume offset, published at once.
   bool begin_receiving(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes,
                        std::optional<std::uint64_t> total);
-  // The byte count moved: saved on a jump of 512 KiB or more, published coalesced.
+  // The byte count moved (the network thread, without the list lock): folded into the record
+  // by the publisher's tick, saved on a jump of 512 KiB or more, published coalesced. False
+  // once the record has left the list.
   bool report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes);
   // All bytes are on disk and the digest is being compared; saved and published.
   bool begin_verifying(const AppHandle& app, const TransferHandle& run);
@@ -114,15 +120,11 @@ class DownloadStore {
   // command only after the lists its change published).
   void wait_published() { publisher_.wait_idle(); }
 
-  // The stop check: removes the id from the stop-request set; true when it was there.
-  bool take_stop_request(const std::string& id);
+  // The stop check, without a lock: true once for each stop asked of this run.
+  static bool take_stop_request(const TransferHandle& run) { return run.run && run.run->take_stop(); }
 
  private:
   friend class LockedDownloads;
-  struct Run {
-    std::uint64_t generation;
-    std::string file_key;  // the claimed file name, case-folded
-  };
   void emit_locked(const AppHandle& app);
   // On the publisher's thread: a history save the network thread asked for, then a coalesced
   // progress update whose time has come.
@@ -135,24 +137,23 @@ class DownloadStore {
   // The record while `run` is current, else null; the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
   void end_run_locked(const TransferHandle& run);
+  // Moves the runs' byte counts into their records; the list lock must be held.
+  void fold_progress_locked();
   void finish(const AppHandle& app, const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
 
   std::mutex list_lock_;
   std::vector<DownloadRecord> list_;
   std::chrono::steady_clock::time_point last_emit_{};
-  bool progress_pending_ = false;  // guarded by list_lock_ like the fields around it
-  const AppHandle* progress_app_ = nullptr;
+  std::atomic<bool> fold_scheduled_ = false;  // a fold of the runs' byte counts is asked for
+  std::atomic<const AppHandle*> progress_app_ = nullptr;
   const AppHandle* save_app_ = nullptr;  // set when a deferred save waits
   bool texts_wanted_ = false;
   std::uint64_t saves_taken_ = 0;         // list states handed to a save, counted
   std::mutex file_lock_;                  // taken after the list lock, never before it
   std::uint64_t saves_written_ = 0;       // guarded by file_lock_: the newest state on disk
   RecordJsonCache json_cache_;
-  std::map<std::string, Run, std::less<>> runs_;  // by record id
+  std::map<std::string, std::shared_ptr<DownloadRun>, std::less<>> runs_;  // by record id
   std::uint64_t next_generation_ = 1;
-
-  std::mutex stop_lock_;
-  std::set<std::string> stop_requests_;
 
   // Declared last: its thread ends first, while the list it flushes from still exists.
   ListPublisher publisher_{[this] { deferred_work(); }};

@@ -13,18 +13,7 @@ namespace quillmere {
 namespace {
 
 constexpr const char* kAlreadyListed = "This package is already in your download list.";
-constexpr std::array<const char*, 7> kStates{"queued", "downloading", "verifying", "ready",
-                                             "failed", "canceled",    "stopping"};
-constexpr std::array<const char*, 5> kBlockingStates{"ready", "queued", "stopping", "verifying", "downloading"};
-
-template <size_t N>
-bool is_one_of(const std::string& state, const std::array<const char*, N>& states) {
-  for (const char* s : states)
-    if (state == s) return true;
-  return false;
-}
-
-bool continuable(const std::string& state) { return state == "failed" || state == "canceled"; }
+bool continuable(DownloadState state) { return transition(state, DownloadOperation::Continue).allowed; }
 
 Result<const Json*> find_entry(const Json& catalog, const std::string& product_id) {
   if (catalog.is_array())
@@ -80,7 +69,7 @@ DownloadRecord new_record(const Json& entry, const Json& package, const std::str
   record.version = string_at_pointer(entry, "/release/version").value_or("version");
   std::string format = string_member(package, "format").value_or("bin");
   record.filename = package_file_name(record.name, record.version, format, product_id.empty() ? "package" : product_id);
-  record.state = "queued";
+  record.state = DownloadState::Queued;
   record.bytes = 0;
   return record;
 }
@@ -97,7 +86,7 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
     locked.records().push_back(record);
     auto run = locked.begin_run(record.id);
     if (!run) return fail(run.error());
-    order.generation = run->generation;
+    order.run = *run;
     if (auto saved = locked.save(app); !saved) return fail(saved.error());
     locked.publish(app);
   }
@@ -156,7 +145,7 @@ std::optional<PackageMatch> find_package_by_url(const Json& catalog, const std::
 std::optional<DownloadRecord> find_download_for_package(const std::vector<DownloadRecord>& records,
                                                         const std::string& product_id, const std::string& platform) {
   for (const auto& record : records)
-    if (record.product_id == product_id && record.platform == platform && is_one_of(record.state, kStates))
+    if (record.product_id == product_id && record.platform == platform && record.state != DownloadState::Unknown)
       return record;
   return std::nullopt;
 }
@@ -164,7 +153,7 @@ std::optional<DownloadRecord> find_download_for_package(const std::vector<Downlo
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,
                            const std::string& platform) {
   for (const auto& record : records)
-    if (record.product_id == product_id && record.platform == platform && is_one_of(record.state, kBlockingStates))
+    if (record.product_id == product_id && record.platform == platform && blocks_new_request(record.state))
       return true;
   return false;
 }
@@ -177,7 +166,7 @@ Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, c
   if (!continuable(record->state)) return fail(refusal);
   auto run = locked.begin_run(id);
   if (!run) return fail(run.error());
-  record->state = "queued";
+  apply_transition(*record, DownloadOperation::Continue);
   record->error.reset();
   record->file_path.reset();
   if (auto saved = locked.save(app); !saved) return fail(saved.error());
@@ -198,10 +187,10 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
   auto existing = find_download_for_package(state.downloads.copy(), product_id, platform);
   if (existing) {
     if (!continuable(existing->state)) return fail(kAlreadyListed);
-    auto requeued = requeue_download(app, state, existing->id, "Download record disappeared.", kAlreadyListed);
+    auto requeued = requeue_download(app, state, existing->id, kRecordDisappeared, kAlreadyListed);
     if (!requeued) return fail(requeued.error());
     order.id = existing->id;
-    order.generation = requeued->generation;
+    order.run = *requeued;
     if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
     return existing->id;
   }

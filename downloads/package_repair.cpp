@@ -21,7 +21,7 @@ bool names_a_file(const fs::path& path) {
 }
 
 void forget_file(DownloadRecord& record) {
-  record.state = "failed";
+  if (!apply_transition(record, DownloadOperation::LoseFile).allowed) return;
   record.error = kPackageMissing;
   record.file_path.reset();
   record.bytes = 0;
@@ -32,7 +32,7 @@ void forget_file(DownloadRecord& record) {
 bool mark_package_missing(const AppHandle& app, AppState& state, const std::string& id) {
   auto downloads = state.downloads.lock();
   DownloadRecord* record = downloads.find(id);
-  if (!record || record->state != "ready") return false;
+  if (!record || record->state != DownloadState::Ready) return false;
   forget_file(*record);
   // The list in memory is what the user sees; a failed save is retried with the next change.
   (void)downloads.save(app);
@@ -45,14 +45,14 @@ bool repair_files_at_start(const AppHandle& app, std::vector<DownloadRecord>& re
   if (!folder) return false;
   bool changed = false;
   for (auto& record : records) {
-    if (record.state == "failed" && record.error && *record.error == kClosedBeforeFinishing) {
+    if (record.state == DownloadState::Failed && record.error && *record.error == kClosedBeforeFinishing) {
       // The partial file says how far the download got; the history's count may lag behind it.
       std::error_code error;
       auto size = fs::file_size(partial_path_for(*folder / platform::path_from_utf8(record.filename)), error);
-      record.state = "canceled";
+      record.state = DownloadState::Canceled;  // a failed run that can continue where it was
       record.bytes = error ? 0 : size;
       changed = true;
-    } else if (record.state == "ready" && record.file_path &&
+    } else if (record.state == DownloadState::Ready && record.file_path &&
                !names_a_file(platform::path_from_utf8(*record.file_path))) {
       forget_file(record);
       changed = true;

@@ -30,7 +30,7 @@ constexpr auto kWaitingCheck = milliseconds(100);
 constexpr auto kReceivingCheck = milliseconds(150);
 constexpr int kMaxAddresses = 8;
 constexpr long kReceiveBuffer = 512 * 1024;
-constexpr const char* kDisappeared = "Download record disappeared.";
+constexpr const char* kDisappeared = kRecordDisappeared;
 
 Status redirect_policy(const std::vector<std::string>& allowed, const Url& target, int addresses_requested) {
   if (addresses_requested >= kMaxAddresses) return fail("too many redirects");
@@ -47,7 +47,7 @@ bool is_visible_ascii(std::string_view text) {
 class Transfer {
  public:
   Transfer(const AppHandle& app, AppState& state, TransferOrder order)
-      : app_(app), state_(state), order_(std::move(order)), run_{order_.id, order_.generation} {}
+      : app_(app), state_(state), order_(std::move(order)), run_(order_.run) {}
 
   // Steps up to sending the request; a partial file is first read into the digest on the task
   // pool, so a large resume never holds up the network thread.
@@ -69,7 +69,7 @@ class Transfer {
   void verify_and_finalize(std::string digest);
   void cancel();
   void fail_transfer(const std::string& text);
-  bool stop_requested() { return state_.downloads.take_stop_request(order_.id); }
+  bool stop_requested() { return DownloadStore::take_stop_request(run_); }
   void discard_partial();
 
   const AppHandle& app_;

@@ -19,7 +19,7 @@ struct TransferOrder {
   std::string sha256;  // 64 hexadecimal digits as the catalog wrote them
   std::vector<std::string> allowed_hosts;
   std::uint64_t expected_size = 0;
-  std::uint64_t generation = 0;  // the run the downloads store started for this transfer
+  TransferHandle run;  // the run the downloads store started for this transfer
 };
 
 // The code-hosting service's main host and the hosts it serves release assets from: a redirect

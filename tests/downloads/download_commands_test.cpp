@@ -44,13 +44,13 @@ struct CommandsTest : ::testing::Test {
     r.version = "1.0";
     r.platform = "windows";
     r.filename = id + "-1.0.exe";
-    r.state = state_name;
+    r.state = state_from_text(state_name);
     return r;
   }
   void seed(std::vector<DownloadRecord> records) { state.downloads.lock().records() = std::move(records); }
   std::string record_state(const std::string& id) {
     for (const auto& r : state.downloads.copy())
-      if (r.id == id) return r.state;
+      if (r.id == id) return record_state_text(r);
     return "(gone)";
   }
 };
@@ -66,12 +66,14 @@ TEST_F(CommandsTest, CancelStopsOnlyActiveDownloads) {
   EXPECT_EQ(event_count(), 0u);
   EXPECT_FALSE(fs::exists(folder / "data" / kDownloadHistoryFile));
 
+  auto run = state.downloads.lock().begin_run("queued").value();
   EXPECT_EQ(cancel_download(app, state, "queued").value(), true);
   ASSERT_EQ(event_count(), 1u);
   auto saved = json::parse(testing::read_text(folder / "data" / kDownloadHistoryFile));
   EXPECT_EQ(saved[4]["state"], "stopping");
   EXPECT_EQ(saved[4]["error"], "Waiting for the active transfer to stop.");
-  EXPECT_TRUE(state.downloads.take_stop_request("queued"));  // the stop waits for its transfer
+  EXPECT_TRUE(DownloadStore::take_stop_request(run));  // the stop waits for its run's check
+  EXPECT_FALSE(DownloadStore::take_stop_request(run));
 }
 
 TEST_F(CommandsTest, RemoveDeletesOnlyFilesInsideTheDownloadsFolder) {

@@ -23,7 +23,7 @@ DownloadRecord record(std::string id, std::string state, std::uint64_t bytes = 0
   r.platform = "windows";
   r.architecture = "x64";
   r.filename = "Ink-v1.2-x64.msi";
-  r.state = std::move(state);
+  r.state = state_from_text(state);
   r.bytes = bytes;
   r.total_bytes = 2048;
   return r;
@@ -106,7 +106,7 @@ TEST_F(HistoryTest, OptionalKeysMayBeMissingAndExtraKeysAreDropped) {
   write_text(history(), R"([{"id":"a","productId":"p","name":"n","version":"v","platform":"macos","filename":"f.dmg","state":"anything","bytes":5,"extra":true}])");
   auto loaded = load_download_history(app);
   ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_EQ(loaded[0].state, "anything");
+  EXPECT_EQ(record_state_text(loaded[0]), "anything");
   EXPECT_FALSE(loaded[0].architecture || loaded[0].total_bytes || loaded[0].error || loaded[0].file_path);
   ASSERT_TRUE(save_download_history(app, loaded));
   EXPECT_EQ(read_text(history()).find("extra"), std::string::npos);
@@ -123,12 +123,12 @@ TEST(RepairInterruptedDownloads, FailsActiveRecordsAndCancelsPendingStops) {
   ASSERT_EQ(repaired.size(), input.size());
   for (size_t i = 0; i < 3; ++i) {
     auto expected = input[i];
-    expected.state = "failed";
+    expected.state = DownloadState::Failed;
     expected.error = kClosedBeforeFinishing;
     EXPECT_EQ(repaired[i], expected);
   }
   for (size_t i = 3; i < 6; ++i) EXPECT_EQ(repaired[i], input[i]);
-  EXPECT_EQ(repaired[6].state, "canceled");
+  EXPECT_EQ(repaired[6].state, DownloadState::Canceled);
   EXPECT_EQ(repaired[6].error, kCanceledByUser);
   EXPECT_EQ(repaired[6].bytes, 9u);
 }

@@ -223,7 +223,7 @@ struct LocalOwnershipTest : ::testing::Test {
     r.version = "1.0";
     r.platform = "windows";
     r.filename = filename;
-    r.state = state_name;
+    r.state = state_from_text(state_name);
     return r;
   }
 };

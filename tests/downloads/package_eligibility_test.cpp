@@ -45,7 +45,7 @@ struct EligibilityTest : ::testing::Test {
     r.platform = "windows";
     r.architecture = "x64";
     r.filename = product + "-1.0.exe";
-    r.state = state_name;
+    r.state = state_from_text(state_name);
     r.bytes = 10;
     r.total_bytes = 20;
     r.error = "earlier failure";

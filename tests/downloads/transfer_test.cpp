@@ -302,6 +302,43 @@ TEST_F(TransferTest, StopTakesEffectWhileWaitingAndWhileDataFlows) {
   }
 }
 
+// Stop pressed while a continued download checks the package already in place (no stop check
+// runs there), and its fetch then fails on its own before any check: the record ends "failed",
+// and the next Continue, with the server now right, is not stopped by that old request.
+TEST_F(TransferTest, AStopThatNoCheckSawNeverCancelsTheNextRun) {
+  const std::string body = testing::package_text(64 * 1024, 5);
+  testing::ScriptedHttpsServer server(json{{"/ink.exe", {{"status", 200}, {"body", body}}},
+                                           {"/warm.exe", {{"status", 200}, {"body", body}}}});
+  auto ink_at = [&](const std::string& host) {
+    return catalog_entry("ink", package("https://" + host + "/ink.exe", sha256_hex(body), {host}));
+  };
+  json warm = catalog_entry("warm", package("https://dl.quillmere.test/warm.exe", sha256_hex(body)));
+  write_catalog(json::array({warm, ink_at("refused.quillmere.test")}));
+  // A wrong file under the final name, which the continued run hashes before it fetches.
+  write_text(downloads() / "ink-1.0.exe", std::string(256 * 1024 * 1024, 'w'));
+  write_text(folders.data / "download-history.json",
+             json::array({{{"id", "record-ink"}, {"productId", "ink"}, {"name", "ink"}, {"version", "1.0"},
+                           {"platform", "windows"}, {"filename", "ink-1.0.exe"}, {"state", "failed"}, {"bytes", 0}}})
+                 .dump());
+  int closed = testing::free_loopback_port();
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test"),
+                                      "refused.quillmere.test:443:127.0.0.1:" + std::to_string(closed)}));
+  ASSERT_EQ(download(host, "warm")["state"], "ready");  // the network thread is running
+
+  auto requested = host.call("request_download", {{"productId", "ink"}, {"platform", "windows"}});
+  ASSERT_EQ(requested["ok"], "record-ink") << requested;
+  ASSERT_EQ(host.call("cancel_download", {{"id", "record-ink"}})["ok"], true);
+  json first = host.wait_for_end("record-ink");
+  ASSERT_EQ(first["state"], "failed") << first;
+
+  write_catalog(json::array({warm, ink_at("dl.quillmere.test")}));
+  host.clear_events();
+  ASSERT_EQ(host.call("resume_download", {{"id", "record-ink"}})["ok"], true);
+  json second = host.wait_for_end("record-ink");
+  EXPECT_EQ(second["state"], "ready") << second;
+  EXPECT_TRUE(read_text(downloads() / "ink-1.0.exe") == body);  // the wrong file is replaced
+}
+
 TEST_F(TransferTest, AServerOutsideTheTrustAnchorsFailsTheDownload) {
   testing::ScriptedHttpsServer server(json{{"/ink.exe", {{"status", 200}, {"body", "x"}}}});
   write_catalog(json::array({catalog_entry("ink", package("https://dl.quillmere.test/ink.exe", sha256_hex("x")))}));

@@ -38,7 +38,7 @@ DownloadRecord download(int n) {
   r.version = "1.2";
   r.platform = "windows";
   r.filename = "Ink-1.2.exe";
-  r.state = "ready";
+  r.state = DownloadState::Ready;
   return r;
 }
 
@@ -132,7 +132,7 @@ TEST_F(SmallDiskTest, CommandsOnAFullDiskAnswerTheErrorAndKeepTheirFiles) {
   ASSERT_TRUE(save_install_log(app, {install(1)}));
   std::string log_bytes = read_text(data / kInstallLogFile);
   auto canceled = download(1);
-  canceled.state = "canceled";
+  canceled.state = DownloadState::Canceled;
   ASSERT_TRUE(save_download_history(app, {canceled}));
   std::string history_bytes = read_text(data / kDownloadHistoryFile);
   testing::HeadlessHost host(folders, {"--ca-file", testing::test_authority().ca_file.string(), "--connect-to",

@@ -1,0 +1,133 @@
+// The downloads store on its own: runs, stop requests and the records' states, without a server.
+#include "downloads/download_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include "downloads/download_commands.hpp"
+#include "downloads/package_eligibility.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <map>
+
+namespace quillmere {
+namespace {
+
+struct StoreTest : ::testing::Test {
+  testing::TempFolder folder;
+  AppHandle app;
+  AppState state;
+  void SetUp() override {
+    app.folders.resource_folder = folder / "resources";
+    app.folders.app_data_folder = folder / "data";
+  }
+  DownloadRecord record(const std::string& id, const std::string& state_name) {
+    DownloadRecord r;
+    r.id = id;
+    r.product_id = "p-" + id;
+    r.name = id;
+    r.version = "1.0";
+    r.platform = "windows";
+    r.filename = id + "-1.0.exe";
+    r.state = state_from_text(state_name);
+    return r;
+  }
+  std::string record_state(const std::string& id) {
+    for (const auto& r : state.downloads.copy())
+      if (r.id == id) return record_state_text(r);
+    return "(gone)";
+  }
+};
+
+// Stop pressed while a run is active, and the run ends without a stop check seeing the request
+// (its fetch failed, or it had passed its last check): the next run of that record is not
+// stopped by the old request.
+TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
+  struct Case {
+    const char* end;
+    std::function<void(DownloadStore&, const TransferHandle&)> finish;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"failed", [&](DownloadStore& s, const TransferHandle& run) { s.finish_failed(app, run, "Connection refused"); },
+       "failed"},
+      {"ready", [&](DownloadStore& s, const TransferHandle& run) { s.finish_ready(app, run, 5, "/d/ink.exe"); },
+       "ready"},
+      {"canceled", [&](DownloadStore& s, const TransferHandle& run) { s.finish_canceled(app, run, "Canceled."); },
+       "canceled"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    std::string id = std::string("rec-") + c.end;
+    TransferHandle first;
+    {
+      auto locked = state.downloads.lock();
+      locked.records().push_back(record(id, "queued"));
+      first = locked.begin_run(id).value();
+    }
+    ASSERT_EQ(cancel_download(app, state, id).value(), true);
+    c.finish(state.downloads, first);
+    EXPECT_EQ(record_state(id), c.state);
+
+    state.downloads.lock().find(id)->state = DownloadState::Failed;  // a ready record is continued as a failed one would be
+    auto second = requeue_download(app, state, id, "gone", "refused");
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_FALSE(DownloadStore::take_stop_request(*second)) << "the old stop request outlived its run";
+    state.downloads.finish_failed(app, *second, "done");
+  }
+}
+
+
+// Every state against every operation. Each cell is the state afterwards, "=" for a removal,
+// "-" for a quiet refusal, or "!" followed by the sentence of the refusal. The commands answer
+// as their column says.
+TEST_F(StoreTest, EveryStateAndOperationFollowsTheTransitionTable) {
+  const std::string stop = std::string("!") + kStopBeforeRemoving, cont = std::string("!") + kNotContinuable,
+                    gone = std::string("!") + kRecordDisappeared;
+  using Row = std::vector<std::string>;
+  //                      Stop        Continue  Remove Receive        Verify       Finish   Cancel      Fail      Interrupt   LoseFile
+  const std::map<DownloadState, Row> expected{
+      {DownloadState::Queued, {"stopping", cont, stop, "downloading", "verifying", gone, "canceled", "failed", "failed", "-"}},
+      {DownloadState::Downloading, {"stopping", cont, stop, "downloading", "verifying", gone, "canceled", "failed", "failed", "-"}},
+      {DownloadState::Verifying, {"stopping", cont, stop, gone, gone, "ready", "canceled", "failed", "failed", "-"}},
+      {DownloadState::Ready, {"-", cont, "=", gone, gone, gone, "-", "-", "-", "failed"}},
+      {DownloadState::Failed, {"-", "queued", "=", gone, gone, gone, "-", "-", "-", "-"}},
+      {DownloadState::Canceled, {"-", "queued", "=", gone, gone, gone, "-", "-", "-", "-"}},
+      {DownloadState::Stopping, {"-", cont, "=", "downloading", "verifying", "ready", "canceled", "failed", "canceled", "-"}},
+      {DownloadState::Unknown, {"-", cont, "=", gone, gone, gone, "-", "-", "-", "-"}},
+  };
+  ASSERT_EQ(expected.size(), std::size(kAllDownloadStates));
+  for (DownloadState from : kAllDownloadStates) {
+    const Row& row = expected.at(from);
+    ASSERT_EQ(row.size(), std::size(kAllDownloadOperations));
+    for (size_t op = 0; op < row.size(); ++op) {
+      DownloadOperation operation = kAllDownloadOperations[op];
+      Transition change = transition(from, operation);
+      std::string seen = !change.allowed             ? (change.refusal ? std::string("!") + change.refusal : "-")
+                         : operation == DownloadOperation::Remove ? "="
+                                                                  : std::string(state_text(change.to));
+      EXPECT_EQ(seen, row[op]) << "from state " << static_cast<int>(from) << ", operation " << op;
+    }
+  }
+
+  // The commands follow the Stop, Continue and Remove columns.
+  for (DownloadState from : kAllDownloadStates) {
+    std::string name = from == DownloadState::Unknown ? "paused" : std::string(state_text(from));
+    DownloadRecord r = record(name, name);
+    r.unknown_state = from == DownloadState::Unknown ? name : "";
+    state.downloads.lock().records() = {r};
+    const Row& row = expected.at(from);
+    auto stopped = cancel_download(app, state, name);
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(*stopped, row[0] != "-") << name;
+    state.downloads.lock().records() = {r};
+    auto continued = resume_download(app, state, name);
+    if (row[1].starts_with("!")) EXPECT_EQ(continued.error(), row[1].substr(1)) << name;
+    else EXPECT_NE(continued ? "" : continued.error(), kNotContinuable) << name;  // on to the catalog's checks
+    auto removed = remove_download(app, state, name, false);
+    if (row[2].starts_with("!")) EXPECT_EQ(removed.error(), row[2].substr(1)) << name;
+    else EXPECT_TRUE(removed) << name;
+  }
+}
+
+}  // namespace
+}  // namespace quillmere
