@@ -124,3 +124,12 @@ test('the frame opens the start page of the shell’s language with the host’s
   assert.equal(originOf('quillmere://localhost/site/index.html'), 'quillmere://localhost');
   assert.equal(originOf('not a url'), '');
 });
+
+test('the shell page asks for every one of its modules at once', async () => {
+  const { readdir, readFile } = await import('node:fs/promises');
+  const folder = new URL('../../frontend/shell/', import.meta.url);
+  const modules = (await readdir(folder)).filter((name) => name.endsWith('.js') && name !== 'host-bridge.js').sort();
+  const page = await readFile(new URL('index.html', folder), 'utf8');
+  const preloaded = [...page.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((match) => match[1]).sort();
+  assert.deepEqual(preloaded, modules);
+});
