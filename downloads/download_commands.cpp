@@ -29,15 +29,26 @@ Status delete_if_present(const fs::path& path) {
   return {};
 }
 
-// Erases the record and saves the list; a failed save puts the record back where it was, so the
-// list in memory keeps matching the history on disk.
-Status erase_and_save(const AppHandle& app, LockedDownloads& locked, const std::string& id) {
-  std::vector<DownloadRecord> before = locked.records();
-  std::erase_if(locked.records(), [&](const DownloadRecord& r) { return r.id == id; });
-  if (auto saved = locked.save(app); !saved) {
-    locked.records() = std::move(before);
+// Erases the record under the list lock and saves the list after releasing it; a failed save
+// puts the record back where it was, so the list in memory keeps matching the history on disk.
+Status erase_and_save(const AppHandle& app, AppState& state, std::optional<LockedDownloads>& locked,
+                      const std::string& id) {
+  auto& records = locked->records();
+  auto at = std::find_if(records.begin(), records.end(), [&](const DownloadRecord& r) { return r.id == id; });
+  size_t position = static_cast<size_t>(at - records.begin());
+  DownloadRecord removed = *at;
+  std::erase_if(records, [&](const DownloadRecord& r) { return r.id == id; });
+  auto ticket = locked->save(app);
+  locked.reset();
+  if (auto saved = state.downloads.wait_saved(ticket); !saved) {
+    auto again = state.downloads.lock();
+    if (!again.find(id)) {
+      auto& now = again.records();
+      now.insert(now.begin() + static_cast<std::ptrdiff_t>(std::min(position, now.size())), std::move(removed));
+    }
     return saved;
   }
+  state.downloads.publish(app);
   return {};
 }
 }  // namespace
@@ -51,6 +62,7 @@ std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state
 std::vector<DownloadRecord> copy_downloads(AppState& state) { return state.downloads.copy(); }
 
 Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::string& id) {
+  HistoryWriter::Ticket ticket;
   {
     auto locked = state.downloads.lock();
     DownloadRecord* record = locked.find(id);
@@ -58,10 +70,11 @@ Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::s
     if (!apply_transition(*record, DownloadOperation::Stop).allowed) return false;
     locked.request_stop(id);
     record->error = "Waiting for the active transfer to stop.";
-    if (auto saved = locked.save(app); !saved) return fail(saved.error());
-    locked.publish(app);
+    ticket = locked.save(app);
   }
   state.runtime.network.wakeup();
+  if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
+  state.downloads.publish(app);
   return true;
 }
 
@@ -89,14 +102,15 @@ bool is_inside_folder(const fs::path& path, const fs::path& folder) {
   return i != inner.end();
 }
 
-// The check, the erase, the save and the deletion happen in one locked section, so a request
-// that continues the record meanwhile cannot leave a transfer without its record. The removal
-// is saved before any file goes: a crash in between leaves at worst a file without a record,
-// never a record without its file. Only the files this record owns are deleted: none that
-// another record also names.
+// The check and the erase happen in one locked section, so a request that continues the record
+// meanwhile cannot leave a transfer without its record. The removal is saved before any file
+// goes: a crash in between leaves at worst a file without a record, never a record without its
+// file. Only the files this record owns are deleted: none that another record named when it
+// was erased (a record made after that picks a name no file has).
 Result<bool> remove_download(const AppHandle& app, AppState& state, const std::string& id, bool delete_file) {
   auto folder = delete_file ? downloads_folder(app) : Result<fs::path>(fs::path());
-  auto locked = state.downloads.lock();
+  std::optional<LockedDownloads> held{state.downloads.lock()};
+  LockedDownloads& locked = *held;
   DownloadRecord* record = locked.find(id);
   if (!record) return fail(kNotFound);
   if (auto change = transition(record->state, DownloadOperation::Remove); !change.allowed) return fail(change.refusal);
@@ -115,14 +129,12 @@ Result<bool> remove_download(const AppHandle& app, AppState& state, const std::s
     }
     if (recorded && *recorded != final_path && !locked.file_name_shared(id, platform::utf8_from_path(recorded->filename())))
       files.push_back(*recorded);
-    if (auto erased = erase_and_save(app, locked, id); !erased) return fail(erased.error());
-    locked.publish(app);
+    if (auto erased = erase_and_save(app, state, held, id); !erased) return fail(erased.error());
     for (const auto& file : files)
       if (auto deleted = delete_if_present(file); !deleted) return fail(deleted.error());
     return true;
   }
-  if (auto erased = erase_and_save(app, locked, id); !erased) return fail(erased.error());
-  locked.publish(app);
+  if (auto erased = erase_and_save(app, state, held, id); !erased) return fail(erased.error());
   return true;
 }
 

@@ -41,7 +41,7 @@ DownloadRecord* LockedDownloads::find(std::string_view id) {
   return it == list.end() ? nullptr : &*it;
 }
 
-Status LockedDownloads::save(const AppHandle& app) const { return store_.save_locked(app); }
+HistoryWriter::Ticket LockedDownloads::save(const AppHandle& app) const { return store_.save_locked(app); }
 
 void LockedDownloads::publish(const AppHandle& app) { store_.emit_locked(app); }
 
@@ -162,11 +162,15 @@ bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& 
 }
 
 bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& run) {
-  std::lock_guard guard(list_lock_);
-  DownloadRecord* record = current(run);
-  if (!record || !apply_transition(*record, DownloadOperation::Verify).allowed) return false;
-  (void)save_locked(app);
-  emit_locked(app);
+  HistoryWriter::Ticket ticket;
+  {
+    std::lock_guard guard(list_lock_);
+    DownloadRecord* record = current(run);
+    if (!record || !apply_transition(*record, DownloadOperation::Verify).allowed) return false;
+    ticket = save_locked(app);
+  }
+  (void)writer_.wait(ticket);  // saved before it is published, as every change of state is
+  publish(app);
   return true;
 }
 
@@ -197,40 +201,31 @@ void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& ru
 // and a publish, all in one locked section.
 void DownloadStore::finish(const AppHandle& app, const TransferHandle& run,
                            const std::function<void(DownloadRecord&)>& change) {
-  std::lock_guard guard(list_lock_);
-  if (DownloadRecord* record = current(run)) change(*record);
-  end_run_locked(run);
-  (void)save_locked(app);
-  emit_locked(app);
+  HistoryWriter::Ticket ticket;
+  {
+    std::lock_guard guard(list_lock_);
+    if (DownloadRecord* record = current(run)) change(*record);
+    end_run_locked(run);
+    ticket = save_locked(app);
+  }
+  (void)writer_.wait(ticket);
+  publish(app);
 }
 
-// Every save takes a number under the list lock and writes under the file lock; a save whose
-// list state is older than the one on disk writes nothing, so the newest state always wins.
-Status DownloadStore::save_locked(const AppHandle& app) {
+HistoryWriter::Ticket DownloadStore::save_locked(const AppHandle& app) {
+  fold_progress_locked();
   save_app_ = nullptr;  // this save covers a deferred one
-  std::uint64_t taken = ++saves_taken_;
-  std::string document = json_cache_.pretty_document(list_);
-  std::lock_guard file(file_lock_);
-  auto saved = save_download_history_text(app, document);
-  saves_written_ = taken;
-  return saved;
+  return writer_.submit(app, json_cache_.pretty_document(list_));
 }
 
 void DownloadStore::save_deferred() {
-  std::string document;
-  const AppHandle* app;
-  std::uint64_t taken;
+  HistoryWriter::Ticket ticket;
   {
     std::lock_guard guard(list_lock_);
     if (!save_app_) return;
-    app = std::exchange(save_app_, nullptr);
-    document = json_cache_.pretty_document(list_);
-    taken = ++saves_taken_;
+    ticket = save_locked(*save_app_);
   }
-  std::lock_guard file(file_lock_);
-  if (taken < saves_written_) return;
-  (void)save_download_history_text(*app, document);
-  saves_written_ = taken;
+  (void)writer_.wait(ticket);
 }
 
 void DownloadStore::prepare_texts() {

@@ -3,11 +3,17 @@
 // "downloads:changed". Nobody touches the list without its lock: commands work through `lock()`,
 // transfers through the handle-checked operations below.
 //
-// Locks: the downloads-list lock guards the list and the runs; a run's stop flag and byte count
-// are atomics of the run, read and written without it. The install-log lock is never held
-// together with the downloads-list lock. None is held across a network wait or a catalog read.
-// Saves happen under the list lock, so two saves never interleave and a later list state is
-// never overwritten by an earlier one.
+// Locks, in the order they may be taken:
+//   1. the downloads-list lock (`list_lock_`): the list, the runs, the JSON cache;
+//   2. the history writer's lock (history_writer.hpp): the newest document, taken under 1;
+//   3. the publisher's lock (list_publisher.hpp): its outbox and timer, taken under 1;
+//   4. the file-scope save lock of download_history.cpp: one writer of the temporary file,
+//      taken alone by whoever writes (never under 1).
+// A run's stop flag and byte count are atomics of the run, read and written without any lock.
+// The install-log lock is never held together with the downloads-list lock; the file-scope
+// lock of zip_staging.cpp is never held with any of these. None is held across a network wait,
+// a catalog read or a file write: under the list lock a save only takes its number and its
+// text; the file is written after the lock is released, and the newest text always wins.
 //
 // Files: a record owns its final file and its partial file. Its file name is made unique among
 // the list's records and the folder's files when the record is made, and a run (one transfer of
@@ -38,6 +44,7 @@
 
 #include "downloads/download_record.hpp"
 #include "downloads/download_run.hpp"
+#include "downloads/history_writer.hpp"
 #include "downloads/list_publisher.hpp"
 #include "downloads/record_json_cache.hpp"
 #include "host/app_handle.hpp"
@@ -59,8 +66,9 @@ class LockedDownloads {
   std::vector<DownloadRecord>& records();
   // The first record with exactly this id, or null.
   DownloadRecord* find(std::string_view id);
-  // `save_download_history` with the list as it stands.
-  Status save(const AppHandle& app) const;
+  // Hands the list as it stands to the history writer; wait for the result with
+  // `DownloadStore::wait_saved` once this lock is released.
+  HistoryWriter::Ticket save(const AppHandle& app) const;
   // Emits "downloads:changed" with the list as it stands.
   void publish(const AppHandle& app);
   // Asks the record's current run to stop; nothing when no run is going.
@@ -92,6 +100,8 @@ class DownloadStore {
 
   // `publish_downloads`: emits the whole list now.
   void publish(const AppHandle& app);
+  // The result of a save handed over under the list lock; never call it with that lock held.
+  Status wait_saved(HistoryWriter::Ticket ticket) { return writer_.wait(ticket); }
 
   // What a transfer may do to its record. Each answers false (and changes nothing) when the
   // handle's run is over: the record left the list or moved on to another run.
@@ -132,8 +142,8 @@ class DownloadStore {
   void prepare_texts_deferred();
   void save_deferred();
   void flush_progress();
-  // Saves the list as it stands; the list lock must be held.
-  Status save_locked(const AppHandle& app);
+  // Hands the list as it stands to the writer; the list lock must be held.
+  HistoryWriter::Ticket save_locked(const AppHandle& app);
   // The record while `run` is current, else null; the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
   void end_run_locked(const TransferHandle& run);
@@ -148,9 +158,7 @@ class DownloadStore {
   std::atomic<const AppHandle*> progress_app_ = nullptr;
   const AppHandle* save_app_ = nullptr;  // set when a deferred save waits
   bool texts_wanted_ = false;
-  std::uint64_t saves_taken_ = 0;         // list states handed to a save, counted
-  std::mutex file_lock_;                  // taken after the list lock, never before it
-  std::uint64_t saves_written_ = 0;       // guarded by file_lock_: the newest state on disk
+  HistoryWriter writer_;
   RecordJsonCache json_cache_;
   std::map<std::string, std::shared_ptr<DownloadRun>, std::less<>> runs_;  // by record id
   std::uint64_t next_generation_ = 1;

@@ -79,6 +79,7 @@ DownloadRecord new_record(const Json& entry, const Json& package, const std::str
 Result<std::string> add_and_start(const AppHandle& app, AppState& state, DownloadRecord record, TransferOrder order) {
   auto folder = downloads_folder(app);
   if (!folder) return fail(folder.error());
+  HistoryWriter::Ticket ticket;
   {
     auto locked = state.downloads.lock();
     if (has_blocking_download(locked.records(), record.product_id, record.platform)) return fail(kAlreadyListed);
@@ -87,9 +88,10 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
     auto run = locked.begin_run(record.id);
     if (!run) return fail(run.error());
     order.run = *run;
-    if (auto saved = locked.save(app); !saved) return fail(saved.error());
-    locked.publish(app);
+    ticket = locked.save(app);
   }
+  if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
+  state.downloads.publish(app);
   order.id = record.id;
   if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
   return record.id;
@@ -160,17 +162,22 @@ bool has_blocking_download(const std::vector<DownloadRecord>& records, const std
 
 Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, const std::string& id,
                                        const std::string& gone, const std::string& refusal) {
-  auto locked = state.downloads.lock();
-  DownloadRecord* record = locked.find(id);
-  if (!record) return fail(gone);
-  if (!continuable(record->state)) return fail(refusal);
-  auto run = locked.begin_run(id);
-  if (!run) return fail(run.error());
-  apply_transition(*record, DownloadOperation::Continue);
-  record->error.reset();
-  record->file_path.reset();
-  if (auto saved = locked.save(app); !saved) return fail(saved.error());
-  locked.publish(app);
+  HistoryWriter::Ticket ticket;
+  Result<TransferHandle> run = fail(gone);
+  {
+    auto locked = state.downloads.lock();
+    DownloadRecord* record = locked.find(id);
+    if (!record) return fail(gone);
+    if (!continuable(record->state)) return fail(refusal);
+    run = locked.begin_run(id);
+    if (!run) return fail(run.error());
+    apply_transition(*record, DownloadOperation::Continue);
+    record->error.reset();
+    record->file_path.reset();
+    ticket = locked.save(app);
+  }
+  if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
+  state.downloads.publish(app);
   return run;
 }
 

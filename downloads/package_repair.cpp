@@ -30,13 +30,17 @@ void forget_file(DownloadRecord& record) {
 }  // namespace
 
 bool mark_package_missing(const AppHandle& app, AppState& state, const std::string& id) {
-  auto downloads = state.downloads.lock();
-  DownloadRecord* record = downloads.find(id);
-  if (!record || record->state != DownloadState::Ready) return false;
-  forget_file(*record);
+  HistoryWriter::Ticket ticket;
+  {
+    auto downloads = state.downloads.lock();
+    DownloadRecord* record = downloads.find(id);
+    if (!record || record->state != DownloadState::Ready) return false;
+    forget_file(*record);
+    ticket = downloads.save(app);
+  }
   // The list in memory is what the user sees; a failed save is retried with the next change.
-  (void)downloads.save(app);
-  downloads.publish(app);
+  (void)state.downloads.wait_saved(ticket);
+  state.downloads.publish(app);
   return true;
 }
 

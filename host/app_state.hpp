@@ -1,9 +1,15 @@
 #pragma once
 // The one application state, alive for the whole process.
 //
-// Lock order, for every owner below: the downloads-list lock first, then the stop-request lock
-// (both inside `downloads`); the install-log lock is never held together with the
-// downloads-list lock. No lock is held across a network wait or a catalog read.
+// Every lock of the program, and the order in which two may be held together:
+//   `downloads` (download_store.hpp): the list lock, then under it the history writer's lock or
+//     the publisher's lock; a run's stop flag and byte count take no lock. The file-scope save
+//     lock of download_history.cpp is taken alone, by whoever writes the history file.
+//   `installs` (install_log_store.hpp): the install-log lock, never held with the list lock.
+//   `runtime`: the task pool's and the network engine's own locks, each held alone.
+//   The file-scope staging lock of zip_staging.cpp (one ZIP staged at a time) and the catalog
+//     refresh lock of catalog_refresh.cpp are held alone, never with any lock above.
+// No lock is held across a network wait, a catalog read or a file write.
 #include "downloads/download_store.hpp"
 #include "host/async/async_runtime.hpp"
 #include "install/install_log_store.hpp"
@@ -14,7 +20,7 @@ struct AppState {
   // The install log, behind its own lock.
   InstallLogStore installs;
 
-  // The downloads list and the stop-request set, each behind its own lock.
+  // The downloads list and its runs, behind the list lock.
   DownloadStore downloads;
 
   // Declared last so that it shuts down first, while the lists it works on still exist.

@@ -6,6 +6,7 @@
 #include "downloads/download_history.hpp"
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/package_catalog.hpp"
+#include "tests/support/download_records.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace quillmere {
@@ -37,15 +38,7 @@ struct CommandsTest : ::testing::Test {
     return events.size();
   }
   DownloadRecord record(const std::string& id, const std::string& state_name) {
-    DownloadRecord r;
-    r.id = id;
-    r.product_id = "p-" + id;
-    r.name = id;
-    r.version = "1.0";
-    r.platform = "windows";
-    r.filename = id + "-1.0.exe";
-    r.state = state_from_text(state_name);
-    return r;
+    return testing::plain_record(id, state_name);
   }
   void seed(std::vector<DownloadRecord> records) { state.downloads.lock().records() = std::move(records); }
   std::string record_state(const std::string& id) {

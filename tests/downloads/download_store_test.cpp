@@ -5,6 +5,7 @@
 
 #include "downloads/download_commands.hpp"
 #include "downloads/package_eligibility.hpp"
+#include "tests/support/download_records.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <map>
@@ -21,15 +22,7 @@ struct StoreTest : ::testing::Test {
     app.folders.app_data_folder = folder / "data";
   }
   DownloadRecord record(const std::string& id, const std::string& state_name) {
-    DownloadRecord r;
-    r.id = id;
-    r.product_id = "p-" + id;
-    r.name = id;
-    r.version = "1.0";
-    r.platform = "windows";
-    r.filename = id + "-1.0.exe";
-    r.state = state_from_text(state_name);
-    return r;
+    return testing::plain_record(id, state_name);
   }
   std::string record_state(const std::string& id) {
     for (const auto& r : state.downloads.copy())

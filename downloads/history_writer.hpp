@@ -1,0 +1,42 @@
+#pragma once
+// The one writer of the download history for the downloads store. Under the list lock the store
+// only hands over the newest text and gets its number; the file is written outside the list
+// lock by whoever then waits for that number, and a save that is overtaken by a newer one is
+// never written: the newest text always wins.
+//
+// Locks: the writer's own lock is taken after the list lock (by `submit`) or alone (by `wait`),
+// and never held while writing. `wait` must not be called with the list lock held.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "host/app_handle.hpp"
+#include "host/result.hpp"
+
+namespace quillmere {
+
+class HistoryWriter {
+ public:
+  using Ticket = std::uint64_t;
+
+  // The newest history document; its number. Cheap: nothing is written here.
+  Ticket submit(const AppHandle& app, std::string document);
+  // Returns once a document at least as new as `ticket` was saved, with that save's result.
+  // When nobody is writing, the caller writes the newest document itself.
+  Status wait(Ticket ticket);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable done_;
+  Ticket submitted_ = 0;
+  std::optional<std::string> pending_;
+  const AppHandle* pending_app_ = nullptr;
+  Ticket pending_ticket_ = 0;
+  Ticket finished_ = 0;  // the newest ticket whose save has ended
+  Status last_result_;
+  bool writing_ = false;
+};
+
+}  // namespace quillmere
