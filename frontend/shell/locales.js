@@ -1,913 +1,801 @@
-// Locale runtime and string tables of the shell. Runs first, before the bridge and the shell.
-(function () {
-  'use strict';
+// Locale runtime and string tables of the shell. Imported first, before the views.
+import { DOWNLOAD_LABELS } from './download-labels.js';
 
-  const STORAGE_KEY = 'quillmere.locale';
 
-  const tables = {
-    en: {
-      language: 'Language',
-      languageHelp: 'Choose the language used in the desktop app.',
-      yourLibrary: 'YOUR LIBRARY',
-      browse: 'Browse',
-      downloads: 'Downloads',
-      installed: 'Installed',
-      settings: 'Settings',
-      manager: 'Download manager',
-      previewBuild: 'Preview build',
-      browseSoftware: 'Browse software',
-      nativeDownloads: 'VERIFIED DOWNLOADS',
-      nativeInstalled: 'QUILLMERE INSTALL LOG',
-      verifiedSaved: 'Verified packages are saved to your Quillmere downloads folder.',
-      installLogOnly: 'This list contains only installations recorded by Quillmere.',
-      openFolder: 'Open folder',
-      noDownloads: 'No downloads yet.',
-      noInstalls: 'No installations recorded yet.',
-      preferences: 'APP PREFERENCES',
-      manageVerified: 'Manage your verified packages.',
-      downloadsFolder: 'Downloads folder',
-      profileFolder: 'Quillmere-managed folder in your user profile',
-      packageHandling: 'Package handling',
-      neverRun: 'Packages are checksum-verified and are never run automatically',
-      sha256: 'SHA-256 verification',
-      catalog: 'Catalog',
-      unreviewed: 'Unreviewed preview listings cannot be downloaded',
-      humanReviewed: 'Human-reviewed only',
-      footer: 'Downloads are verified before you open them.',
-      verified: 'SHA-256 verified',
-      failed: 'Download failed',
-      technicalDetails: 'Technical details',
-      canceled: 'Canceled',
-      verifying: 'Verifying package',
-      queued: 'Queued',
-      downloading: 'Downloading',
-      cancel: 'Cancel',
-      showFile: 'Show file',
-      install: 'Install package',
-      confirmInstalled: 'After completing the publisher installer, click OK to save this installation in Quillmere.',
-      installStarted: 'The publisher installer was opened.',
-      installRecorded: 'Installation recorded.',
-      installFailed: 'The installer could not be opened.',
-      recorded: 'Recorded',
-      removeRecord: 'Remove record',
-      confirmRemoveRecord: 'Remove this Quillmere record? This does not uninstall the software.',
-      retry: 'Retry',
-      requestFailed: 'Download could not be started.',
-      added: 'Download added to your queue.',
-      app: 'Quillmere',
-      all: 'All apps',
-      platforms: 'All platforms',
-      membership: 'Membership benefits',
-      getApp: 'Get the app',
-      signIn: 'Sign in'
-    },
-    zh: {
-      language: '语言',
-      languageHelp: '选择桌面应用使用的语言。',
-      yourLibrary: '我的软件库',
-      browse: '浏览',
-      downloads: '下载',
-      installed: '已安装',
-      settings: '设置',
-      manager: '下载管理器',
-      previewBuild: '预览版',
-      browseSoftware: '浏览软件',
-      nativeDownloads: '已校验的下载',
-      nativeInstalled: 'QUILLMERE 安装记录',
-      verifiedSaved: '经过校验的安装包保存在 Quillmere 下载文件夹中。',
-      installLogOnly: '此列表仅包含通过 Quillmere 记录的安装。',
-      openFolder: '打开文件夹',
-      noDownloads: '暂无下载。',
-      noInstalls: '暂无安装记录。',
-      preferences: '应用偏好设置',
-      manageVerified: '管理已校验的安装包。',
-      downloadsFolder: '下载文件夹',
-      profileFolder: '用户目录中由 Quillmere 管理的文件夹',
-      packageHandling: '安装包处理',
-      neverRun: '安装包均经过校验和验证，且绝不会被自动运行',
-      sha256: 'SHA-256 校验',
-      catalog: '目录',
-      unreviewed: '未经审核的预览条目无法下载',
-      humanReviewed: '仅限人工审核',
-      footer: '下载内容在打开前均已校验。',
-      verified: 'SHA-256 已校验',
-      failed: '下载失败',
-      technicalDetails: '技术详情',
-      canceled: '已取消',
-      verifying: '正在校验安装包',
-      queued: '排队中',
-      downloading: '正在下载',
-      cancel: '取消',
-      showFile: '显示文件',
-      install: '安装',
-      confirmInstalled: '完成发布者的安装程序后，请点击“确定”，在 Quillmere 中保存此安装。',
-      installStarted: '已打开发布者的安装程序。',
-      installRecorded: '已记录安装。',
-      installFailed: '无法打开安装程序。',
-      recorded: '已记录',
-      removeRecord: '移除记录',
-      confirmRemoveRecord: '要移除这条 Quillmere 记录吗？这不会卸载该软件。',
-      retry: '重试',
-      requestFailed: '无法开始下载。',
-      added: '已将下载加入队列。',
-      app: 'Quillmere',
-      all: '全部应用',
-      platforms: '全部平台',
-      membership: '会员权益',
-      getApp: '获取应用',
-      signIn: '登录',
-      installLocationPrompt: '请输入软件安装所在的现有文件夹或可执行文件：',
-      uninstallerPathPrompt: '请输入官方卸载程序的完整路径（可选）：',
-      location: '位置',
-      notRecorded: '未记录',
-      openUninstaller: '运行卸载程序',
-      uninstallerFailed: '无法打开卸载程序。',
-      confirmUninstalled: '卸载程序完成后，仅当记录的安装路径已不存在时才点击“确定”。',
-      uninstallRecorded: '已记录卸载。',
-      openSourceNotices: '开源声明',
-      openSourceNoticesHelp: '此版本所含软件的许可信息。',
-      openNotices: '打开声明',
-      contactSupport: '联系支持',
-      emailSupport: '发送邮件',
-      stop: '停止',
-      stopping: '正在停止…',
-      continue: '继续',
-      open: '打开',
-      removeFromList: '移除',
-      deleteFile: '删除文件',
-      confirmDeleteDownload: '要删除此下载记录及其本地安装包或未完成的文件吗？'
-    },
-    de: {
-      language: 'Sprache',
-      languageHelp: 'Wählen Sie die Sprache der Desktop-App.',
-      yourLibrary: 'IHRE BIBLIOTHEK',
-      browse: 'Entdecken',
-      downloads: 'Downloads',
-      settings: 'Einstellungen',
-      manager: 'Download-Manager',
-      previewBuild: 'Vorschauversion',
-      browseSoftware: 'Software entdecken',
-      nativeDownloads: 'GEPRÜFTE DOWNLOADS',
-      verifiedSaved: 'Geprüfte Pakete werden in Ihrem Quillmere-Downloadordner gespeichert.',
-      openFolder: 'Ordner öffnen',
-      noDownloads: 'Noch keine Downloads.',
-      preferences: 'APP-EINSTELLUNGEN',
-      manageVerified: 'Verwalten Sie Ihre geprüften Pakete.',
-      downloadsFolder: 'Downloadordner',
-      profileFolder: 'Von Quillmere verwalteter Ordner in Ihrem Benutzerprofil',
-      packageHandling: 'Umgang mit Paketen',
-      neverRun: 'Pakete werden per Prüfsumme geprüft und nie automatisch ausgeführt',
-      sha256: 'SHA-256-Prüfung',
-      catalog: 'Katalog',
-      unreviewed: 'Ungeprüfte Vorschaueinträge können nicht heruntergeladen werden',
-      humanReviewed: 'Nur von Menschen geprüft',
-      footer: 'Downloads werden geprüft, bevor Sie sie öffnen.',
-      verified: 'SHA-256 bestätigt',
-      failed: 'Download fehlgeschlagen',
-      technicalDetails: 'Technische Details',
-      canceled: 'Abgebrochen',
-      verifying: 'Paket wird geprüft',
-      queued: 'In der Warteschlange',
-      downloading: 'Wird heruntergeladen',
-      cancel: 'Abbrechen',
-      showFile: 'Datei anzeigen',
-      retry: 'Erneut versuchen',
-      requestFailed: 'Der Download konnte nicht gestartet werden.',
-      added: 'Download zur Warteschlange hinzugefügt.',
-      app: 'Quillmere',
-      all: 'Alle Apps',
-      platforms: 'Alle Plattformen',
-      membership: 'Vorteile der Mitgliedschaft',
-      getApp: 'App herunterladen',
-      signIn: 'Anmelden'
-    },
-    fr: {
-      language: 'Langue',
-      languageHelp: "Choisissez la langue de l'application de bureau.",
-      yourLibrary: 'VOTRE BIBLIOTHÈQUE',
-      browse: 'Découvrir',
-      downloads: 'Téléchargements',
-      settings: 'Paramètres',
-      manager: 'Gestionnaire de téléchargements',
-      previewBuild: 'Version préliminaire',
-      browseSoftware: 'Découvrir des logiciels',
-      nativeDownloads: 'TÉLÉCHARGEMENTS VÉRIFIÉS',
-      verifiedSaved: 'Les paquets vérifiés sont enregistrés dans votre dossier de téléchargements Quillmere.',
-      openFolder: 'Ouvrir le dossier',
-      noDownloads: 'Aucun téléchargement pour le moment.',
-      preferences: "PRÉFÉRENCES DE L'APPLICATION",
-      manageVerified: 'Gérez vos paquets vérifiés.',
-      downloadsFolder: 'Dossier de téléchargements',
-      profileFolder: 'Dossier géré par Quillmere dans votre profil utilisateur',
-      packageHandling: 'Gestion des paquets',
-      neverRun: 'Les paquets sont vérifiés par somme de contrôle et ne sont jamais exécutés automatiquement',
-      sha256: 'Vérification SHA-256',
-      catalog: 'Catalogue',
-      unreviewed: 'Les fiches en aperçu non vérifiées ne peuvent pas être téléchargées',
-      humanReviewed: 'Vérifié par des humains uniquement',
-      footer: 'Les téléchargements sont vérifiés avant que vous les ouvriez.',
-      verified: 'SHA-256 vérifié',
-      failed: 'Échec du téléchargement',
-      technicalDetails: 'Détails techniques',
-      canceled: 'Annulé',
-      verifying: 'Vérification du paquet',
-      queued: "En file d'attente",
-      downloading: 'Téléchargement en cours',
-      cancel: 'Annuler',
-      showFile: 'Afficher le fichier',
-      retry: 'Réessayer',
-      requestFailed: "Le téléchargement n'a pas pu démarrer.",
-      added: "Téléchargement ajouté à votre file d'attente.",
-      app: 'Quillmere',
-      all: 'Toutes les applications',
-      platforms: 'Toutes les plateformes',
-      membership: "Avantages de l'abonnement",
-      getApp: "Obtenir l'application",
-      signIn: 'Se connecter'
-    },
-    ja: {
-      language: '言語',
-      languageHelp: 'デスクトップアプリで使用する言語を選択します。',
-      yourLibrary: 'ライブラリ',
-      browse: '見つける',
-      downloads: 'ダウンロード',
-      settings: '設定',
-      manager: 'ダウンロードマネージャー',
-      previewBuild: 'プレビュー版',
-      browseSoftware: 'ソフトウェアを見つける',
-      nativeDownloads: '検証済みのダウンロード',
-      verifiedSaved: '検証済みのパッケージは Quillmere のダウンロードフォルダーに保存されます。',
-      openFolder: 'フォルダーを開く',
-      noDownloads: 'ダウンロードはまだありません。',
-      preferences: 'アプリの設定',
-      manageVerified: '検証済みのパッケージを管理します。',
-      downloadsFolder: 'ダウンロードフォルダー',
-      profileFolder: 'ユーザープロファイル内の Quillmere 管理フォルダー',
-      packageHandling: 'パッケージの取り扱い',
-      neverRun: 'パッケージはチェックサムで検証され、自動で実行されることはありません',
-      sha256: 'SHA-256 検証',
-      catalog: 'カタログ',
-      unreviewed: '未審査のプレビュー掲載はダウンロードできません',
-      humanReviewed: '人による審査済みのみ',
-      footer: 'ダウンロードは開く前に検証されます。',
-      verified: 'SHA-256 検証済み',
-      failed: 'ダウンロードに失敗しました',
-      technicalDetails: '技術的な詳細',
-      canceled: 'キャンセル済み',
-      verifying: 'パッケージを検証中',
-      queued: '待機中',
-      downloading: 'ダウンロード中',
-      cancel: 'キャンセル',
-      showFile: 'ファイルを表示',
-      retry: '再試行',
-      requestFailed: 'ダウンロードを開始できませんでした。',
-      added: 'ダウンロードをキューに追加しました。',
-      app: 'Quillmere',
-      all: 'すべてのアプリ',
-      platforms: 'すべてのプラットフォーム',
-      membership: 'メンバー特典',
-      getApp: 'アプリを入手',
-      signIn: 'サインイン'
-    },
-    ko: {
-      language: '언어',
-      languageHelp: '데스크톱 앱에서 사용할 언어를 선택하세요.',
-      yourLibrary: '내 라이브러리',
-      browse: '둘러보기',
-      downloads: '다운로드',
-      settings: '설정',
-      manager: '다운로드 관리자',
-      previewBuild: '미리 보기 빌드',
-      browseSoftware: '소프트웨어 둘러보기',
-      nativeDownloads: '검증된 다운로드',
-      verifiedSaved: '검증된 패키지는 Quillmere 다운로드 폴더에 저장됩니다.',
-      openFolder: '폴더 열기',
-      noDownloads: '아직 다운로드가 없습니다.',
-      preferences: '앱 환경설정',
-      manageVerified: '검증된 패키지를 관리합니다.',
-      downloadsFolder: '다운로드 폴더',
-      profileFolder: '사용자 프로필 안의 Quillmere 관리 폴더',
-      packageHandling: '패키지 처리',
-      neverRun: '패키지는 체크섬으로 검증되며 자동으로 실행되지 않습니다',
-      sha256: 'SHA-256 검증',
-      catalog: '카탈로그',
-      unreviewed: '검토되지 않은 미리 보기 항목은 다운로드할 수 없습니다',
-      humanReviewed: '사람이 검토한 항목만',
-      footer: '다운로드는 열기 전에 검증됩니다.',
-      verified: 'SHA-256 검증 완료',
-      failed: '다운로드 실패',
-      technicalDetails: '기술 세부 정보',
-      canceled: '취소됨',
-      verifying: '패키지 검증 중',
-      queued: '대기 중',
-      downloading: '다운로드 중',
-      cancel: '취소',
-      showFile: '파일 보기',
-      retry: '다시 시도',
-      requestFailed: '다운로드를 시작할 수 없습니다.',
-      added: '다운로드를 대기열에 추가했습니다.',
-      app: 'Quillmere',
-      all: '모든 앱',
-      platforms: '모든 플랫폼',
-      membership: '멤버십 혜택',
-      getApp: '앱 받기',
-      signIn: '로그인'
-    }
-  };
+const STORAGE_KEY = 'quillmere.locale';
 
-  Object.assign(tables.en, {
-    installLocationPrompt: 'Enter the existing folder or executable where the software was installed:',
-    uninstallerPathPrompt: 'Enter the full path to the official uninstaller (optional):',
-    location: 'Location',
-    notRecorded: 'Not recorded',
-    openUninstaller: 'Run uninstaller',
-    uninstallerFailed: 'The uninstaller could not be opened.',
-    confirmUninstalled: 'After the uninstaller finishes, click OK only if the recorded installation path no longer exists.',
-    uninstallRecorded: 'Uninstallation recorded.'
-  });
-
-  const noticeAndSupportTexts = {
-    en: {
-      openSourceNotices: 'Open source notices',
-      openSourceNoticesHelp: 'License information for software in this edition.',
-      openNotices: 'Open notices',
-      contactSupport: 'Contact support',
-      emailSupport: 'Email support'
-    },
-    de: {
-      openSourceNotices: 'Open-Source-Hinweise',
-      openSourceNoticesHelp: 'Lizenzinformationen zur Software in dieser Edition.',
-      openNotices: 'Hinweise öffnen',
-      contactSupport: 'Support kontaktieren',
-      emailSupport: 'E-Mail an den Support'
-    },
-    fr: {
-      openSourceNotices: 'Mentions open source',
-      openSourceNoticesHelp: 'Informations de licence des logiciels de cette édition.',
-      openNotices: 'Ouvrir les mentions',
-      contactSupport: 'Contacter le support',
-      emailSupport: 'Écrire au support'
-    },
-    ja: {
-      openSourceNotices: 'オープンソースに関する表示',
-      openSourceNoticesHelp: 'このエディションに含まれるソフトウェアのライセンス情報です。',
-      openNotices: '表示を開く',
-      contactSupport: 'サポートへの問い合わせ',
-      emailSupport: 'サポートにメール'
-    },
-    ko: {
-      openSourceNotices: '오픈 소스 고지',
-      openSourceNoticesHelp: '이 에디션에 포함된 소프트웨어의 라이선스 정보입니다.',
-      openNotices: '고지 열기',
-      contactSupport: '지원팀 문의',
-      emailSupport: '이메일 문의'
-    }
-  };
-
-  const downloadActionTexts = {
-    en: {
-      stop: 'Stop',
-      stopping: 'Stopping…',
-      continue: 'Continue',
-      open: 'Open',
-      removeFromList: 'Remove',
-      deleteFile: 'Delete file',
-      confirmDeleteDownload: 'Delete this download record and its local package or partial file?'
-    },
-    de: {
-      stop: 'Stoppen',
-      stopping: 'Wird gestoppt…',
-      continue: 'Fortsetzen',
-      open: 'Öffnen',
-      removeFromList: 'Entfernen',
-      deleteFile: 'Datei löschen',
-      confirmDeleteDownload: 'Diesen Download-Eintrag und das lokale Paket oder die Teildatei löschen?'
-    },
-    fr: {
-      stop: 'Arrêter',
-      stopping: 'Arrêt…',
-      continue: 'Reprendre',
-      open: 'Ouvrir',
-      removeFromList: 'Retirer',
-      deleteFile: 'Supprimer le fichier',
-      confirmDeleteDownload: 'Supprimer ce téléchargement ainsi que son paquet local ou son fichier partiel ?'
-    },
-    ja: {
-      stop: '停止',
-      stopping: '停止中…',
-      continue: '再開',
-      open: '開く',
-      removeFromList: '削除',
-      deleteFile: 'ファイルを削除',
-      confirmDeleteDownload: 'このダウンロード記録と、ローカルのパッケージまたは途中までのファイルを削除しますか？'
-    },
-    ko: {
-      stop: '중지',
-      stopping: '중지하는 중…',
-      continue: '계속',
-      open: '열기',
-      removeFromList: '제거',
-      deleteFile: '파일 삭제',
-      confirmDeleteDownload: '이 다운로드 기록과 로컬 패키지 또는 일부만 받은 파일을 삭제할까요?'
-    }
-  };
-
-  const removalFailureTexts = {
-    en: {
-      removeFailed: 'Could not remove the download record.',
-      deleteFailed: 'Could not delete the local file.'
-    },
-    zh: {
-      removeFailed: '无法移除下载记录。',
-      deleteFailed: '无法删除本地文件。'
-    }
-  };
-
-  // The Installed view, its dialogs and the removal messages.
-  const installLogTexts = {
-    de: {
-      installed: 'Installiert',
-      nativeInstalled: 'QUILLMERE-INSTALLATIONSPROTOKOLL',
-      installLogOnly: 'Diese Liste enthält nur Installationen, die Quillmere erfasst hat.',
-      noInstalls: 'Noch keine Installationen erfasst.',
-      install: 'Installieren',
-      confirmInstalled: 'Wenn das Installationsprogramm des Herausgebers fertig ist, klicken Sie auf OK, um diese Installation in Quillmere zu speichern.',
-      installStarted: 'Das Installationsprogramm des Herausgebers wurde geöffnet.',
-      installRecorded: 'Installation erfasst.',
-      installFailed: 'Das Installationsprogramm konnte nicht geöffnet werden.',
-      recorded: 'Erfasst',
-      removeRecord: 'Eintrag entfernen',
-      confirmRemoveRecord: 'Diesen Quillmere-Eintrag entfernen? Die Software wird dadurch nicht deinstalliert.',
-      installLocationPrompt: 'Vorhandener Ordner oder ausführbare Datei der installierten Software:',
-      uninstallerPathPrompt: 'Vollständiger Pfad zum offiziellen Deinstallationsprogramm (optional):',
-      location: 'Speicherort',
-      notRecorded: 'Nicht erfasst',
-      openUninstaller: 'Deinstallation starten',
-      uninstallerFailed: 'Das Deinstallationsprogramm konnte nicht geöffnet werden.',
-      confirmUninstalled: 'Klicken Sie nach Abschluss der Deinstallation nur dann auf OK, wenn der erfasste Installationspfad nicht mehr existiert.',
-      uninstallRecorded: 'Deinstallation erfasst.',
-      removeFailed: 'Der Download-Eintrag konnte nicht entfernt werden.',
-      deleteFailed: 'Die lokale Datei konnte nicht gelöscht werden.'
-    },
-    fr: {
-      installed: 'Installés',
-      nativeInstalled: 'JOURNAL DES INSTALLATIONS QUILLMERE',
-      installLogOnly: 'Cette liste ne contient que les installations enregistrées par Quillmere.',
-      noInstalls: 'Aucune installation enregistrée pour le moment.',
-      install: 'Installer',
-      confirmInstalled: "Une fois le programme d'installation de l'éditeur terminé, cliquez sur OK pour enregistrer cette installation dans Quillmere.",
-      installStarted: "Le programme d'installation de l'éditeur a été ouvert.",
-      installRecorded: 'Installation enregistrée.',
-      installFailed: "Le programme d'installation n'a pas pu être ouvert.",
-      recorded: 'Enregistrée',
-      removeRecord: "Retirer l'entrée",
-      confirmRemoveRecord: 'Retirer cette entrée Quillmere ? Le logiciel ne sera pas désinstallé.',
-      installLocationPrompt: 'Dossier ou exécutable existant où le logiciel a été installé :',
-      uninstallerPathPrompt: 'Chemin complet du programme de désinstallation officiel (facultatif) :',
-      location: 'Emplacement',
-      notRecorded: 'Non enregistré',
-      openUninstaller: 'Désinstaller',
-      uninstallerFailed: "Le programme de désinstallation n'a pas pu être ouvert.",
-      confirmUninstalled: "Une fois la désinstallation terminée, cliquez sur OK uniquement si le chemin d'installation enregistré n'existe plus.",
-      uninstallRecorded: 'Désinstallation enregistrée.',
-      removeFailed: "L'entrée de téléchargement n'a pas pu être retirée.",
-      deleteFailed: "Le fichier local n'a pas pu être supprimé."
-    },
-    ja: {
-      installed: 'インストール済み',
-      nativeInstalled: 'QUILLMERE のインストール記録',
-      installLogOnly: 'この一覧には Quillmere で記録したインストールだけが表示されます。',
-      noInstalls: '記録されたインストールはまだありません。',
-      install: 'インストール',
-      confirmInstalled: '発行元のインストーラーが完了したら、[OK] をクリックしてこのインストールを Quillmere に保存してください。',
-      installStarted: '発行元のインストーラーを開きました。',
-      installRecorded: 'インストールを記録しました。',
-      installFailed: 'インストーラーを開けませんでした。',
-      recorded: '記録済み',
-      removeRecord: '記録を削除',
-      confirmRemoveRecord: 'この Quillmere の記録を削除しますか？ソフトウェアはアンインストールされません。',
-      installLocationPrompt: 'ソフトウェアがインストールされている既存のフォルダーまたは実行ファイル:',
-      uninstallerPathPrompt: '公式アンインストーラーのフルパス (省略可):',
-      location: '場所',
-      notRecorded: '記録なし',
-      openUninstaller: 'アンインストーラーを実行',
-      uninstallerFailed: 'アンインストーラーを開けませんでした。',
-      confirmUninstalled: 'アンインストーラーが完了し、記録されたインストール先が存在しなくなった場合にのみ [OK] をクリックしてください。',
-      uninstallRecorded: 'アンインストールを記録しました。',
-      removeFailed: 'ダウンロード記録を削除できませんでした。',
-      deleteFailed: 'ローカルファイルを削除できませんでした。'
-    },
-    ko: {
-      installed: '설치됨',
-      nativeInstalled: 'QUILLMERE 설치 기록',
-      installLogOnly: '이 목록에는 Quillmere에서 기록한 설치만 표시됩니다.',
-      noInstalls: '아직 기록된 설치가 없습니다.',
-      install: '설치',
-      confirmInstalled: '게시자의 설치 프로그램을 마친 후 [확인]을 클릭하면 이 설치가 Quillmere에 저장됩니다.',
-      installStarted: '게시자의 설치 프로그램을 열었습니다.',
-      installRecorded: '설치를 기록했습니다.',
-      installFailed: '설치 프로그램을 열 수 없습니다.',
-      recorded: '기록됨',
-      removeRecord: '기록 삭제',
-      confirmRemoveRecord: '이 Quillmere 기록을 삭제할까요? 소프트웨어는 제거되지 않습니다.',
-      installLocationPrompt: '소프트웨어가 설치된 기존 폴더 또는 실행 파일:',
-      uninstallerPathPrompt: '공식 제거 프로그램의 전체 경로(선택 사항):',
-      location: '위치',
-      notRecorded: '기록되지 않음',
-      openUninstaller: '제거 프로그램 실행',
-      uninstallerFailed: '제거 프로그램을 열 수 없습니다.',
-      confirmUninstalled: '제거 프로그램이 끝난 뒤 기록된 설치 경로가 더 이상 없을 때만 [확인]을 클릭하세요.',
-      uninstallRecorded: '제거를 기록했습니다.',
-      removeFailed: '다운로드 기록을 제거할 수 없습니다.',
-      deleteFailed: '로컬 파일을 삭제할 수 없습니다.'
-    }
-  };
-
-  // Beside a running download's speed; {time} is a duration such as "4 min".
-  const transferTexts = {
-    en: { timeLeft: '{time} left' },
-    zh: { timeLeft: '剩余 {time}' },
-    de: { timeLeft: 'noch {time}' },
-    fr: { timeLeft: 'encore {time}' },
-    ja: { timeLeft: '残り {time}' },
-    ko: { timeLeft: '{time} 남음' }
-  };
-
-  // The lasting notice of an expired catalog; {date} is the day it was last updated.
-  const catalogNoticeTexts = {
-    en: { catalogStale: 'The catalog has not been updated since {date}. Updates for your apps may be missing.' },
-    zh: { catalogStale: '目录自 {date} 起未再更新。您的应用可能缺少更新。' },
-    de: { catalogStale: 'Der Katalog wurde seit dem {date} nicht aktualisiert. Updates für Ihre Apps fehlen möglicherweise.' },
-    fr: { catalogStale: 'Le catalogue n\'a pas été mis à jour depuis le {date}. Des mises à jour de vos applications peuvent manquer.' },
-    ja: { catalogStale: 'カタログは {date} 以降更新されていません。アプリの更新が反映されていない可能性があります。' },
-    ko: { catalogStale: '카탈로그가 {date} 이후 업데이트되지 않았습니다. 앱 업데이트가 누락되었을 수 있습니다.' }
-  };
-
-  // What happened to a download and what to do next: reasons in plain words, notices, the app's own
-  // dialogs, empty lists and updates. {host}, {code}, {name}, {from} and {to} are filled in.
-  const journeyTexts = {
-    en: {
-      failedVerification: 'Verification failed: the file did not match the catalog\'s SHA-256 and was deleted',
-      failureResolve: 'No connection to {host}',
-      failureConnect: 'The package server could not be reached',
-      failureTimeout: 'The server stopped answering',
-      failureReset: 'The server stopped sending',
-      failureCertificate: 'The server\'s certificate was not accepted',
-      failureHttp: 'The server refused the download (HTTP {code})',
-      failureDisk: 'There is not enough disk space',
-      failureInterrupted: 'Quillmere closed before the download finished',
-      downloadAgain: 'Download again',
-      removeFromList: 'Remove from list',
-      removeFromListHint: 'Removes the row only; a downloaded file stays in the downloads folder.',
-      deleteFileHint: 'Deletes the downloaded or partial file and removes the row.',
-      browseCatalog: 'Browse the catalog',
-      failedNotice: 'A download failed',
-      downloadReady: '{name} is downloaded and verified.',
-      downloadFailedNotice: '{name} could not be downloaded.',
-      verificationFailedNotice: '{name} failed verification and was deleted.',
-      details: 'Details',
-      showFileFailed: 'The file could not be shown.',
-      openFolderFailed: 'The downloads folder could not be opened.',
-      openNoticesFailed: 'The notices could not be opened.',
-      uninstallNotRecorded: 'The uninstall was not recorded.',
-      afterInstaller: 'When the publisher\'s installer has finished, record where the software now lives. Cancel if you did not install it.',
-      ok: 'OK',
-      update: 'Update',
-      updateAvailable: 'Update available: {from} → {to}',
-      choose: 'Browse…',
-      chooseFailed: 'The file chooser could not be opened.'
-    },
-    zh: {
-      failedVerification: '校验失败：文件与目录中的 SHA-256 不一致，已被删除',
-      failureResolve: '无法连接到 {host}',
-      failureConnect: '无法连接到安装包服务器',
-      failureTimeout: '服务器停止响应',
-      failureReset: '服务器中断了传输',
-      failureCertificate: '服务器的证书未被接受',
-      failureHttp: '服务器拒绝了下载（HTTP {code}）',
-      failureDisk: '磁盘空间不足',
-      failureInterrupted: 'Quillmere 在下载完成前关闭了',
-      downloadAgain: '重新下载',
-      removeFromList: '从列表移除',
-      removeFromListHint: '只移除此行；已下载的文件仍保留在下载文件夹中。',
-      deleteFileHint: '删除已下载或未完成的文件，并移除此行。',
-      browseCatalog: '浏览目录',
-      failedNotice: '有下载失败',
-      downloadReady: '{name} 已下载并通过校验。',
-      downloadFailedNotice: '{name} 下载失败。',
-      verificationFailedNotice: '{name} 校验失败，文件已删除。',
-      details: '详情',
-      showFileFailed: '无法显示该文件。',
-      openFolderFailed: '无法打开下载文件夹。',
-      openNoticesFailed: '无法打开开源声明。',
-      uninstallNotRecorded: '未记录卸载。',
-      afterInstaller: '发布者的安装程序完成后，请记录软件的安装位置。如果没有安装，请取消。',
-      ok: '确定',
-      update: '更新',
-      updateAvailable: '有可用更新：{from} → {to}',
-      choose: '浏览…',
-      chooseFailed: '无法打开文件选择器。'
-    },
-    de: {
-      failedVerification: 'Prüfung fehlgeschlagen: Die Datei stimmte nicht mit der SHA-256-Prüfsumme des Katalogs überein und wurde gelöscht',
-      failureResolve: 'Keine Verbindung zu {host}',
-      failureConnect: 'Der Paketserver ist nicht erreichbar',
-      failureTimeout: 'Der Server antwortet nicht mehr',
-      failureReset: 'Der Server hat die Übertragung abgebrochen',
-      failureCertificate: 'Das Zertifikat des Servers wurde nicht akzeptiert',
-      failureHttp: 'Der Server hat den Download abgelehnt (HTTP {code})',
-      failureDisk: 'Nicht genug Speicherplatz',
-      failureInterrupted: 'Quillmere wurde vor dem Ende des Downloads geschlossen',
-      downloadAgain: 'Erneut herunterladen',
-      removeFromList: 'Aus Liste entfernen',
-      removeFromListHint: 'Entfernt nur die Zeile; eine heruntergeladene Datei bleibt im Download-Ordner.',
-      deleteFileHint: 'Löscht die heruntergeladene oder unvollständige Datei und entfernt die Zeile.',
-      browseCatalog: 'Katalog durchsuchen',
-      failedNotice: 'Ein Download ist fehlgeschlagen',
-      downloadReady: '{name} ist heruntergeladen und geprüft.',
-      downloadFailedNotice: '{name} konnte nicht heruntergeladen werden.',
-      verificationFailedNotice: '{name} hat die Prüfung nicht bestanden und wurde gelöscht.',
-      details: 'Details',
-      showFileFailed: 'Die Datei konnte nicht angezeigt werden.',
-      openFolderFailed: 'Der Download-Ordner konnte nicht geöffnet werden.',
-      openNoticesFailed: 'Die Hinweise konnten nicht geöffnet werden.',
-      uninstallNotRecorded: 'Die Deinstallation wurde nicht erfasst.',
-      afterInstaller: 'Wenn das Installationsprogramm des Herausgebers fertig ist, erfassen Sie, wo die Software jetzt liegt. Brechen Sie ab, wenn Sie sie nicht installiert haben.',
-      ok: 'OK',
-      update: 'Aktualisieren',
-      updateAvailable: 'Update verfügbar: {from} → {to}',
-      choose: 'Durchsuchen…',
-      chooseFailed: 'Die Dateiauswahl konnte nicht geöffnet werden.'
-    },
-    fr: {
-      failedVerification: 'Échec de la vérification : le fichier ne correspondait pas au SHA-256 du catalogue et a été supprimé',
-      failureResolve: 'Pas de connexion à {host}',
-      failureConnect: 'Le serveur de paquets est injoignable',
-      failureTimeout: 'Le serveur ne répond plus',
-      failureReset: 'Le serveur a interrompu l\'envoi',
-      failureCertificate: 'Le certificat du serveur n\'a pas été accepté',
-      failureHttp: 'Le serveur a refusé le téléchargement (HTTP {code})',
-      failureDisk: 'Espace disque insuffisant',
-      failureInterrupted: 'Quillmere a été fermé avant la fin du téléchargement',
-      downloadAgain: 'Télécharger à nouveau',
-      removeFromList: 'Retirer de la liste',
-      removeFromListHint: 'Retire seulement la ligne ; un fichier téléchargé reste dans le dossier des téléchargements.',
-      deleteFileHint: 'Supprime le fichier téléchargé ou partiel et retire la ligne.',
-      browseCatalog: 'Parcourir le catalogue',
-      failedNotice: 'Un téléchargement a échoué',
-      downloadReady: '{name} est téléchargé et vérifié.',
-      downloadFailedNotice: '{name} n\'a pas pu être téléchargé.',
-      verificationFailedNotice: '{name} a échoué à la vérification et a été supprimé.',
-      details: 'Détails',
-      showFileFailed: 'Le fichier n\'a pas pu être affiché.',
-      openFolderFailed: 'Le dossier des téléchargements n\'a pas pu être ouvert.',
-      openNoticesFailed: 'Les mentions n\'ont pas pu être ouvertes.',
-      uninstallNotRecorded: 'La désinstallation n\'a pas été enregistrée.',
-      afterInstaller: 'Une fois le programme d\'installation de l\'éditeur terminé, indiquez où se trouve le logiciel. Annulez si vous ne l\'avez pas installé.',
-      ok: 'OK',
-      update: 'Mettre à jour',
-      updateAvailable: 'Mise à jour disponible : {from} → {to}',
-      choose: 'Parcourir…',
-      chooseFailed: 'Le sélecteur de fichiers n\'a pas pu être ouvert.'
-    },
-    ja: {
-      failedVerification: '検証に失敗しました: ファイルがカタログの SHA-256 と一致しなかったため削除しました',
-      failureResolve: '{host} に接続できません',
-      failureConnect: 'パッケージサーバーに接続できません',
-      failureTimeout: 'サーバーの応答が止まりました',
-      failureReset: 'サーバーが送信を中断しました',
-      failureCertificate: 'サーバーの証明書を受け入れられませんでした',
-      failureHttp: 'サーバーがダウンロードを拒否しました (HTTP {code})',
-      failureDisk: 'ディスクの空き容量が足りません',
-      failureInterrupted: 'ダウンロードの完了前に Quillmere が終了しました',
-      downloadAgain: 'もう一度ダウンロード',
-      removeFromList: '一覧から削除',
-      removeFromListHint: '行だけを削除します。ダウンロードしたファイルはダウンロードフォルダーに残ります。',
-      deleteFileHint: 'ダウンロード済みまたは途中のファイルを削除し、行も削除します。',
-      browseCatalog: 'カタログを見る',
-      failedNotice: 'ダウンロードに失敗しました',
-      downloadReady: '{name} をダウンロードして検証しました。',
-      downloadFailedNotice: '{name} をダウンロードできませんでした。',
-      verificationFailedNotice: '{name} は検証に失敗したため削除しました。',
-      details: '詳細',
-      showFileFailed: 'ファイルを表示できませんでした。',
-      openFolderFailed: 'ダウンロードフォルダーを開けませんでした。',
-      openNoticesFailed: '表示を開けませんでした。',
-      uninstallNotRecorded: 'アンインストールは記録されませんでした。',
-      afterInstaller: '発行元のインストーラーが完了したら、ソフトウェアのインストール先を記録してください。インストールしなかった場合はキャンセルしてください。',
-      ok: 'OK',
-      update: '更新',
-      updateAvailable: '更新があります: {from} → {to}',
-      choose: '参照…',
-      chooseFailed: 'ファイルの選択画面を開けませんでした。'
-    },
-    ko: {
-      failedVerification: '검증 실패: 파일이 카탈로그의 SHA-256과 일치하지 않아 삭제했습니다',
-      failureResolve: '{host}에 연결할 수 없습니다',
-      failureConnect: '패키지 서버에 연결할 수 없습니다',
-      failureTimeout: '서버가 응답을 멈췄습니다',
-      failureReset: '서버가 전송을 중단했습니다',
-      failureCertificate: '서버 인증서를 받아들일 수 없습니다',
-      failureHttp: '서버가 다운로드를 거부했습니다(HTTP {code})',
-      failureDisk: '디스크 공간이 부족합니다',
-      failureInterrupted: '다운로드가 끝나기 전에 Quillmere가 종료되었습니다',
-      downloadAgain: '다시 다운로드',
-      removeFromList: '목록에서 제거',
-      removeFromListHint: '행만 제거합니다. 다운로드한 파일은 다운로드 폴더에 남습니다.',
-      deleteFileHint: '다운로드했거나 일부만 받은 파일을 삭제하고 행을 제거합니다.',
-      browseCatalog: '카탈로그 둘러보기',
-      failedNotice: '다운로드가 실패했습니다',
-      downloadReady: '{name} 다운로드 및 검증을 마쳤습니다.',
-      downloadFailedNotice: '{name}을(를) 다운로드하지 못했습니다.',
-      verificationFailedNotice: '{name}이(가) 검증에 실패하여 삭제했습니다.',
-      details: '자세히',
-      showFileFailed: '파일을 표시할 수 없습니다.',
-      openFolderFailed: '다운로드 폴더를 열 수 없습니다.',
-      openNoticesFailed: '고지를 열 수 없습니다.',
-      uninstallNotRecorded: '제거가 기록되지 않았습니다.',
-      afterInstaller: '게시자의 설치 프로그램이 끝나면 소프트웨어가 설치된 위치를 기록하세요. 설치하지 않았다면 취소하세요.',
-      ok: '확인',
-      update: '업데이트',
-      updateAvailable: '업데이트 가능: {from} → {to}',
-      choose: '찾아보기…',
-      chooseFailed: '파일 선택 창을 열 수 없습니다.'
-    }
-  };
-
-  for (const extra of [noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts, catalogNoticeTexts, journeyTexts]) {
-    for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
+const tables = {
+  en: {
+    language: 'Language',
+    languageHelp: 'Choose the language used in the desktop app.',
+    yourLibrary: 'YOUR LIBRARY',
+    browse: 'Browse',
+    downloads: 'Downloads',
+    installed: 'Installed',
+    settings: 'Settings',
+    manager: 'Download manager',
+    previewBuild: 'Preview build',
+    browseSoftware: 'Browse software',
+    nativeDownloads: 'VERIFIED DOWNLOADS',
+    nativeInstalled: 'QUILLMERE INSTALL LOG',
+    verifiedSaved: 'Verified packages are saved to your Quillmere downloads folder.',
+    installLogOnly: 'This list contains only installations recorded by Quillmere.',
+    openFolder: 'Open folder',
+    noDownloads: 'No downloads yet.',
+    noInstalls: 'No installations recorded yet.',
+    preferences: 'APP PREFERENCES',
+    manageVerified: 'Manage your verified packages.',
+    downloadsFolder: 'Downloads folder',
+    profileFolder: 'Quillmere-managed folder in your user profile',
+    packageHandling: 'Package handling',
+    neverRun: 'Packages are checksum-verified and are never run automatically',
+    sha256: 'SHA-256 verification',
+    catalog: 'Catalog',
+    unreviewed: 'Unreviewed preview listings cannot be downloaded',
+    humanReviewed: 'Human-reviewed only',
+    footer: 'Downloads are verified before you open them.',
+    technicalDetails: 'Technical details',
+    cancel: 'Cancel',
+    showFile: 'Show file',
+    install: 'Install package',
+    confirmInstalled: 'After completing the publisher installer, click OK to save this installation in Quillmere.',
+    installStarted: 'The publisher installer was opened.',
+    installRecorded: 'Installation recorded.',
+    installFailed: 'The installer could not be opened.',
+    recorded: 'Recorded',
+    removeRecord: 'Remove record',
+    confirmRemoveRecord: 'Remove this Quillmere record? This does not uninstall the software.',
+    retry: 'Retry',
+    requestFailed: 'Download could not be started.',
+    added: 'Download added to your queue.',
+    app: 'Quillmere',
+    all: 'All apps',
+    platforms: 'All platforms',
+    membership: 'Membership benefits',
+    getApp: 'Get the app',
+    signIn: 'Sign in'
+  },
+  zh: {
+    language: '语言',
+    languageHelp: '选择桌面应用使用的语言。',
+    yourLibrary: '我的软件库',
+    browse: '浏览',
+    downloads: '下载',
+    installed: '已安装',
+    settings: '设置',
+    manager: '下载管理器',
+    previewBuild: '预览版',
+    browseSoftware: '浏览软件',
+    nativeDownloads: '已校验的下载',
+    nativeInstalled: 'QUILLMERE 安装记录',
+    verifiedSaved: '经过校验的安装包保存在 Quillmere 下载文件夹中。',
+    installLogOnly: '此列表仅包含通过 Quillmere 记录的安装。',
+    openFolder: '打开文件夹',
+    noDownloads: '暂无下载。',
+    noInstalls: '暂无安装记录。',
+    preferences: '应用偏好设置',
+    manageVerified: '管理已校验的安装包。',
+    downloadsFolder: '下载文件夹',
+    profileFolder: '用户目录中由 Quillmere 管理的文件夹',
+    packageHandling: '安装包处理',
+    neverRun: '安装包均经过校验和验证，且绝不会被自动运行',
+    sha256: 'SHA-256 校验',
+    catalog: '目录',
+    unreviewed: '未经审核的预览条目无法下载',
+    humanReviewed: '仅限人工审核',
+    footer: '下载内容在打开前均已校验。',
+    technicalDetails: '技术详情',
+    cancel: '取消',
+    showFile: '显示文件',
+    install: '安装',
+    confirmInstalled: '完成发布者的安装程序后，请点击“确定”，在 Quillmere 中保存此安装。',
+    installStarted: '已打开发布者的安装程序。',
+    installRecorded: '已记录安装。',
+    installFailed: '无法打开安装程序。',
+    recorded: '已记录',
+    removeRecord: '移除记录',
+    confirmRemoveRecord: '要移除这条 Quillmere 记录吗？这不会卸载该软件。',
+    retry: '重试',
+    requestFailed: '无法开始下载。',
+    added: '已将下载加入队列。',
+    app: 'Quillmere',
+    all: '全部应用',
+    platforms: '全部平台',
+    membership: '会员权益',
+    getApp: '获取应用',
+    signIn: '登录',
+    installLocationPrompt: '请输入软件安装所在的现有文件夹或可执行文件：',
+    uninstallerPathPrompt: '请输入官方卸载程序的完整路径（可选）：',
+    location: '位置',
+    notRecorded: '未记录',
+    openUninstaller: '运行卸载程序',
+    uninstallerFailed: '无法打开卸载程序。',
+    confirmUninstalled: '卸载程序完成后，仅当记录的安装路径已不存在时才点击“确定”。',
+    uninstallRecorded: '已记录卸载。',
+    openSourceNotices: '开源声明',
+    openSourceNoticesHelp: '此版本所含软件的许可信息。',
+    openNotices: '打开声明',
+    contactSupport: '联系支持',
+    emailSupport: '发送邮件',
+    stop: '停止',
+    open: '打开',
+    removeFromList: '移除',
+    deleteFile: '删除文件',
+    confirmDeleteDownload: '要删除此下载记录及其本地安装包或未完成的文件吗？'
+  },
+  de: {
+    language: 'Sprache',
+    languageHelp: 'Wählen Sie die Sprache der Desktop-App.',
+    yourLibrary: 'IHRE BIBLIOTHEK',
+    browse: 'Entdecken',
+    downloads: 'Downloads',
+    settings: 'Einstellungen',
+    manager: 'Download-Manager',
+    previewBuild: 'Vorschauversion',
+    browseSoftware: 'Software entdecken',
+    nativeDownloads: 'GEPRÜFTE DOWNLOADS',
+    verifiedSaved: 'Geprüfte Pakete werden in Ihrem Quillmere-Downloadordner gespeichert.',
+    openFolder: 'Ordner öffnen',
+    noDownloads: 'Noch keine Downloads.',
+    preferences: 'APP-EINSTELLUNGEN',
+    manageVerified: 'Verwalten Sie Ihre geprüften Pakete.',
+    downloadsFolder: 'Downloadordner',
+    profileFolder: 'Von Quillmere verwalteter Ordner in Ihrem Benutzerprofil',
+    packageHandling: 'Umgang mit Paketen',
+    neverRun: 'Pakete werden per Prüfsumme geprüft und nie automatisch ausgeführt',
+    sha256: 'SHA-256-Prüfung',
+    catalog: 'Katalog',
+    unreviewed: 'Ungeprüfte Vorschaueinträge können nicht heruntergeladen werden',
+    humanReviewed: 'Nur von Menschen geprüft',
+    footer: 'Downloads werden geprüft, bevor Sie sie öffnen.',
+    technicalDetails: 'Technische Details',
+    cancel: 'Abbrechen',
+    showFile: 'Datei anzeigen',
+    retry: 'Erneut versuchen',
+    requestFailed: 'Der Download konnte nicht gestartet werden.',
+    added: 'Download zur Warteschlange hinzugefügt.',
+    app: 'Quillmere',
+    all: 'Alle Apps',
+    platforms: 'Alle Plattformen',
+    membership: 'Vorteile der Mitgliedschaft',
+    getApp: 'App herunterladen',
+    signIn: 'Anmelden'
+  },
+  fr: {
+    language: 'Langue',
+    languageHelp: "Choisissez la langue de l'application de bureau.",
+    yourLibrary: 'VOTRE BIBLIOTHÈQUE',
+    browse: 'Découvrir',
+    downloads: 'Téléchargements',
+    settings: 'Paramètres',
+    manager: 'Gestionnaire de téléchargements',
+    previewBuild: 'Version préliminaire',
+    browseSoftware: 'Découvrir des logiciels',
+    nativeDownloads: 'TÉLÉCHARGEMENTS VÉRIFIÉS',
+    verifiedSaved: 'Les paquets vérifiés sont enregistrés dans votre dossier de téléchargements Quillmere.',
+    openFolder: 'Ouvrir le dossier',
+    noDownloads: 'Aucun téléchargement pour le moment.',
+    preferences: "PRÉFÉRENCES DE L'APPLICATION",
+    manageVerified: 'Gérez vos paquets vérifiés.',
+    downloadsFolder: 'Dossier de téléchargements',
+    profileFolder: 'Dossier géré par Quillmere dans votre profil utilisateur',
+    packageHandling: 'Gestion des paquets',
+    neverRun: 'Les paquets sont vérifiés par somme de contrôle et ne sont jamais exécutés automatiquement',
+    sha256: 'Vérification SHA-256',
+    catalog: 'Catalogue',
+    unreviewed: 'Les fiches en aperçu non vérifiées ne peuvent pas être téléchargées',
+    humanReviewed: 'Vérifié par des humains uniquement',
+    footer: 'Les téléchargements sont vérifiés avant que vous les ouvriez.',
+    technicalDetails: 'Détails techniques',
+    cancel: 'Annuler',
+    showFile: 'Afficher le fichier',
+    retry: 'Réessayer',
+    requestFailed: "Le téléchargement n'a pas pu démarrer.",
+    added: "Téléchargement ajouté à votre file d'attente.",
+    app: 'Quillmere',
+    all: 'Toutes les applications',
+    platforms: 'Toutes les plateformes',
+    membership: "Avantages de l'abonnement",
+    getApp: "Obtenir l'application",
+    signIn: 'Se connecter'
+  },
+  ja: {
+    language: '言語',
+    languageHelp: 'デスクトップアプリで使用する言語を選択します。',
+    yourLibrary: 'ライブラリ',
+    browse: '見つける',
+    downloads: 'ダウンロード',
+    settings: '設定',
+    manager: 'ダウンロードマネージャー',
+    previewBuild: 'プレビュー版',
+    browseSoftware: 'ソフトウェアを見つける',
+    nativeDownloads: '検証済みのダウンロード',
+    verifiedSaved: '検証済みのパッケージは Quillmere のダウンロードフォルダーに保存されます。',
+    openFolder: 'フォルダーを開く',
+    noDownloads: 'ダウンロードはまだありません。',
+    preferences: 'アプリの設定',
+    manageVerified: '検証済みのパッケージを管理します。',
+    downloadsFolder: 'ダウンロードフォルダー',
+    profileFolder: 'ユーザープロファイル内の Quillmere 管理フォルダー',
+    packageHandling: 'パッケージの取り扱い',
+    neverRun: 'パッケージはチェックサムで検証され、自動で実行されることはありません',
+    sha256: 'SHA-256 検証',
+    catalog: 'カタログ',
+    unreviewed: '未審査のプレビュー掲載はダウンロードできません',
+    humanReviewed: '人による審査済みのみ',
+    footer: 'ダウンロードは開く前に検証されます。',
+    technicalDetails: '技術的な詳細',
+    cancel: 'キャンセル',
+    showFile: 'ファイルを表示',
+    retry: '再試行',
+    requestFailed: 'ダウンロードを開始できませんでした。',
+    added: 'ダウンロードをキューに追加しました。',
+    app: 'Quillmere',
+    all: 'すべてのアプリ',
+    platforms: 'すべてのプラットフォーム',
+    membership: 'メンバー特典',
+    getApp: 'アプリを入手',
+    signIn: 'サインイン'
+  },
+  ko: {
+    language: '언어',
+    languageHelp: '데스크톱 앱에서 사용할 언어를 선택하세요.',
+    yourLibrary: '내 라이브러리',
+    browse: '둘러보기',
+    downloads: '다운로드',
+    settings: '설정',
+    manager: '다운로드 관리자',
+    previewBuild: '미리 보기 빌드',
+    browseSoftware: '소프트웨어 둘러보기',
+    nativeDownloads: '검증된 다운로드',
+    verifiedSaved: '검증된 패키지는 Quillmere 다운로드 폴더에 저장됩니다.',
+    openFolder: '폴더 열기',
+    noDownloads: '아직 다운로드가 없습니다.',
+    preferences: '앱 환경설정',
+    manageVerified: '검증된 패키지를 관리합니다.',
+    downloadsFolder: '다운로드 폴더',
+    profileFolder: '사용자 프로필 안의 Quillmere 관리 폴더',
+    packageHandling: '패키지 처리',
+    neverRun: '패키지는 체크섬으로 검증되며 자동으로 실행되지 않습니다',
+    sha256: 'SHA-256 검증',
+    catalog: '카탈로그',
+    unreviewed: '검토되지 않은 미리 보기 항목은 다운로드할 수 없습니다',
+    humanReviewed: '사람이 검토한 항목만',
+    footer: '다운로드는 열기 전에 검증됩니다.',
+    technicalDetails: '기술 세부 정보',
+    cancel: '취소',
+    showFile: '파일 보기',
+    retry: '다시 시도',
+    requestFailed: '다운로드를 시작할 수 없습니다.',
+    added: '다운로드를 대기열에 추가했습니다.',
+    app: 'Quillmere',
+    all: '모든 앱',
+    platforms: '모든 플랫폼',
+    membership: '멤버십 혜택',
+    getApp: '앱 받기',
+    signIn: '로그인'
   }
+};
 
-  // Every table gets the English text for each key it has no text of its own for.
-  for (const table of Object.values(tables)) {
-    for (const [key, value] of Object.entries(tables.en)) {
-      if (!Object.prototype.hasOwnProperty.call(table, key)) table[key] = value;
-    }
+Object.assign(tables.en, {
+  installLocationPrompt: 'Enter the existing folder or executable where the software was installed:',
+  uninstallerPathPrompt: 'Enter the full path to the official uninstaller (optional):',
+  location: 'Location',
+  notRecorded: 'Not recorded',
+  openUninstaller: 'Run uninstaller',
+  uninstallerFailed: 'The uninstaller could not be opened.',
+  confirmUninstalled: 'After the uninstaller finishes, click OK only if the recorded installation path no longer exists.',
+  uninstallRecorded: 'Uninstallation recorded.'
+});
+
+const noticeAndSupportTexts = {
+  en: {
+    openSourceNotices: 'Open source notices',
+    openSourceNoticesHelp: 'License information for software in this edition.',
+    openNotices: 'Open notices',
+    contactSupport: 'Contact support',
+    emailSupport: 'Email support'
+  },
+  de: {
+    openSourceNotices: 'Open-Source-Hinweise',
+    openSourceNoticesHelp: 'Lizenzinformationen zur Software in dieser Edition.',
+    openNotices: 'Hinweise öffnen',
+    contactSupport: 'Support kontaktieren',
+    emailSupport: 'E-Mail an den Support'
+  },
+  fr: {
+    openSourceNotices: 'Mentions open source',
+    openSourceNoticesHelp: 'Informations de licence des logiciels de cette édition.',
+    openNotices: 'Ouvrir les mentions',
+    contactSupport: 'Contacter le support',
+    emailSupport: 'Écrire au support'
+  },
+  ja: {
+    openSourceNotices: 'オープンソースに関する表示',
+    openSourceNoticesHelp: 'このエディションに含まれるソフトウェアのライセンス情報です。',
+    openNotices: '表示を開く',
+    contactSupport: 'サポートへの問い合わせ',
+    emailSupport: 'サポートにメール'
+  },
+  ko: {
+    openSourceNotices: '오픈 소스 고지',
+    openSourceNoticesHelp: '이 에디션에 포함된 소프트웨어의 라이선스 정보입니다.',
+    openNotices: '고지 열기',
+    contactSupport: '지원팀 문의',
+    emailSupport: '이메일 문의'
   }
+};
 
-  function readStored() {
+const downloadActionTexts = {
+  en: {
+    stop: 'Stop',
+    open: 'Open',
+    removeFromList: 'Remove',
+    deleteFile: 'Delete file',
+    confirmDeleteDownload: 'Delete this download record and its local package or partial file?'
+  },
+  de: {
+    stop: 'Stoppen',
+    open: 'Öffnen',
+    removeFromList: 'Entfernen',
+    deleteFile: 'Datei löschen',
+    confirmDeleteDownload: 'Diesen Download-Eintrag und das lokale Paket oder die Teildatei löschen?'
+  },
+  fr: {
+    stop: 'Arrêter',
+    open: 'Ouvrir',
+    removeFromList: 'Retirer',
+    deleteFile: 'Supprimer le fichier',
+    confirmDeleteDownload: 'Supprimer ce téléchargement ainsi que son paquet local ou son fichier partiel ?'
+  },
+  ja: {
+    stop: '停止',
+    open: '開く',
+    removeFromList: '削除',
+    deleteFile: 'ファイルを削除',
+    confirmDeleteDownload: 'このダウンロード記録と、ローカルのパッケージまたは途中までのファイルを削除しますか？'
+  },
+  ko: {
+    stop: '중지',
+    open: '열기',
+    removeFromList: '제거',
+    deleteFile: '파일 삭제',
+    confirmDeleteDownload: '이 다운로드 기록과 로컬 패키지 또는 일부만 받은 파일을 삭제할까요?'
+  }
+};
+
+const removalFailureTexts = {
+  en: {
+    removeFailed: 'Could not remove the download record.',
+    deleteFailed: 'Could not delete the local file.'
+  },
+  zh: {
+    removeFailed: '无法移除下载记录。',
+    deleteFailed: '无法删除本地文件。'
+  }
+};
+
+// The Installed view, its dialogs and the removal messages.
+const installLogTexts = {
+  de: {
+    installed: 'Installiert',
+    nativeInstalled: 'QUILLMERE-INSTALLATIONSPROTOKOLL',
+    installLogOnly: 'Diese Liste enthält nur Installationen, die Quillmere erfasst hat.',
+    noInstalls: 'Noch keine Installationen erfasst.',
+    install: 'Installieren',
+    confirmInstalled: 'Wenn das Installationsprogramm des Herausgebers fertig ist, klicken Sie auf OK, um diese Installation in Quillmere zu speichern.',
+    installStarted: 'Das Installationsprogramm des Herausgebers wurde geöffnet.',
+    installRecorded: 'Installation erfasst.',
+    installFailed: 'Das Installationsprogramm konnte nicht geöffnet werden.',
+    recorded: 'Erfasst',
+    removeRecord: 'Eintrag entfernen',
+    confirmRemoveRecord: 'Diesen Quillmere-Eintrag entfernen? Die Software wird dadurch nicht deinstalliert.',
+    installLocationPrompt: 'Vorhandener Ordner oder ausführbare Datei der installierten Software:',
+    uninstallerPathPrompt: 'Vollständiger Pfad zum offiziellen Deinstallationsprogramm (optional):',
+    location: 'Speicherort',
+    notRecorded: 'Nicht erfasst',
+    openUninstaller: 'Deinstallation starten',
+    uninstallerFailed: 'Das Deinstallationsprogramm konnte nicht geöffnet werden.',
+    confirmUninstalled: 'Klicken Sie nach Abschluss der Deinstallation nur dann auf OK, wenn der erfasste Installationspfad nicht mehr existiert.',
+    uninstallRecorded: 'Deinstallation erfasst.',
+    removeFailed: 'Der Download-Eintrag konnte nicht entfernt werden.',
+    deleteFailed: 'Die lokale Datei konnte nicht gelöscht werden.'
+  },
+  fr: {
+    installed: 'Installés',
+    nativeInstalled: 'JOURNAL DES INSTALLATIONS QUILLMERE',
+    installLogOnly: 'Cette liste ne contient que les installations enregistrées par Quillmere.',
+    noInstalls: 'Aucune installation enregistrée pour le moment.',
+    install: 'Installer',
+    confirmInstalled: "Une fois le programme d'installation de l'éditeur terminé, cliquez sur OK pour enregistrer cette installation dans Quillmere.",
+    installStarted: "Le programme d'installation de l'éditeur a été ouvert.",
+    installRecorded: 'Installation enregistrée.',
+    installFailed: "Le programme d'installation n'a pas pu être ouvert.",
+    recorded: 'Enregistrée',
+    removeRecord: "Retirer l'entrée",
+    confirmRemoveRecord: 'Retirer cette entrée Quillmere ? Le logiciel ne sera pas désinstallé.',
+    installLocationPrompt: 'Dossier ou exécutable existant où le logiciel a été installé :',
+    uninstallerPathPrompt: 'Chemin complet du programme de désinstallation officiel (facultatif) :',
+    location: 'Emplacement',
+    notRecorded: 'Non enregistré',
+    openUninstaller: 'Désinstaller',
+    uninstallerFailed: "Le programme de désinstallation n'a pas pu être ouvert.",
+    confirmUninstalled: "Une fois la désinstallation terminée, cliquez sur OK uniquement si le chemin d'installation enregistré n'existe plus.",
+    uninstallRecorded: 'Désinstallation enregistrée.',
+    removeFailed: "L'entrée de téléchargement n'a pas pu être retirée.",
+    deleteFailed: "Le fichier local n'a pas pu être supprimé."
+  },
+  ja: {
+    installed: 'インストール済み',
+    nativeInstalled: 'QUILLMERE のインストール記録',
+    installLogOnly: 'この一覧には Quillmere で記録したインストールだけが表示されます。',
+    noInstalls: '記録されたインストールはまだありません。',
+    install: 'インストール',
+    confirmInstalled: '発行元のインストーラーが完了したら、[OK] をクリックしてこのインストールを Quillmere に保存してください。',
+    installStarted: '発行元のインストーラーを開きました。',
+    installRecorded: 'インストールを記録しました。',
+    installFailed: 'インストーラーを開けませんでした。',
+    recorded: '記録済み',
+    removeRecord: '記録を削除',
+    confirmRemoveRecord: 'この Quillmere の記録を削除しますか？ソフトウェアはアンインストールされません。',
+    installLocationPrompt: 'ソフトウェアがインストールされている既存のフォルダーまたは実行ファイル:',
+    uninstallerPathPrompt: '公式アンインストーラーのフルパス (省略可):',
+    location: '場所',
+    notRecorded: '記録なし',
+    openUninstaller: 'アンインストーラーを実行',
+    uninstallerFailed: 'アンインストーラーを開けませんでした。',
+    confirmUninstalled: 'アンインストーラーが完了し、記録されたインストール先が存在しなくなった場合にのみ [OK] をクリックしてください。',
+    uninstallRecorded: 'アンインストールを記録しました。',
+    removeFailed: 'ダウンロード記録を削除できませんでした。',
+    deleteFailed: 'ローカルファイルを削除できませんでした。'
+  },
+  ko: {
+    installed: '설치됨',
+    nativeInstalled: 'QUILLMERE 설치 기록',
+    installLogOnly: '이 목록에는 Quillmere에서 기록한 설치만 표시됩니다.',
+    noInstalls: '아직 기록된 설치가 없습니다.',
+    install: '설치',
+    confirmInstalled: '게시자의 설치 프로그램을 마친 후 [확인]을 클릭하면 이 설치가 Quillmere에 저장됩니다.',
+    installStarted: '게시자의 설치 프로그램을 열었습니다.',
+    installRecorded: '설치를 기록했습니다.',
+    installFailed: '설치 프로그램을 열 수 없습니다.',
+    recorded: '기록됨',
+    removeRecord: '기록 삭제',
+    confirmRemoveRecord: '이 Quillmere 기록을 삭제할까요? 소프트웨어는 제거되지 않습니다.',
+    installLocationPrompt: '소프트웨어가 설치된 기존 폴더 또는 실행 파일:',
+    uninstallerPathPrompt: '공식 제거 프로그램의 전체 경로(선택 사항):',
+    location: '위치',
+    notRecorded: '기록되지 않음',
+    openUninstaller: '제거 프로그램 실행',
+    uninstallerFailed: '제거 프로그램을 열 수 없습니다.',
+    confirmUninstalled: '제거 프로그램이 끝난 뒤 기록된 설치 경로가 더 이상 없을 때만 [확인]을 클릭하세요.',
+    uninstallRecorded: '제거를 기록했습니다.',
+    removeFailed: '다운로드 기록을 제거할 수 없습니다.',
+    deleteFailed: '로컬 파일을 삭제할 수 없습니다.'
+  }
+};
+
+// Beside a running download's speed; {time} is a duration such as "4 min".
+const transferTexts = {
+  en: { timeLeft: '{time} left' },
+  zh: { timeLeft: '剩余 {time}' },
+  de: { timeLeft: 'noch {time}' },
+  fr: { timeLeft: 'encore {time}' },
+  ja: { timeLeft: '残り {time}' },
+  ko: { timeLeft: '{time} 남음' }
+};
+
+// The lasting notice of an expired catalog; {date} is the day it was last updated.
+const catalogNoticeTexts = {
+  en: { catalogStale: 'The catalog has not been updated since {date}. Updates for your apps may be missing.' },
+  zh: { catalogStale: '目录自 {date} 起未再更新。您的应用可能缺少更新。' },
+  de: { catalogStale: 'Der Katalog wurde seit dem {date} nicht aktualisiert. Updates für Ihre Apps fehlen möglicherweise.' },
+  fr: { catalogStale: 'Le catalogue n\'a pas été mis à jour depuis le {date}. Des mises à jour de vos applications peuvent manquer.' },
+  ja: { catalogStale: 'カタログは {date} 以降更新されていません。アプリの更新が反映されていない可能性があります。' },
+  ko: { catalogStale: '카탈로그가 {date} 이후 업데이트되지 않았습니다. 앱 업데이트가 누락되었을 수 있습니다.' }
+};
+
+// What happened to a download and what to do next: reasons in plain words, notices, the app's own
+// dialogs, empty lists and updates. {host}, {code}, {name}, {from} and {to} are filled in.
+const journeyTexts = {
+  en: {
+    removeFromList: 'Remove from list',
+    removeFromListHint: 'Removes the row only; a downloaded file stays in the downloads folder.',
+    deleteFileHint: 'Deletes the downloaded or partial file and removes the row.',
+    browseCatalog: 'Browse the catalog',
+    failedNotice: 'A download failed',
+    downloadReady: '{name} is downloaded and verified.',
+    downloadFailedNotice: '{name} could not be downloaded.',
+    verificationFailedNotice: '{name} failed verification and was deleted.',
+    details: 'Details',
+    showFileFailed: 'The file could not be shown.',
+    openFolderFailed: 'The downloads folder could not be opened.',
+    openNoticesFailed: 'The notices could not be opened.',
+    uninstallNotRecorded: 'The uninstall was not recorded.',
+    afterInstaller: 'When the publisher\'s installer has finished, record where the software now lives. Cancel if you did not install it.',
+    ok: 'OK',
+    update: 'Update',
+    updateAvailable: 'Update available: {from} → {to}',
+    choose: 'Browse…',
+    chooseFailed: 'The file chooser could not be opened.'
+  },
+  zh: {
+    removeFromList: '从列表移除',
+    removeFromListHint: '只移除此行；已下载的文件仍保留在下载文件夹中。',
+    deleteFileHint: '删除已下载或未完成的文件，并移除此行。',
+    browseCatalog: '浏览目录',
+    failedNotice: '有下载失败',
+    downloadReady: '{name} 已下载并通过校验。',
+    downloadFailedNotice: '{name} 下载失败。',
+    verificationFailedNotice: '{name} 校验失败，文件已删除。',
+    details: '详情',
+    showFileFailed: '无法显示该文件。',
+    openFolderFailed: '无法打开下载文件夹。',
+    openNoticesFailed: '无法打开开源声明。',
+    uninstallNotRecorded: '未记录卸载。',
+    afterInstaller: '发布者的安装程序完成后，请记录软件的安装位置。如果没有安装，请取消。',
+    ok: '确定',
+    update: '更新',
+    updateAvailable: '有可用更新：{from} → {to}',
+    choose: '浏览…',
+    chooseFailed: '无法打开文件选择器。'
+  },
+  de: {
+    removeFromList: 'Aus Liste entfernen',
+    removeFromListHint: 'Entfernt nur die Zeile; eine heruntergeladene Datei bleibt im Download-Ordner.',
+    deleteFileHint: 'Löscht die heruntergeladene oder unvollständige Datei und entfernt die Zeile.',
+    browseCatalog: 'Katalog durchsuchen',
+    failedNotice: 'Ein Download ist fehlgeschlagen',
+    downloadReady: '{name} ist heruntergeladen und geprüft.',
+    downloadFailedNotice: '{name} konnte nicht heruntergeladen werden.',
+    verificationFailedNotice: '{name} hat die Prüfung nicht bestanden und wurde gelöscht.',
+    details: 'Details',
+    showFileFailed: 'Die Datei konnte nicht angezeigt werden.',
+    openFolderFailed: 'Der Download-Ordner konnte nicht geöffnet werden.',
+    openNoticesFailed: 'Die Hinweise konnten nicht geöffnet werden.',
+    uninstallNotRecorded: 'Die Deinstallation wurde nicht erfasst.',
+    afterInstaller: 'Wenn das Installationsprogramm des Herausgebers fertig ist, erfassen Sie, wo die Software jetzt liegt. Brechen Sie ab, wenn Sie sie nicht installiert haben.',
+    ok: 'OK',
+    update: 'Aktualisieren',
+    updateAvailable: 'Update verfügbar: {from} → {to}',
+    choose: 'Durchsuchen…',
+    chooseFailed: 'Die Dateiauswahl konnte nicht geöffnet werden.'
+  },
+  fr: {
+    removeFromList: 'Retirer de la liste',
+    removeFromListHint: 'Retire seulement la ligne ; un fichier téléchargé reste dans le dossier des téléchargements.',
+    deleteFileHint: 'Supprime le fichier téléchargé ou partiel et retire la ligne.',
+    browseCatalog: 'Parcourir le catalogue',
+    failedNotice: 'Un téléchargement a échoué',
+    downloadReady: '{name} est téléchargé et vérifié.',
+    downloadFailedNotice: '{name} n\'a pas pu être téléchargé.',
+    verificationFailedNotice: '{name} a échoué à la vérification et a été supprimé.',
+    details: 'Détails',
+    showFileFailed: 'Le fichier n\'a pas pu être affiché.',
+    openFolderFailed: 'Le dossier des téléchargements n\'a pas pu être ouvert.',
+    openNoticesFailed: 'Les mentions n\'ont pas pu être ouvertes.',
+    uninstallNotRecorded: 'La désinstallation n\'a pas été enregistrée.',
+    afterInstaller: 'Une fois le programme d\'installation de l\'éditeur terminé, indiquez où se trouve le logiciel. Annulez si vous ne l\'avez pas installé.',
+    ok: 'OK',
+    update: 'Mettre à jour',
+    updateAvailable: 'Mise à jour disponible : {from} → {to}',
+    choose: 'Parcourir…',
+    chooseFailed: 'Le sélecteur de fichiers n\'a pas pu être ouvert.'
+  },
+  ja: {
+    removeFromList: '一覧から削除',
+    removeFromListHint: '行だけを削除します。ダウンロードしたファイルはダウンロードフォルダーに残ります。',
+    deleteFileHint: 'ダウンロード済みまたは途中のファイルを削除し、行も削除します。',
+    browseCatalog: 'カタログを見る',
+    failedNotice: 'ダウンロードに失敗しました',
+    downloadReady: '{name} をダウンロードして検証しました。',
+    downloadFailedNotice: '{name} をダウンロードできませんでした。',
+    verificationFailedNotice: '{name} は検証に失敗したため削除しました。',
+    details: '詳細',
+    showFileFailed: 'ファイルを表示できませんでした。',
+    openFolderFailed: 'ダウンロードフォルダーを開けませんでした。',
+    openNoticesFailed: '表示を開けませんでした。',
+    uninstallNotRecorded: 'アンインストールは記録されませんでした。',
+    afterInstaller: '発行元のインストーラーが完了したら、ソフトウェアのインストール先を記録してください。インストールしなかった場合はキャンセルしてください。',
+    ok: 'OK',
+    update: '更新',
+    updateAvailable: '更新があります: {from} → {to}',
+    choose: '参照…',
+    chooseFailed: 'ファイルの選択画面を開けませんでした。'
+  },
+  ko: {
+    removeFromList: '목록에서 제거',
+    removeFromListHint: '행만 제거합니다. 다운로드한 파일은 다운로드 폴더에 남습니다.',
+    deleteFileHint: '다운로드했거나 일부만 받은 파일을 삭제하고 행을 제거합니다.',
+    browseCatalog: '카탈로그 둘러보기',
+    failedNotice: '다운로드가 실패했습니다',
+    downloadReady: '{name} 다운로드 및 검증을 마쳤습니다.',
+    downloadFailedNotice: '{name}을(를) 다운로드하지 못했습니다.',
+    verificationFailedNotice: '{name}이(가) 검증에 실패하여 삭제했습니다.',
+    details: '자세히',
+    showFileFailed: '파일을 표시할 수 없습니다.',
+    openFolderFailed: '다운로드 폴더를 열 수 없습니다.',
+    openNoticesFailed: '고지를 열 수 없습니다.',
+    uninstallNotRecorded: '제거가 기록되지 않았습니다.',
+    afterInstaller: '게시자의 설치 프로그램이 끝나면 소프트웨어가 설치된 위치를 기록하세요. 설치하지 않았다면 취소하세요.',
+    ok: '확인',
+    update: '업데이트',
+    updateAvailable: '업데이트 가능: {from} → {to}',
+    choose: '찾아보기…',
+    chooseFailed: '파일 선택 창을 열 수 없습니다.'
+  }
+};
+
+for (const extra of [DOWNLOAD_LABELS, noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts, catalogNoticeTexts, journeyTexts]) {
+  for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
+}
+
+// Every table gets the English text for each key it has no text of its own for.
+for (const table of Object.values(tables)) {
+  for (const [key, value] of Object.entries(tables.en)) {
+    if (!Object.prototype.hasOwnProperty.call(table, key)) table[key] = value;
+  }
+}
+
+function readStored() {
+  try {
+    return window.localStorage.getItem(STORAGE_KEY) || '';
+  } catch (_) {
+    return '';
+  }
+}
+
+function hasTable(code) {
+  return typeof code === 'string' && Object.prototype.hasOwnProperty.call(tables, code);
+}
+
+// Kept in memory because every rendered text asks for it; other documents of this origin
+// (the catalog frame) announce their changes through the storage event.
+let storedLocale = readStored();
+window.addEventListener('storage', (event) => {
+  if (event.key === STORAGE_KEY || event.key === null) storedLocale = readStored();
+});
+
+const runtime = {
+  get locale() {
+    return storedLocale || 'en';
+  },
+  set(locale) {
+    if (!hasTable(locale)) return;
     try {
-      return window.localStorage.getItem(STORAGE_KEY) || '';
+      window.localStorage.setItem(STORAGE_KEY, locale);
     } catch (_) {
-      return '';
+      // Storage may be unavailable; the document still follows the choice for this session.
+    }
+    storedLocale = locale;
+    document.documentElement.lang = locale;
+    document.dispatchEvent(new CustomEvent('quillmere:locale-changed', { detail: locale }));
+  },
+  text(key) {
+    const own = (tables[this.locale] || {})[key];
+    if (own) return own;
+    return tables.en[key] || key;
+  }
+};
+
+function detectSystemLocale() {
+  const candidates = [];
+  if (Array.isArray(navigator.languages)) candidates.push(...navigator.languages);
+  candidates.push(navigator.language);
+  let formatterLocale = '';
+  try {
+    formatterLocale = Intl.DateTimeFormat().resolvedOptions().locale;
+  } catch (_) {
+    formatterLocale = '';
+  }
+  candidates.push(formatterLocale);
+  for (const candidate of candidates) {
+    const lowered = String(candidate || '').toLowerCase();
+    if (lowered.startsWith('zh')) return 'zh';
+    for (const code of ['de', 'fr', 'ja', 'ko', 'en']) {
+      if (lowered.startsWith(code)) return code;
     }
   }
+  return 'en';
+}
 
-  function hasTable(code) {
-    return typeof code === 'string' && Object.prototype.hasOwnProperty.call(tables, code);
+window.quillmereLocales = tables;
+window.detectSystemLocale = detectSystemLocale;
+window.quillmereLocaleRuntime = runtime;
+
+if (!storedLocale) runtime.set(detectSystemLocale());
+document.documentElement.lang = runtime.locale;
+
+const markInstalledTexts = {
+  en: ['Record install', 'Confirm that this software is already installed. Quillmere will save its name and the current date and time.'],
+  zh: ['记录安装', '请确认此软件已经安装。Quillmere 将保存其名称以及当前的日期和时间。'],
+  de: ['Installation erfassen', 'Bestätigen Sie, dass diese Software bereits installiert ist. Quillmere speichert ihren Namen sowie das aktuelle Datum und die Uhrzeit.'],
+  fr: ["Enregistrer l'installation", "Confirmez que ce logiciel est déjà installé. Quillmere enregistrera son nom ainsi que la date et l'heure actuelles."],
+  ja: ['インストールを記録', 'このソフトウェアがすでにインストールされていることを確認してください。Quillmere は名前と現在の日時を保存します。'],
+  ko: ['설치 기록', '이 소프트웨어가 이미 설치되어 있는지 확인하세요. Quillmere가 이름과 현재 날짜 및 시간을 저장합니다.']
+};
+for (const [code, [markInstalled, confirmMarkInstalled]] of Object.entries(markInstalledTexts)) {
+  Object.assign(tables[code], { markInstalled, confirmMarkInstalled });
+}
+
+// The skip link, and the line that tells readers of the other four languages why the
+// catalog is in English.
+const findingTexts = {
+  en: ['Skip to content', 'The catalog is available in English and Chinese.'],
+  zh: ['跳到正文', '软件目录提供英文和中文版本。'],
+  de: ['Zum Inhalt springen', 'Der Katalog ist auf Englisch und Chinesisch verfügbar.'],
+  fr: ['Aller au contenu', 'Le catalogue est disponible en anglais et en chinois.'],
+  ja: ['本文へ移動', 'カタログは英語と中国語で提供されています。'],
+  ko: ['본문으로 건너뛰기', '카탈로그는 영어와 중국어로 제공됩니다.']
+};
+for (const [code, [skipToContent, catalogLanguages]] of Object.entries(findingTexts)) {
+  Object.assign(tables[code], { skipToContent, catalogLanguages });
+}
+
+// On Browse the one skip link leads into the catalog, to its search.
+const skipToSearchTexts = { en: 'Skip to search', zh: '跳到搜索', de: 'Zur Suche springen', fr: 'Aller à la recherche', ja: '検索へ移動', ko: '검색으로 건너뛰기' };
+for (const [code, skipToSearch] of Object.entries(skipToSearchTexts)) Object.assign(tables[code], { skipToSearch });
+
+// Uninstalls that finish, updates that install and downloads that stop: what the rows say.
+const journeyEndTexts = {
+  en: {
+    markUninstalled: 'Mark as uninstalled',
+    uninstallerRunning: 'The uninstaller is running…',
+    uninstallerStarted: 'The uninstaller was started. When it has finished, choose Mark as uninstalled.',
+    uninstallerEndedAppRemains: 'The uninstaller has ended, but the app is still at its recorded location.',
+    installUpdate: 'Install update',
+    installedOn: 'Installed {date}',
+    openLinkFailed: 'The link could not be opened.'
+  },
+  zh: {
+    markUninstalled: '标记为已卸载',
+    uninstallerRunning: '卸载程序正在运行…',
+    uninstallerStarted: '卸载程序已启动。完成后，请选择“标记为已卸载”。',
+    uninstallerEndedAppRemains: '卸载程序已结束，但应用仍在记录的位置。',
+    installUpdate: '安装更新',
+    installedOn: '已安装 {date}',
+    openLinkFailed: '无法打开该链接。'
+  },
+  de: {
+    markUninstalled: 'Als deinstalliert markieren',
+    uninstallerRunning: 'Das Deinstallationsprogramm läuft…',
+    uninstallerStarted: 'Das Deinstallationsprogramm wurde gestartet. Wählen Sie danach „Als deinstalliert markieren“.',
+    uninstallerEndedAppRemains: 'Das Deinstallationsprogramm ist beendet, aber die App liegt noch am erfassten Ort.',
+    installUpdate: 'Update installieren',
+    installedOn: 'Installiert {date}',
+    openLinkFailed: 'Der Link konnte nicht geöffnet werden.'
+  },
+  fr: {
+    markUninstalled: 'Marquer comme désinstallé',
+    uninstallerRunning: 'Le programme de désinstallation est en cours…',
+    uninstallerStarted: 'Le programme de désinstallation a été lancé. Une fois terminé, choisissez Marquer comme désinstallé.',
+    uninstallerEndedAppRemains: "Le programme de désinstallation est terminé, mais l'application est toujours à l'emplacement enregistré.",
+    installUpdate: 'Installer la mise à jour',
+    installedOn: 'Installé le {date}',
+    openLinkFailed: "Le lien n'a pas pu être ouvert."
+  },
+  ja: {
+    markUninstalled: 'アンインストール済みにする',
+    uninstallerRunning: 'アンインストーラーを実行中…',
+    uninstallerStarted: 'アンインストーラーを起動しました。完了したら [アンインストール済みにする] を選んでください。',
+    uninstallerEndedAppRemains: 'アンインストーラーは終了しましたが、アプリは記録された場所に残っています。',
+    installUpdate: '更新をインストール',
+    installedOn: 'インストール済み {date}',
+    openLinkFailed: 'リンクを開けませんでした。'
+  },
+  ko: {
+    markUninstalled: '제거됨으로 표시',
+    uninstallerRunning: '제거 프로그램 실행 중…',
+    uninstallerStarted: '제거 프로그램을 시작했습니다. 끝나면 [제거됨으로 표시]를 선택하세요.',
+    uninstallerEndedAppRemains: '제거 프로그램이 끝났지만 앱이 기록된 위치에 아직 있습니다.',
+    installUpdate: '업데이트 설치',
+    installedOn: '설치됨 {date}',
+    openLinkFailed: '링크를 열 수 없습니다.'
   }
+};
+for (const [code, entries] of Object.entries(journeyEndTexts)) Object.assign(tables[code], entries);
 
-  // Kept in memory because every rendered text asks for it; other documents of this origin
-  // (the catalog frame) announce their changes through the storage event.
-  let storedLocale = readStored();
-  window.addEventListener('storage', (event) => {
-    if (event.key === STORAGE_KEY || event.key === null) storedLocale = readStored();
-  });
-
-  const runtime = {
-    get locale() {
-      return storedLocale || 'en';
-    },
-    set(locale) {
-      if (!hasTable(locale)) return;
-      try {
-        window.localStorage.setItem(STORAGE_KEY, locale);
-      } catch (_) {
-        // Storage may be unavailable; the document still follows the choice for this session.
-      }
-      storedLocale = locale;
-      document.documentElement.lang = locale;
-      document.dispatchEvent(new CustomEvent('quillmere:locale-changed', { detail: locale }));
-    },
-    text(key) {
-      const own = (tables[this.locale] || {})[key];
-      if (own) return own;
-      return tables.en[key] || key;
-    }
-  };
-
-  function detectSystemLocale() {
-    const candidates = [];
-    if (Array.isArray(navigator.languages)) candidates.push(...navigator.languages);
-    candidates.push(navigator.language);
-    let formatterLocale = '';
-    try {
-      formatterLocale = Intl.DateTimeFormat().resolvedOptions().locale;
-    } catch (_) {
-      formatterLocale = '';
-    }
-    candidates.push(formatterLocale);
-    for (const candidate of candidates) {
-      const lowered = String(candidate || '').toLowerCase();
-      if (lowered.startsWith('zh')) return 'zh';
-      for (const code of ['de', 'fr', 'ja', 'ko', 'en']) {
-        if (lowered.startsWith(code)) return code;
-      }
-    }
-    return 'en';
-  }
-
-  window.quillmereLocales = tables;
-  window.detectSystemLocale = detectSystemLocale;
-  window.quillmereLocaleRuntime = runtime;
-
-  if (!storedLocale) runtime.set(detectSystemLocale());
-  document.documentElement.lang = runtime.locale;
-
-  const markInstalledTexts = {
-    en: ['Record install', 'Confirm that this software is already installed. Quillmere will save its name and the current date and time.'],
-    zh: ['记录安装', '请确认此软件已经安装。Quillmere 将保存其名称以及当前的日期和时间。'],
-    de: ['Installation erfassen', 'Bestätigen Sie, dass diese Software bereits installiert ist. Quillmere speichert ihren Namen sowie das aktuelle Datum und die Uhrzeit.'],
-    fr: ["Enregistrer l'installation", "Confirmez que ce logiciel est déjà installé. Quillmere enregistrera son nom ainsi que la date et l'heure actuelles."],
-    ja: ['インストールを記録', 'このソフトウェアがすでにインストールされていることを確認してください。Quillmere は名前と現在の日時を保存します。'],
-    ko: ['설치 기록', '이 소프트웨어가 이미 설치되어 있는지 확인하세요. Quillmere가 이름과 현재 날짜 및 시간을 저장합니다.']
-  };
-  for (const [code, [markInstalled, confirmMarkInstalled]] of Object.entries(markInstalledTexts)) {
-    Object.assign(tables[code], { markInstalled, confirmMarkInstalled });
-  }
-
-  // The skip link, and the line that tells readers of the other four languages why the
-  // catalog is in English.
-  const findingTexts = {
-    en: ['Skip to content', 'The catalog is available in English and Chinese.'],
-    zh: ['跳到正文', '软件目录提供英文和中文版本。'],
-    de: ['Zum Inhalt springen', 'Der Katalog ist auf Englisch und Chinesisch verfügbar.'],
-    fr: ['Aller au contenu', 'Le catalogue est disponible en anglais et en chinois.'],
-    ja: ['本文へ移動', 'カタログは英語と中国語で提供されています。'],
-    ko: ['본문으로 건너뛰기', '카탈로그는 영어와 중국어로 제공됩니다.']
-  };
-  for (const [code, [skipToContent, catalogLanguages]] of Object.entries(findingTexts)) {
-    Object.assign(tables[code], { skipToContent, catalogLanguages });
-  }
-
-  // Uninstalls that finish, updates that install and downloads that stop: what the rows say.
-  const journeyEndTexts = {
-    en: {
-      markUninstalled: 'Mark as uninstalled',
-      uninstallerRunning: 'The uninstaller is running…',
-      uninstallerStarted: 'The uninstaller was started. When it has finished, choose Mark as uninstalled.',
-      uninstallerEndedAppRemains: 'The uninstaller has ended, but the app is still at its recorded location.',
-      installUpdate: 'Install update',
-      installedOn: 'Installed {date}',
-      stopped: 'Stopped',
-      packageMissing: 'The downloaded file is missing. Download it again.',
-      openLinkFailed: 'The link could not be opened.'
-    },
-    zh: {
-      markUninstalled: '标记为已卸载',
-      uninstallerRunning: '卸载程序正在运行…',
-      uninstallerStarted: '卸载程序已启动。完成后，请选择“标记为已卸载”。',
-      uninstallerEndedAppRemains: '卸载程序已结束，但应用仍在记录的位置。',
-      installUpdate: '安装更新',
-      installedOn: '已安装 {date}',
-      stopped: '已停止',
-      packageMissing: '下载的文件已不存在。请重新下载。',
-      openLinkFailed: '无法打开该链接。'
-    },
-    de: {
-      markUninstalled: 'Als deinstalliert markieren',
-      uninstallerRunning: 'Das Deinstallationsprogramm läuft…',
-      uninstallerStarted: 'Das Deinstallationsprogramm wurde gestartet. Wählen Sie danach „Als deinstalliert markieren“.',
-      uninstallerEndedAppRemains: 'Das Deinstallationsprogramm ist beendet, aber die App liegt noch am erfassten Ort.',
-      installUpdate: 'Update installieren',
-      installedOn: 'Installiert {date}',
-      stopped: 'Gestoppt',
-      packageMissing: 'Die heruntergeladene Datei fehlt. Laden Sie sie erneut herunter.',
-      openLinkFailed: 'Der Link konnte nicht geöffnet werden.'
-    },
-    fr: {
-      markUninstalled: 'Marquer comme désinstallé',
-      uninstallerRunning: 'Le programme de désinstallation est en cours…',
-      uninstallerStarted: 'Le programme de désinstallation a été lancé. Une fois terminé, choisissez Marquer comme désinstallé.',
-      uninstallerEndedAppRemains: "Le programme de désinstallation est terminé, mais l'application est toujours à l'emplacement enregistré.",
-      installUpdate: 'Installer la mise à jour',
-      installedOn: 'Installé le {date}',
-      stopped: 'Arrêté',
-      packageMissing: 'Le fichier téléchargé est introuvable. Téléchargez-le à nouveau.',
-      openLinkFailed: "Le lien n'a pas pu être ouvert."
-    },
-    ja: {
-      markUninstalled: 'アンインストール済みにする',
-      uninstallerRunning: 'アンインストーラーを実行中…',
-      uninstallerStarted: 'アンインストーラーを起動しました。完了したら [アンインストール済みにする] を選んでください。',
-      uninstallerEndedAppRemains: 'アンインストーラーは終了しましたが、アプリは記録された場所に残っています。',
-      installUpdate: '更新をインストール',
-      installedOn: 'インストール済み {date}',
-      stopped: '停止',
-      packageMissing: 'ダウンロードしたファイルが見つかりません。もう一度ダウンロードしてください。',
-      openLinkFailed: 'リンクを開けませんでした。'
-    },
-    ko: {
-      markUninstalled: '제거됨으로 표시',
-      uninstallerRunning: '제거 프로그램 실행 중…',
-      uninstallerStarted: '제거 프로그램을 시작했습니다. 끝나면 [제거됨으로 표시]를 선택하세요.',
-      uninstallerEndedAppRemains: '제거 프로그램이 끝났지만 앱이 기록된 위치에 아직 있습니다.',
-      installUpdate: '업데이트 설치',
-      installedOn: '설치됨 {date}',
-      stopped: '중지됨',
-      packageMissing: '다운로드한 파일이 없습니다. 다시 다운로드하세요.',
-      openLinkFailed: '링크를 열 수 없습니다.'
-    }
-  };
-  for (const [code, entries] of Object.entries(journeyEndTexts)) Object.assign(tables[code], entries);
-})();
+export const locales = runtime;
+export function text(key) {
+  return runtime.text(key);
+}

@@ -51,9 +51,11 @@ test('a skip link leads past the sidebar, every view has one main heading, and G
   const { page } = shell;
   try {
     assert.equal(await page.textContent('#catalog-languages:visible'), 'Der Katalog ist auf Englisch und Chinesisch verfügbar.');
+    // On Browse it leads into the catalog (the journeys check its search); elsewhere to the view.
+    assert.equal(await page.textContent('.skip-link'), 'Zur Suche springen');
+    await page.click('button[data-view="downloads"]');
     assert.equal(await page.textContent('.skip-link'), 'Zum Inhalt springen');
-    await page.keyboard.press('Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.className), 'skip-link');
+    await page.focus('.skip-link');
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'main-content');
     for (const view of ['browse', 'downloads', 'installed', 'settings']) {

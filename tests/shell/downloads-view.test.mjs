@@ -63,7 +63,7 @@ test('rows show status, size, progress and the actions of each state', async () 
       { status: 'Download failed: The server stopped sending · 1.0 MB / 2.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
     // The file that failed its digest is gone: nothing to continue from and nothing to delete.
     [record('k4', { state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.', bytes: 500, totalBytes: 500 }),
-      { status: 'Verification failed: the file did not match the catalog\'s SHA-256 and was deleted', progress: [1, 0], buttons: ['Download again', 'Remove from list'] }],
+      { status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted', progress: [1, 0], buttons: ['Download again', 'Remove from list'] }],
     [record('l', { state: 'failed', error: '' }), { status: 'Download failed', details: null, buttons: ['Continue', 'Remove from list'] }],
     [record('m', { state: 'canceled', platform: 'macos', bytes: 12000, totalBytes: 70000000 }),
       { title: 'App m v1.0 · macOS', status: 'Stopped · 12.0 KB / 70.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],

@@ -6,9 +6,9 @@ let harness;
 before(async () => { harness = await startHarness(); });
 after(async () => { await harness.close(); });
 
-// Texts that read the same in another language: the product name, the German words for downloads and
+// Texts that read the same in another language: the product name, the German words for downloads, update and
 // details, and OK.
-const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app', 'details', 'ok'], fr: ['app', 'ok'], ja: ['app', 'ok'], ko: ['app'] };
+const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app', 'updateBadge', 'details', 'ok'], fr: ['app', 'ok'], ja: ['app', 'ok'], ko: ['app'] };
 
 function shown(page) {
   return page.evaluate(() => ({
@@ -94,7 +94,7 @@ test('every locale has its own text for every key', async () => {
       return { keys: Object.keys(english).length, locales: Object.keys(tables), result, jargon };
     });
     assert.deepEqual(report.jargon, []);
-    assert.equal(report.keys, 119);
+    assert.equal(report.keys, 133);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
       assert.deepEqual(report.result[code], { missing: [], sameAsEnglish: SAME_AS_ENGLISH[code], placeholders: [] }, code);

@@ -59,7 +59,7 @@ async function clickSettled(driver, element) {
 const CONTROL = `const root = document.querySelector('div.download-control');
   const button = root && root.querySelector('button.primary-button');
   const status = root && root.querySelector('.download-status');
-  return button ? { button: button.textContent.trim(), enabled: !button.disabled,
+  return button ? { button: button.textContent.trim(), enabled: !button.disabled && button.getAttribute('aria-disabled') !== 'true',
     status: status && !status.hidden ? status.querySelector('.download-status-text').textContent : '' } : null;`;
 
 // Watches the control until `done` holds, collecting every distinct button text on the way.

@@ -65,7 +65,12 @@ export function DownloadButton(root, product) {
     if (reported) button.dataset.downloadState = shown.state;
     else delete button.dataset.downloadState;
     button.dataset.downloadPlatform = view.platform;
-    button.disabled = view.disabled;
+    // While the program works on the package the button only says so: it stays focusable, so
+    // the keyboard stays on it from Download through progress to Install.
+    const busy = Boolean(reported) && view.disabled;
+    button.disabled = view.disabled && !busy;
+    if (busy) button.setAttribute('aria-disabled', 'true');
+    else button.removeAttribute('aria-disabled');
     label.textContent = view.label;
     const icon = button.querySelector('.button-icon');
     if (icon?.dataset.icon !== view.icon) {

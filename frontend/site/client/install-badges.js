@@ -1,13 +1,13 @@
 // Inside the program, the cards of products it recorded as installed carry a badge: Installed, or
 // Update when the catalog lists a newer version than the one installed.
 import { onInstallStates, installedVersion } from './frame-messages.js';
-import { DOWNLOAD_STATUS_LABELS } from '../lib/download-status-labels.js';
+import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
 
 const PLATFORMS = ['windows', 'macos', 'android'];
 
 function pageLabels() {
   const code = (document.documentElement.lang || 'en').slice(0, 2).toLowerCase();
-  return DOWNLOAD_STATUS_LABELS[code] ?? DOWNLOAD_STATUS_LABELS.en;
+  return DOWNLOAD_LABELS[code] ?? DOWNLOAD_LABELS.en;
 }
 
 export function InstallBadges(root) {

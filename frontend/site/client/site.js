@@ -2,7 +2,7 @@
 // data the generated page carries.
 import { DownloadButton } from './download-control.js';
 import { CatalogGrid } from './catalog-grid.js';
-import { listenForDownloadStates, postToParent } from './frame-messages.js';
+import { listenForDownloadStates, postToParent, onParentMessage } from './frame-messages.js';
 import { currentSurface } from './storage.js';
 import { bindCopyButtons } from './copy-buttons.js';
 import { InstallBadges } from './install-badges.js';
@@ -31,6 +31,10 @@ for (const link of document.querySelectorAll('a.language-switch')) {
   });
 }
 InstallBadges(document);
+// The shell's skip link: the catalog's search, or the page's content where there is no search.
+onParentMessage('focus-search', () => {
+  (document.querySelector('input[data-filter="search"]') ?? document.getElementById('main'))?.focus();
+});
 // The shell names the product page in its breadcrumb; any other page clears the name.
 const productControl = document.querySelector('div.download-control[data-product-id]');
 postToParent('page-shown', {

@@ -5,7 +5,7 @@ import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
 import { gridListing, SORTS } from '../lib/catalog-filters.js';
-import { DOWNLOAD_STATUS_LABELS } from '../lib/download-status-labels.js';
+import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
 import { cardArtSvg } from './card-art.mjs';
 
 export function categoryLabel(locale, category) {
@@ -156,7 +156,7 @@ function downloadListing(product) {
 
 // Pre-rendered for a visitor whose machine is unknown; the page script keeps it current.
 export function downloadControl(product, locale) {
-  const labels = { ...STRINGS[locale].labels, ...(DOWNLOAD_STATUS_LABELS[locale] ?? DOWNLOAD_STATUS_LABELS.en) };
+  const labels = { ...STRINGS[locale].labels, ...(DOWNLOAD_LABELS[locale] ?? DOWNLOAD_LABELS.en) };
   const approved = isDownloadAllowed(product);
   const platform = choosePlatform(product, null, '');
   const view = controlView({ product, platform, approved, labels });

@@ -2,7 +2,7 @@
 // Pure, so the generator pre-renders the same control that the page script keeps current.
 import { getPackageVariants, selectPackageVariant, platformLabel } from './catalog.js';
 import { userAgentPlatform } from './surface.js';
-import { DOWNLOAD_STATUS_LABELS } from './download-status-labels.js';
+import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
 
 export const DEFAULT_LABELS = {
   choosePlatform: 'Choose platform',
@@ -11,7 +11,7 @@ export const DEFAULT_LABELS = {
   downloadRequested: 'Download requested.',
   install: 'Install',
   noPackage: 'No package is published for this platform.',
-  ...DOWNLOAD_STATUS_LABELS.en,
+  ...DOWNLOAD_LABELS.en,
 };
 export const NOT_AVAILABLE_LABEL = 'Not available for this device';
 

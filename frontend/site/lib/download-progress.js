@@ -3,17 +3,12 @@
 // Pure, so that every state can be checked without a page.
 
 import { versionLabel } from './catalog.js';
+import { describeFailure, failureReason } from '../../shell/failure-wording.js';
+import { fill } from '../../shell/format.js';
 
 const ACTIVE = ['queued', 'downloading', 'verifying', 'stopping'];
 
-const FAILURE_LABELS = {
-  interrupted: 'failureInterrupted', timeout: 'failureTimeout', reset: 'failureReset', connect: 'failureConnect',
-  certificate: 'failureCertificate', http: 'failureHttp', disk: 'failureDisk',
-};
-
-export function fillLabel(template, values) {
-  return String(template).replace(/\{(\w+)\}/g, (whole, key) => (key in values ? String(values[key]) : whole));
-}
+export const fillLabel = fill;
 
 export function formatSize(value) {
   const bytes = Number(value) || 0;
@@ -24,14 +19,12 @@ export function formatSize(value) {
 
 const sameVersion = (a, b) => String(a ?? '').replace(/^[vV]/, '') === String(b ?? '').replace(/^[vV]/, '');
 
-function failureReason(download, labels) {
-  if (download.failure === 'resolve') {
-    return download.failureHost ? fillLabel(labels.failureResolve, { host: download.failureHost }) : labels.failureConnect;
-  }
-  const key = FAILURE_LABELS[download.failure];
-  if (!key) return '';
-  const code = /HTTP (\d{3})/.exec(download.error ?? '')?.[1] ?? '';
-  return fillLabel(labels[key], { code });
+// The host's text is read as the shell reads it; a message that carries only the shell's reading
+// of the failure still counts.
+function failureOf(download) {
+  const failure = describeFailure(download.error);
+  if (failure.kind || !download.failure) return failure;
+  return { kind: download.failure, host: download.failureHost ?? '', code: '', raw: '' };
 }
 
 // A record of another version than the one listed says nothing about the package offered here,
@@ -57,18 +50,18 @@ export function progressView({ download = null, installed = null, version = '', 
     const view = { ...base, state: current.state, action: 'none', disabled: true, statusKind: 'progress' };
     switch (current.state) {
       case 'queued':
-        return { ...view, label: labels.queued, meter: { value: null, max: 1 } };
+        return { ...view, label: labels.pageQueued, meter: { value: null, max: 1 } };
       case 'downloading': {
         const percent = total ? Math.min(100, Math.floor((bytes / total) * 100)) : null;
         return {
           ...view,
-          label: percent === null ? labels.downloading : fillLabel(labels.downloadingPercent, { percent }),
+          label: percent === null ? labels.pageDownloading : fillLabel(labels.downloadingPercent, { percent }),
           status: total ? fillLabel(labels.receivedOf, { received: formatSize(bytes), total: formatSize(total) }) : formatSize(bytes),
           meter: { value: total ? Math.min(bytes, total) : null, max: total || 1 },
         };
       }
       case 'verifying':
-        return { ...view, label: labels.verifying, status: labels.verifyingHint, meter: { value: null, max: 1 } };
+        return { ...view, label: labels.pageVerifying, status: labels.verifyingHint, meter: { value: null, max: 1 } };
       default:
         return { ...view, label: labels.stopping };
     }
@@ -77,20 +70,21 @@ export function progressView({ download = null, installed = null, version = '', 
     return { ...base, state: 'installed', action: 'none', disabled: true, icon: 'package-check', label: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }) };
   }
   if (current?.state === 'ready') {
-    return { ...base, state: 'ready', action: 'install', icon: 'package-check', label: labels.install, status: labels.verified };
+    return { ...base, state: 'ready', action: 'install', icon: 'package-check', label: labels.install, status: labels.pageVerified };
   }
   if (current?.state === 'failed') {
-    if (current.failure === 'verification') {
+    const failure = failureOf(current);
+    if (failure.kind === 'verification') {
       return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.failedVerification, statusKind: 'error' };
     }
-    if (current.failure === 'missing') {
+    if (failure.kind === 'missing') {
       return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.packageMissing, statusKind: 'error' };
     }
-    const reason = failureReason(current, labels);
-    return { ...base, state: 'failed', action: 'retry', label: labels.retry, status: reason ? fillLabel(labels.failedBecause, { reason }) : labels.failed, statusKind: 'error' };
+    const reason = failureReason(failure, labels);
+    return { ...base, state: 'failed', action: 'retry', label: labels.pageRetry, status: reason ? fillLabel(labels.failedBecause, { reason }) : labels.failed, statusKind: 'error' };
   }
   if (current?.state === 'canceled') {
-    return { ...base, state: 'canceled', action: 'retry', label: labels.continueDownload, status: fillLabel(labels.stopped, { received: formatSize(current.bytes) }) };
+    return { ...base, state: 'canceled', action: 'retry', label: labels.continue, status: fillLabel(labels.pageStopped, { received: formatSize(current.bytes) }) };
   }
   if (installed?.latestVersion) {
     return { ...base, state: 'update', action: 'download', label: fillLabel(labels.updateTo, { version: versionLabel(installed.latestVersion) }), status: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }) };

@@ -46,7 +46,7 @@ function control(frame) {
     const meter = status?.querySelector('progress');
     return {
       button: button.textContent.trim(),
-      enabled: !button.disabled,
+      enabled: !button.disabled && button.getAttribute('aria-disabled') !== 'true',
       status: status && !status.hidden ? status.querySelector('.download-status-text').textContent : '',
       meter: !status || status.hidden || meter.hidden ? null : (meter.position === -1 ? 'indeterminate' : Math.round(meter.position * 100))
     };
@@ -62,6 +62,14 @@ async function hostPublishes(page, frame, records, expected) {
   assert.deepEqual(await control(frame), expected, records.map((record) => record.state).join());
 }
 
+// The keyboard is on the control's button, in the shell and inside the frame.
+function buttonFocused(page, frame) {
+  return Promise.all([
+    page.evaluate(() => document.activeElement?.id === 'catalog-frame'),
+    frame.evaluate(() => document.activeElement === document.querySelector('div.download-control button.primary-button'))
+  ]).then(([shell, page]) => shell && page);
+}
+
 async function axeViolations(frame) {
   await frame.addScriptTag({ path: axePath });
   return frame.evaluate(async () => (await window.axe.run(document.querySelector('div.download-control'))).violations.map((v) => `${v.id}: ${v.help}`));
@@ -74,12 +82,16 @@ test('a download runs from the product page\'s button through progress and verif
     const frame = await openProductPage(page);
     assert.equal(await page.textContent('#breadcrumb'), `Browse software / ${listing.name}`);
     assert.deepEqual(await control(frame), { button: 'Download for Windows', enabled: true, status: '', meter: null });
-    await frame.click('div.download-control button.primary-button');
+    // By keyboard: the focus stays on the button through every state it goes through.
+    await frame.focus('div.download-control button.primary-button');
+    await page.keyboard.press('Enter');
     await waitForCall(page, 'request_download_url');
 
     await hostPublishes(page, frame, [downloadRecord()], { button: 'Queued…', enabled: false, status: '', meter: 'indeterminate' });
+    assert.equal(await buttonFocused(page, frame), true, 'queued');
     await hostPublishes(page, frame, [downloadRecord({ state: 'downloading', bytes: 1800000 })],
       { button: 'Downloading 45%', enabled: false, status: '1.8 MB of 4.0 MB', meter: 45 });
+    assert.equal(await buttonFocused(page, frame), true, 'downloading');
     assert.deepEqual(await axeViolations(frame), []);
     await hostPublishes(page, frame, [downloadRecord({ state: 'downloading', bytes: 700000, totalBytes: 0 })],
       { button: 'Downloading…', enabled: false, status: '700 KB', meter: 'indeterminate' });
@@ -87,6 +99,7 @@ test('a download runs from the product page\'s button through progress and verif
       { button: 'Verifying…', enabled: false, status: 'Checking the file against the catalog’s SHA-256.', meter: 'indeterminate' });
     await hostPublishes(page, frame, [downloadRecord({ state: 'ready', bytes: 4000000, filePath: '/downloads/npp.exe' })],
       { button: 'Install', enabled: true, status: 'Downloaded and SHA-256 verified.', meter: null });
+    assert.equal(await buttonFocused(page, frame), true, 'ready');
     // The shell said so where the user is, too.
     assert.equal(await page.textContent("#toast .toast-text"), `${listing.name} is downloaded and verified.`);
 
@@ -134,7 +147,7 @@ test('a file that fails its digest is shown as a verification failure, and Downl
       status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted' });
     await page.click('button[data-view="downloads"]');
     const row = page.locator('#download-list .download-row');
-    assert.equal(await row.locator('.download-state').textContent(), 'Verification failed: the file did not match the catalog\'s SHA-256 and was deleted');
+    assert.equal(await row.locator('.download-state').textContent(), 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted');
     assert.deepEqual(await row.locator('.download-actions button').allTextContents(), ['Download again', 'Remove from list']);
   } finally {
     await shell.close();

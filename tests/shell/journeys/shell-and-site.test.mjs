@@ -95,3 +95,43 @@ test('an ARM64 machine is still offered the ARM64 package after following a link
     await shell.close();
   }
 });
+
+// Where the keyboard is, read across the frame: the shell's element, or the frame's.
+function focused(page) {
+  return page.evaluate(() => {
+    const shellActive = document.activeElement;
+    if (shellActive?.id !== 'catalog-frame') return { in: 'shell', what: shellActive?.className || shellActive?.tagName };
+    const inner = shellActive.contentDocument.activeElement;
+    return { in: 'frame', what: inner?.dataset?.filter ? `search:${inner.dataset.filter}` : inner?.className || inner?.tagName };
+  });
+}
+
+test('from the window’s start the keyboard reaches the catalog’s search in few presses and F6 goes back to the sidebar', async () => {
+  for (const locale of ['en', 'zh']) {
+    const shell = await openShell(harness, { locale });
+    const { page } = shell;
+    try {
+      await siteFrame(page, locale === 'zh' ? '/site/zh/index.html' : '/site/index.html');
+      let presses = 0;
+      let where = await focused(page);
+      while (where.what !== 'search:search' && presses < 5) {
+        await page.keyboard.press('Tab');
+        presses += 1;
+        where = await focused(page);
+        if (where.what === 'skip-link') await page.keyboard.press('Enter');
+        where = await focused(page);
+      }
+      assert.deepEqual(where, { in: 'frame', what: 'search:search' }, locale);
+      assert.ok(presses <= 5, `${presses} presses`);
+      // The frame's page shows no second skip link of its own.
+      const frame = await siteFrame(page, locale === 'zh' ? '/site/zh/index.html' : '/site/index.html');
+      assert.equal(await frame.locator('.skip-link').isVisible(), false);
+      await frame.locator('input[data-filter="search"]').press('F6');
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.view), 'browse');
+      await page.keyboard.press('F6');
+      assert.equal((await focused(page)).in, 'frame');
+    } finally {
+      await shell.close();
+    }
+  }
+});

@@ -1,0 +1,334 @@
+// The catalog frame: its address, what the shell tells its pages, what the pages ask of the
+// shell, and the clicks on package links and links to other sites inside it.
+import { text } from './locales.js';
+import { shell, storeSessionPlatform, errorText, operationError } from './state.js';
+import { composeFrameAddress, originOf, isPackageUrl } from './frame-address.js';
+import { describeFailure } from './failure-wording.js';
+import { showToast, failureToast } from './toast.js';
+import { setLocale, renderBreadcrumb, switchPane } from './navigation.js';
+import { launchReadyInstall, reloadDownloads } from './downloads-view.js';
+import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
+
+const LOCALES = ['en', 'zh', 'de', 'fr', 'ja', 'ko'];
+
+export const frame = document.getElementById('catalog-frame');
+
+// Set while the frame itself chose the language: it is already on the page the user wants.
+let frameChoseLocale = false;
+
+export function loadFrameAddress(locale) {
+  shell.browseUrl = composeFrameAddress({
+    siteBase: shell.siteBase, pageAddress: window.location.href, config: shell.appConfig,
+    locale, platform: shell.platform, architecture: shell.architecture
+  });
+  if (!frameChoseLocale && frame.src !== shell.browseUrl) frame.src = shell.browseUrl;
+}
+
+// Every entry to Browse shows the start page, even when already there. One navigation only:
+// blanking the frame first and loading the page at the next frame raced in the web view, and
+// the blank page could land after the start page, leaving an empty catalog.
+export function reloadStartPage() {
+  const target = frame.contentWindow;
+  if (frame.getAttribute('src') === shell.browseUrl && target) {
+    try {
+      target.location.replace(shell.browseUrl);
+      return;
+    } catch (_) {
+      // Fall through to setting the address again.
+    }
+  }
+  frame.src = shell.browseUrl;
+}
+
+// The catalog's search, or the page's content where it has none; a page from another origin is
+// asked to move there itself.
+export function focusCatalogSearch() {
+  let doc = null;
+  try {
+    doc = frame.contentDocument;
+  } catch (_) {
+    doc = null;
+  }
+  frame.focus();
+  const target = doc && (doc.querySelector('input[data-filter="search"]') || doc.getElementById('main'));
+  if (target) {
+    target.focus();
+    return;
+  }
+  const address = frameAddress();
+  const origin = address ? originOf(address) : '';
+  if (frame.contentWindow && origin) frame.contentWindow.postMessage({ namespace: 'quillmere', type: 'focus-search' }, origin);
+}
+
+function frameAddress() {
+  const address = frame.getAttribute('src') ? frame.src : '';
+  return address === 'about:blank' ? '' : address;
+}
+
+// What the frame's current document was last told, by record id. A frame load starts afresh.
+let postedStates = new Map();
+
+function productKey(item) {
+  return `${item.productId}\u0000${item.platform}`;
+}
+
+// Messages wait here in list order; a long list is posted fifty at a time, so that telling a
+// freshly loaded page about hundreds of downloads never holds the page up for long.
+const POSTS_PER_TASK = 50;
+let outbox = [];
+let outboxTimer = 0;
+
+// The state alone is what older pages read; progress, size, version and the failure's reason are
+// extra members that they ignore.
+function downloadStateMessage(item) {
+  const failure = item.state === 'failed' ? describeFailure(item.error) : null;
+  return {
+    namespace: 'quillmere',
+    type: 'download-state',
+    productId: item.productId,
+    platform: item.platform,
+    state: item.state,
+    bytes: Number(item.bytes) || 0,
+    totalBytes: Number(item.totalBytes) || 0,
+    error: item.state === 'failed' ? String(item.error ?? '') : '',
+    failure: failure ? failure.kind : '',
+    failureHost: failure ? failure.host : '',
+    version: String(item.version ?? '')
+  };
+}
+
+// Queues the states of the records whose product is in `wanted` (all when it is null), in list
+// order, and remembers every record's state as told.
+function postDownloadStates(items, wanted) {
+  const told = new Map();
+  for (const item of items) {
+    const message = downloadStateMessage(item);
+    told.set(String(item.id), message);
+    if (!wanted || wanted.has(productKey(item))) outbox.push(message);
+  }
+  postedStates = told;
+  flushOutbox();
+}
+
+function flushOutbox() {
+  clearTimeout(outboxTimer);
+  outboxTimer = 0;
+  const target = frame.contentWindow;
+  const address = frameAddress();
+  const origin = address ? originOf(address) : '';
+  if (!target || !origin) {
+    outbox = [];
+    return;
+  }
+  for (const message of outbox.splice(0, POSTS_PER_TASK)) {
+    try {
+      target.postMessage(message, origin);
+    } catch (_) {
+      outbox = [];
+      return;
+    }
+  }
+  if (outbox.length) outboxTimer = setTimeout(flushOutbox, 0);
+}
+
+// Every state, for a page that has just loaded; what was queued for the page before it is moot.
+export function publishDownloadStates(items) {
+  outbox = [];
+  postDownloadStates(items, null);
+}
+
+// Only what changed since the last post: the page keeps the last state it hears per product and
+// platform, so a change re-sends that product's records in list order and the last one still wins.
+export function publishChangedStates(items) {
+  let changed = null;
+  let present = 0;
+  for (const item of items) {
+    const told = postedStates.get(String(item.id));
+    if (told) present += 1;
+    if (!told || told.state !== item.state || told.productId !== item.productId || told.platform !== item.platform
+      || told.bytes !== (Number(item.bytes) || 0) || told.totalBytes !== (Number(item.totalBytes) || 0)
+      || told.error !== (item.state === 'failed' ? String(item.error ?? '') : '')) {
+      changed ||= new Set();
+      changed.add(productKey(item));
+      if (told) changed.add(productKey(told));
+    }
+  }
+  // Records the page was told about and that are gone: their products are told again.
+  if (present < postedStates.size) {
+    const ids = new Set(items.map((item) => String(item.id)));
+    for (const [id, told] of postedStates) {
+      if (!ids.has(id)) {
+        changed ||= new Set();
+        changed.add(productKey(told));
+      }
+    }
+  }
+  if (changed) postDownloadStates(items, changed);
+}
+
+// The pages learn which products are installed, in which version, and whether the catalog has a newer one.
+export function publishInstallStates() {
+  const target = frame.contentWindow;
+  const address = frameAddress();
+  const origin = address ? originOf(address) : '';
+  if (!target || !origin) return;
+  const items = shell.lastInstalls.map((record) => ({
+    productId: String(record.productId ?? ''),
+    platform: String(record.platform ?? ''),
+    version: String(record.version ?? ''),
+    latestVersion: newerVersion(record)
+  }));
+  try {
+    target.postMessage({ namespace: 'quillmere', type: 'install-states', items }, origin);
+  } catch (_) {
+    // A frame that moved to another origin is told at its next load.
+  }
+}
+
+export function handleFrameMessage(event) {
+  const address = frameAddress();
+  if (!address || event.origin !== originOf(address)) return;
+  const data = event.data;
+  if (!data || typeof data !== 'object' || data.namespace !== 'quillmere') return;
+  switch (data.type) {
+    case 'locale-changed':
+      if (LOCALES.includes(data.locale)) {
+        frameChoseLocale = true;
+        try {
+          setLocale(data.locale);
+        } finally {
+          frameChoseLocale = false;
+        }
+      }
+      break;
+    case 'platform-changed':
+      if (data.platform === 'windows' || data.platform === 'macos') choosePlatform(data.platform);
+      break;
+    case 'request-install':
+      if (typeof data.productId === 'string' && (data.platform === 'windows' || data.platform === 'macos')) {
+        installFromFrame(data.productId, data.platform);
+      }
+      break;
+    case 'page-shown':
+      shell.shownProduct = typeof data.productId === 'string' && data.productId && typeof data.title === 'string'
+        ? data.title.trim().slice(0, 80) : '';
+      renderBreadcrumb();
+      break;
+    case 'request-download':
+      if (typeof data.productId === 'string'
+        && ['windows', 'macos', 'android'].includes(data.platform)
+        && (data.architecture === undefined || data.architecture === 'x64' || data.architecture === 'arm64')) {
+        downloadFromFrame(data.productId, data.platform, data.architecture);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+function choosePlatform(value) {
+  shell.platform = value;
+  storeSessionPlatform(value);
+  if (shell.browseUrl) {
+    const address = new URL(shell.browseUrl);
+    address.searchParams.set('platform', value);
+    shell.browseUrl = address.href;
+  }
+}
+
+function installFromFrame(productId, productPlatform) {
+  const item = shell.lastDownloads.find((record) =>
+    record.productId === productId && record.platform === productPlatform && record.state === 'ready');
+  if (!item) return;
+  launchReadyInstall(item).catch(failureToast('installFailed'));
+}
+
+// A page's retry continues the product's stopped or failed download; anything older than the
+// catalog's version makes way for the new one first.
+async function downloadFromFrame(productId, productPlatform, productArchitecture) {
+  try {
+    await clearStaleDownloads(productId, productPlatform);
+    const stopped = shell.lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
+      && (record.state === 'failed' || record.state === 'canceled'));
+    if (stopped) await shell.bridge.resumeDownload(stopped.id);
+    else await shell.bridge.requestDownload(productId, productPlatform, productArchitecture);
+  } catch (error) {
+    showToast(text('requestFailed'), operationError(error));
+    return;
+  }
+  await reloadDownloads();
+  showToast(text('added'));
+}
+
+export function installBrowserDownloadInterceptor() {
+  let doc = null;
+  try {
+    doc = frame.contentDocument;
+  } catch (_) {
+    doc = null;
+  }
+  // A page from another origin is out of reach; the host's download hook covers it.
+  if (!doc || doc.__quillmereDownloadInterceptor) return;
+  doc.__quillmereDownloadInterceptor = true;
+  doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
+  doc.addEventListener('keydown', switchPane);
+}
+
+// A product page's button turns into Install once its package is ready here. Taken as a link it
+// would ask for the same package again, which the host refuses; the page's own handler sends
+// the install request instead.
+function isReadyInstallButton(target) {
+  const button = target.closest('div.download-control button.primary-button');
+  if (!button) return false;
+  const marked = button.closest('[data-download-state]');
+  return Boolean(marked && marked.dataset.downloadState === 'ready' && marked.closest('div.download-control'));
+}
+
+// Links to other sites (repository, release notes) open in the system's browser through the
+// host; inside the frame they would replace the catalog, and offline show nothing at all.
+function openElsewhere(doc, url, event) {
+  if (url.protocol !== 'https:' && url.protocol !== 'http:') return;
+  let own = '';
+  try {
+    own = new URL(doc.baseURI).origin;
+  } catch (_) {
+    own = '';
+  }
+  if (url.origin === own || typeof shell.bridge.openUrl !== 'function') return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  shell.bridge.openUrl(url.href).catch((error) => showToast(text('openLinkFailed'), operationError(error)));
+}
+
+function interceptPackageClick(doc, event) {
+  const target = event.target;
+  if (!target || target.nodeType !== 1 || target.ownerDocument !== doc) return;
+  if (isReadyInstallButton(target)) return;
+  const source = target.closest('a[href], area[href], [data-download-url]');
+  if (!source) return;
+  const linkHref = typeof source.href === 'string' ? source.href : '';
+  const raw = source.getAttribute('data-download-url') || linkHref;
+  if (!raw) return;
+  let url;
+  try {
+    url = new URL(raw, doc.baseURI);
+  } catch (_) {
+    return;
+  }
+  if (!isPackageUrl(url)) {
+    openElsewhere(doc, url, event);
+    return;
+  }
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  const packagePlatform = source.getAttribute('data-download-platform') || shell.platform;
+  const packageArchitecture = shell.platform === 'android' ? undefined : shell.architecture;
+  const control = source.closest('[data-product-id]');
+  const ready = control ? clearStaleDownloads(control.dataset.productId, packagePlatform) : Promise.resolve();
+  ready.then(() => shell.bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(async () => {
+    await reloadDownloads();
+    showToast(text('added'));
+  }, (error) => {
+    showToast(text('requestFailed'), errorText(error, 'Download URL is not recognized.'));
+  });
+}

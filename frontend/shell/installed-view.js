@@ -1,0 +1,210 @@
+// The Installed view: the apps recorded as installed, their updates as they download and
+// install, and the uninstall that ends with the record gone.
+import { locales, text } from './locales.js';
+import { shell, ignoreFailure, operationError } from './state.js';
+import { fill, compareVersions, recordedTime, versionLabel } from './format.js';
+import { mustStartOver } from './failure-wording.js';
+import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
+import { showToast } from './toast.js';
+import { askConfirm } from './dialogs.js';
+import { setView } from './navigation.js';
+import { publishInstallStates } from './frame-link.js';
+import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
+import {
+  stateText, progressBar, installPackage, continueDownload, reloadDownloads, rerenderDownloadRows
+} from './downloads-view.js';
+
+const installedList = document.getElementById('installed-list');
+
+async function updateInstalled(record, button) {
+  button.disabled = true;
+  try {
+    await clearStaleDownloads(record.productId, record.platform);
+    await shell.bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : shell.architecture);
+  } catch (error) {
+    button.disabled = false;
+    showToast(text('requestFailed'), operationError(error));
+    return;
+  }
+  await reloadDownloads();
+  showToast(text('added'));
+}
+
+// What the last action on an installed app's row said, by product; it stays on the row until
+// the next action on it. { key, detail, tone, busy }
+const installNotes = new Map();
+
+function noteInstall(productId, note) {
+  if (note) installNotes.set(productId, note);
+  else installNotes.delete(productId);
+  renderInstalls(shell.lastInstalls);
+}
+
+// The newest download of a newer version than the recorded one: the update under way.
+function updateDownloadFor(record) {
+  let found = null;
+  for (const item of shell.lastDownloads) {
+    if (item.productId === record.productId && item.platform === record.platform
+      && compareVersions(item.version, record.version) > 0) found = item;
+  }
+  return found;
+}
+
+// What the Installed rows show of their updates' downloads; a change re-renders them.
+let shownUpdateKey = '';
+function updateDownloadsKey() {
+  return shell.lastInstalls.map((record) => {
+    const item = updateDownloadFor(record);
+    return item ? `${item.id} ${item.state} ${item.bytes} ${item.totalBytes}` : '';
+  }).join('\n');
+}
+
+export function followUpdateDownloads() {
+  if (!shell.lastInstalls.length) return;
+  if (updateDownloadsKey() !== shownUpdateKey) renderInstalls(shell.lastInstalls);
+}
+
+function updateAction(record, update) {
+  if (!update) {
+    return newerVersion(record) ? actionButton('update', 'small-primary', (button) => updateInstalled(record, button)) : null;
+  }
+  if (update.state === 'ready') return actionButton('installUpdate', 'small-primary', () => installPackage(update));
+  if (update.state === 'failed' || update.state === 'canceled') {
+    return actionButton(mustStartOver(update) ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(update));
+  }
+  return null;
+}
+
+function installActions(record) {
+  const actions = element('div', 'download-actions');
+  const note = installNotes.get(record.productId);
+  const busy = Boolean(note && note.busy);
+  const update = updateAction(record, updateDownloadFor(record));
+  if (update) actions.append(update);
+  if (record.uninstallerPath) {
+    // While it runs the button stays focusable, so the keyboard is not dropped to the page.
+    const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
+    if (busy) run.setAttribute('aria-disabled', 'true');
+    actions.append(run);
+  }
+  // Always there: an uninstaller that removed itself, or one run outside Quillmere, is no dead end.
+  const mark = actionButton('markUninstalled', record.uninstallerPath ? 'small-primary outline-button' : 'small-primary',
+    () => { if (!busy) markUninstalled(record); });
+  if (busy) mark.setAttribute('aria-disabled', 'true');
+  actions.append(mark);
+  actions.append(actionButton('removeRecord', 'text-button', () => removeInstall(record)));
+  return actions;
+}
+
+function installNoteLine(record) {
+  const note = installNotes.get(record.productId);
+  if (!note) return null;
+  const line = element('div', `install-note ${note.tone || 'note'}`);
+  line.setAttribute('role', note.tone === 'error' ? 'alert' : 'status');
+  line.textContent = note.key ? text(note.key) : '';
+  if (note.detail) line.append(note.key ? ` ${note.detail}` : note.detail);
+  return line;
+}
+
+function installRow(record) {
+  const row = element('article', 'download-row install-row');
+  row.setAttribute('aria-label', String(record.name ?? ''));
+  const info = element('div', 'download-info');
+  info.append(titleLine(record));
+  if (record.installLocation) {
+    const location = element('div', 'install-location', `${text('location')}: ${record.installLocation}`);
+    location.title = String(record.installLocation);
+    info.append(location);
+  }
+  info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt, locales.locale)}`));
+  const latest = newerVersion(record);
+  const update = updateDownloadFor(record);
+  if (update) {
+    // The update's own download, as the Downloads view shows it.
+    const line = element('div', `install-update download-state ${update.state}`,
+      `${versionLabel(update.version)} · ${stateText(update)}`);
+    info.append(line, progressBar(update, {}));
+  } else if (latest) {
+    info.append(element('div', 'install-update',
+      fill(text('updateAvailable'), { from: versionLabel(record.version), to: versionLabel(latest) })));
+  }
+  const note = installNoteLine(record);
+  if (note) info.append(note);
+  const actions = installActions(record);
+  row.classList.toggle('single-action', actions.children.length === 1);
+  row.dataset.rowKey = String(record.productId ?? '');
+  row.append(info, actions);
+  return row;
+}
+
+export function renderInstalls(items) {
+  const records = Array.isArray(items) ? items : [];
+  const changed = records !== shell.lastInstalls;
+  shell.lastInstalls = records;
+  publishInstallStates();
+  // Ready downloads of apps that are now recorded (or no longer) change their buttons.
+  if (changed && shell.lastDownloads.length) rerenderDownloadRows();
+  shownUpdateKey = updateDownloadsKey();
+  if (records.length === 0) {
+    installedList.replaceChildren(emptyState('noInstalls', () => setView('browse')));
+    return;
+  }
+  const rows = document.createDocumentFragment();
+  for (const record of records) rows.append(installRow(record));
+  const focused = focusedRowControl(installedList);
+  installedList.replaceChildren(rows);
+  restoreRowControl(installedList, focused);
+}
+
+export function refreshInstalls() {
+  return shell.bridge.listInstalls().then(renderInstalls, ignoreFailure);
+}
+
+// Where the host can wait for the uninstaller it answers once it has ended, and has already
+// dropped the record when the app is gone; elsewhere the row says to mark it once finished.
+async function runUninstaller(record) {
+  const productId = record.productId;
+  noteInstall(productId, { key: 'uninstallerRunning', tone: 'note', busy: true });
+  let run;
+  try {
+    run = await shell.bridge.openUninstaller(productId);
+  } catch (error) {
+    noteInstall(productId, { key: 'uninstallerFailed', detail: operationError(error), tone: 'error' });
+    return;
+  }
+  if (run && run.uninstalled) {
+    installNotes.delete(productId);
+    await refreshInstalls();
+    showToast(text('uninstallRecorded'));
+    return;
+  }
+  noteInstall(productId, { key: run && run.finished ? 'uninstallerEndedAppRemains' : 'uninstallerStarted', tone: 'note' });
+}
+
+async function markUninstalled(record) {
+  const productId = record.productId;
+  noteInstall(productId, null);
+  try {
+    await shell.bridge.completeUninstall(productId);
+  } catch (error) {
+    // The host's one sentence says why: the app's location is still there.
+    noteInstall(productId, { detail: operationError(error) || text('uninstallNotRecorded'), tone: 'error' });
+    return;
+  }
+  await refreshInstalls();
+  showToast(text('uninstallRecorded'));
+}
+
+async function removeInstall(record) {
+  const confirmed = await askConfirm({ title: String(record.name ?? ''), message: text('confirmRemoveRecord'), confirmKey: 'removeRecord', danger: true });
+  if (!confirmed) return;
+  try {
+    await shell.bridge.removeInstallRecord(record.productId);
+  } catch (error) {
+    // The host's sentence says why the record stays.
+    const reason = operationError(error);
+    if (reason) showToast(reason);
+    return;
+  }
+  await refreshInstalls();
+}

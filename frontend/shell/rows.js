@@ -1,0 +1,62 @@
+// The parts that Downloads and Installed rows are built of, and keeping the keyboard on a row
+// that is built anew.
+import { text } from './locales.js';
+import { platformLabel, versionLabel } from './format.js';
+
+export function element(tag, className, content) {
+  const node = document.createElement(tag);
+  if (className) node.className = className;
+  if (content !== undefined) node.textContent = content;
+  return node;
+}
+
+export function actionButton(labelKey, className, onClick) {
+  const button = element('button', className, text(labelKey));
+  button.type = 'button';
+  button.dataset.action = labelKey;
+  if (onClick) button.addEventListener('click', () => onClick(button));
+  return button;
+}
+
+export function titleLine(record) {
+  const title = element('div', 'download-title');
+  title.append(element('b', '', String(record.name ?? '')), ' ',
+    element('small', '', `${versionLabel(record.version)} · ${platformLabel(record.platform)}`));
+  return title;
+}
+
+// An empty list says so and offers the way to fill it.
+export function emptyState(key, browse) {
+  const empty = element('div', 'empty-state');
+  const message = element('p', 'empty-state-text', text(key));
+  message.dataset.i18n = key;
+  const browseButton = actionButton('browseCatalog', 'small-primary', browse);
+  browseButton.dataset.i18n = 'browseCatalog';
+  empty.append(message, browseButton);
+  return empty;
+}
+
+// A rebuilt row keeps the keyboard where it was: on the same action of the same product.
+export function focusedRowControl(list) {
+  const active = document.activeElement;
+  if (!active || !list.contains(active) || !active.dataset.action) return null;
+  const row = active.closest('[data-row-key]');
+  return row ? { key: row.dataset.rowKey, action: active.dataset.action } : null;
+}
+
+export function restoreRowControl(list, focused) {
+  if (!focused) return;
+  if (document.activeElement && list.contains(document.activeElement)) return;
+  for (const row of list.querySelectorAll('[data-row-key]')) {
+    if (row.dataset.rowKey !== focused.key) continue;
+    // The same action, or the one that took its place (Download → Install, Run → Mark).
+    const control = row.querySelector(`[data-action="${focused.action}"]`)
+      || row.querySelector('.download-actions button:not([disabled])');
+    // A control that is disabled for now leaves the keyboard on its row.
+    if (control && !control.disabled) control.focus();
+    else {
+      row.tabIndex = -1;
+      row.focus();
+    }
+  }
+}

@@ -1,0 +1,41 @@
+// What the shell's views and the catalog frame share: the host's answers and the page's place.
+export const shell = {
+  // The host's bridge; absent when the page runs outside the program.
+  bridge: window.quillmere,
+  platform: 'windows',
+  architecture: 'x64',
+  siteBase: '',
+  appConfig: null,
+  browseUrl: '',
+  hostReady: false,
+  currentView: 'browse',
+  lastDownloads: [],
+  // When the host last sent a list by itself.
+  lastListAt: -Infinity,
+  lastInstalls: [],
+  // The product page the frame shows, as the page announced it; empty elsewhere.
+  shownProduct: '',
+  // The catalog's current version per product, read from the site's data once it is known.
+  catalogVersions: new Map()
+};
+
+export function storeSessionPlatform(value) {
+  try {
+    window.sessionStorage.setItem('quillmere.platform', value);
+  } catch (_) {
+    // Without session storage the site falls back to its own platform choice.
+  }
+}
+
+export function ignoreFailure() {}
+
+// String-aware: a host refusal is a string; a thrown error carries its message.
+export function errorText(error, fallback) {
+  if (typeof error === 'string') return error;
+  if (error && typeof error === 'object' && typeof error.message === 'string') return error.message;
+  return fallback;
+}
+
+export function operationError(error) {
+  return errorText(error, '');
+}
