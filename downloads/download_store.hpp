@@ -21,12 +21,12 @@
 // write one path. A transfer changes its record only through its `TransferHandle`; once the
 // record has moved on to another run, or left the list, the old transfer's changes are dropped.
 //
-// Change events: every change a command makes and every state change of a transfer takes its
-// list at once and in order, while the list lock is held, so successive events carry successive
-// list states. Taking a list costs only the records that changed since the last one (their JSON
+// Change events: every change a command makes and every state change of a transfer is saved
+// first and then published; each list is taken while the list lock is held, so successive
+// events carry successive list states. Taking a list costs only the records that changed since the last one (their JSON
 // is cached); joining it and handing it to the sink happens on the publisher's own thread, never
-// on the network thread or a command's. Updates that only move a running transfer's byte count
-// are coalesced: at most one event per 50 ms (so about 20 a second for each listener), and a
+// on the network thread or a command's. Byte counts go from the network thread into the run
+// and reach the record on the publisher's tick: at most one event per 50 ms (so about 20 a second for each listener), and a
 // coalesced update goes out once its 50 ms are up, so the newest list is always the last one.
 #include <atomic>
 #include <chrono>
