@@ -1,5 +1,5 @@
 #pragma once
-// Versions compared as people mean them, step for step as frontend/site/lib/version-order.js
+// Versions compared as people mean them, step for step as frontend/shell/version-order.js
 // does: numeric parts ("1.10" after "1.9"), dates written as versions, a leading "v" ignored,
 // missing parts zero ("8.6" equals "8.6.0"), "+" build metadata ignored, and a pre-release
 // before its release.

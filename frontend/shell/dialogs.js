@@ -94,15 +94,16 @@ function setInstallBusy(busy) {
 }
 
 // Resolves true once the host saved the record, false when the user gives up.
-export function askInstallLocation(item, introKey) {
+// `suggested` prefills the paths: { installLocation, uninstallerPath }, either may be missing.
+export function askInstallLocation(item, introKey, suggested = {}) {
   if (installRequest) return Promise.resolve(false);
   return new Promise((resolve) => {
     installRequest = { item, resolve, busy: false, opener: document.activeElement };
     installProduct.textContent = `${String(item.name ?? '')} · ${versionLabel(item.version)} · ${platformLabel(item.platform)}`;
     installIntro.dataset.i18n = introKey;
     installIntro.textContent = text(introKey);
-    locationInput.value = '';
-    uninstallerInput.value = '';
+    locationInput.value = typeof suggested.installLocation === 'string' ? suggested.installLocation : '';
+    uninstallerInput.value = typeof suggested.uninstallerPath === 'string' ? suggested.uninstallerPath : '';
     setInstallError('');
     setInstallBusy(false);
     installDialog.showModal();

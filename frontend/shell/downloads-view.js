@@ -451,14 +451,33 @@ async function deleteDownload(item) {
   });
 }
 
-// The install dialog that follows asks where the software went; its Cancel is the user's "not now".
+// On Windows the host answers once the installer has ended and can then record the install from
+// Windows' own list; otherwise the dialog asks where the software went, prefilled with what the
+// list said. Its Cancel is the user's "not now".
 export async function launchReadyInstall(item) {
   await shell.bridge.launchInstall(item.id);
-  if (item.platform !== 'android') await saveInstallRecord(item, 'afterInstaller');
+  if (item.platform === 'android') return;
+  const found = await recordFromInstalledPrograms(item);
+  if (found && found.record) {
+    renderInstalls(await shell.bridge.listInstalls());
+    showToast(text('installFound'));
+    return;
+  }
+  await saveInstallRecord(item, 'afterInstaller', found || {});
 }
 
-async function saveInstallRecord(item, introKey) {
-  const recorded = await askInstallLocation(item, introKey);
+async function recordFromInstalledPrograms(item) {
+  if (typeof shell.bridge.recordDetectedInstall !== 'function') return null;
+  try {
+    return await shell.bridge.recordDetectedInstall(item.id);
+  } catch (_) {
+    // The dialog still asks.
+    return null;
+  }
+}
+
+async function saveInstallRecord(item, introKey, suggested = {}) {
+  const recorded = await askInstallLocation(item, introKey, suggested);
   if (!recorded) return;
   renderInstalls(await shell.bridge.listInstalls());
   showToast(text('installRecorded'));

@@ -1,5 +1,6 @@
 // How the shell writes sizes, versions, platforms, dates and durations. Plain functions of their
 // arguments and the UI language, so that node can check them.
+import { compareVersions } from './version-order.js';
 
 const PLATFORM_LABELS = { macos: 'macOS', android: 'Android' };
 
@@ -66,14 +67,5 @@ export function recordedTime(value, locale = 'en') {
   return date ? date.toLocaleString(locale) : '';
 }
 
-// Version texts as users read them: a leading "v" ignored, numeric parts compared as numbers.
-export function compareVersions(left, right) {
-  const parts = (value) => String(value ?? '').trim().replace(/^[vV]/, '').split(/[^0-9]+/).filter(Boolean).map(Number);
-  const a = parts(left);
-  const b = parts(right);
-  for (let index = 0; index < Math.max(a.length, b.length); index += 1) {
-    const difference = (a[index] || 0) - (b[index] || 0);
-    if (difference) return Math.sign(difference);
-  }
-  return 0;
-}
+// Version texts as users read them, one order for the shell, the pages and the host.
+export { compareVersions };

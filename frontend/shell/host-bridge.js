@@ -38,6 +38,10 @@
     resumeDownload: (id) => call('resume_download', { id }),
     removeDownload: (id, deleteFile) => call('remove_download', { id, deleteFile }),
     listInstalls: () => call('list_installs'),
+    // The catalog's apps found in Windows' own list of installed programs ([] elsewhere).
+    detectInstalls: () => call('detect_installs'),
+    // After an installer has ended: the install recorded from that list, or what to suggest.
+    recordDetectedInstall: (id) => call('record_detected_install', { id }),
     requestDownload: (productId, platform, architecture) =>
       requestAndAnnounce('request_download', { productId, platform, architecture }),
     requestDownloadUrl: (url, platform, architecture) =>

@@ -9,18 +9,37 @@ import { showToast } from './toast.js';
 import { askConfirm } from './dialogs.js';
 import { setView } from './navigation.js';
 import { publishInstallStates } from './frame-link.js';
-import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
+import { clearStaleDownloads } from './catalog-versions.js';
 import {
-  stateText, progressBar, installPackage, continueDownload, reloadDownloads, rerenderDownloadRows
+  installedApps, offeredUpdate, newerCatalogVersion, readUpdateChoices, writeUpdateChoices, withChoice
+} from './installed-apps.js';
+import {
+  stateText, progressBar, installPackage, launchReadyInstall, continueDownload, reloadDownloads, rerenderDownloadRows
 } from './downloads-view.js';
 
 const installedList = document.getElementById('installed-list');
+const installedCount = document.getElementById('installed-count');
+const updateAllButton = document.getElementById('update-all');
+const updateAllStatus = document.getElementById('update-all-status');
+
+// The rows on show: recorded installs, then the apps found on this PC that are not recorded.
+let lastRows = [];
+// Skip this version / never update, per product, as kept in the shell's storage.
+let updateChoices = readUpdateChoices(window.localStorage);
+
+function offered(row) {
+  return offeredUpdate(row, shell.catalogVersions, updateChoices);
+}
+
+async function requestUpdate(record) {
+  await clearStaleDownloads(record.productId, record.platform);
+  await shell.bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : shell.architecture);
+}
 
 async function updateInstalled(record, button) {
   button.disabled = true;
   try {
-    await clearStaleDownloads(record.productId, record.platform);
-    await shell.bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : shell.architecture);
+    await requestUpdate(record);
   } catch (error) {
     button.disabled = false;
     showToast(text('requestFailed'), operationError(error));
@@ -28,6 +47,67 @@ async function updateInstalled(record, button) {
   }
   await reloadDownloads();
   showToast(text('added'));
+}
+
+// Update all: every offered update is downloaded at once; each one that is ready is then opened
+// in turn, once the user confirms it. The batch's progress shows beside the button.
+const updateBatch = { ids: new Set(), asked: new Set(), asking: false };
+
+async function updateAll() {
+  const rows = lastRows.filter((row) => offered(row) && !updateDownloadFor(row));
+  if (!rows.length) return;
+  updateAllButton.disabled = true;
+  for (const row of rows) {
+    try {
+      await requestUpdate(row);
+      updateBatch.ids.add(row.productId);
+    } catch (error) {
+      noteInstall(row.productId, { key: 'requestFailed', detail: operationError(error), tone: 'error' });
+    }
+  }
+  updateAllButton.disabled = false;
+  await reloadDownloads();
+}
+
+function renderUpdateBatch() {
+  const updates = lastRows.filter((row) => updateBatch.ids.has(row.productId)).map(updateDownloadFor).filter(Boolean);
+  const ready = updates.filter((item) => item.state === 'ready');
+  updateAllStatus.textContent = updates.length ? fill(text('updateAllProgress'), { ready: ready.length, total: updates.length }) : '';
+  openReadyUpdates(ready);
+}
+
+async function openReadyUpdates(ready) {
+  if (updateBatch.asking) return;
+  const next = ready.find((item) => !updateBatch.asked.has(item.id));
+  if (!next) return;
+  updateBatch.asking = true;
+  updateBatch.asked.add(next.id);
+  // The previous question's dialog finishes closing first, so it cannot answer this one.
+  await new Promise((resolve) => setTimeout(resolve));
+  const name = rowName(next.productId);
+  const install = await askConfirm({ title: name, message: fill(text('confirmInstallUpdate'), { name }), confirmKey: 'installUpdate' });
+  if (install) await launchUpdate(next);
+  updateBatch.asking = false;
+  renderUpdateBatch();
+}
+
+async function launchUpdate(item) {
+  try {
+    await launchReadyInstall(item);
+  } catch (error) {
+    showToast(text('installFailed'), operationError(error));
+  }
+}
+
+function rowName(productId) {
+  const row = lastRows.find((candidate) => candidate.productId === productId);
+  return String(row ? row.name : productId);
+}
+
+function chooseUpdates(productId, choice) {
+  updateChoices = withChoice(updateChoices, productId, choice);
+  writeUpdateChoices(window.localStorage, updateChoices);
+  renderInstalls(shell.lastInstalls);
 }
 
 // What the last action on an installed app's row said, by product; it stays on the row until
@@ -53,20 +133,20 @@ function updateDownloadFor(record) {
 // What the Installed rows show of their updates' downloads; a change re-renders them.
 let shownUpdateKey = '';
 function updateDownloadsKey() {
-  return shell.lastInstalls.map((record) => {
+  return lastRows.map((record) => {
     const item = updateDownloadFor(record);
     return item ? `${item.id} ${item.state} ${item.bytes} ${item.totalBytes}` : '';
   }).join('\n');
 }
 
 export function followUpdateDownloads() {
-  if (!shell.lastInstalls.length) return;
+  if (!lastRows.length) return;
   if (updateDownloadsKey() !== shownUpdateKey) renderInstalls(shell.lastInstalls);
 }
 
 function updateAction(record, update) {
   if (!update) {
-    return newerVersion(record) ? actionButton('update', 'small-primary', (button) => updateInstalled(record, button)) : null;
+    return offered(record) ? actionButton('update', 'small-primary', (button) => updateInstalled(record, button)) : null;
   }
   if (update.state === 'ready') return actionButton('installUpdate', 'small-primary', () => installPackage(update));
   if (update.state === 'failed' || update.state === 'canceled') {
@@ -79,8 +159,16 @@ function installActions(record) {
   const actions = element('div', 'download-actions');
   const note = installNotes.get(record.productId);
   const busy = Boolean(note && note.busy);
-  const update = updateAction(record, updateDownloadFor(record));
+  const download = updateDownloadFor(record);
+  const update = updateAction(record, download);
   if (update) actions.append(update);
+  const latest = offered(record);
+  if (latest && !download) {
+    actions.append(actionButton('skipVersion', 'text-button', () => chooseUpdates(record.productId, { skip: latest })));
+    actions.append(actionButton('neverUpdate', 'text-button', () => chooseUpdates(record.productId, { never: true })));
+  }
+  // Found on this PC, not recorded: Quillmere did not install it and keeps no record to change.
+  if (record.detected) return actions;
   if (record.uninstallerPath) {
     // While it runs the button stays focusable, so the keyboard is not dropped to the page.
     const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
@@ -106,6 +194,16 @@ function installNoteLine(record) {
   return line;
 }
 
+// An update the user left out says so, with Undo.
+function skippedLine(record) {
+  const choice = updateChoices[record.productId];
+  if (!choice || !newerCatalogVersion(record, shell.catalogVersions) || offered(record)) return null;
+  const line = element('div', 'install-skipped',
+    choice.never ? text('updatesOff') : fill(text('versionSkipped'), { version: versionLabel(choice.skip) }));
+  line.append(actionButton('undo', 'text-button', () => chooseUpdates(record.productId, null)));
+  return line;
+}
+
 function installRow(record) {
   const row = element('article', 'download-row install-row');
   row.setAttribute('aria-label', String(record.name ?? ''));
@@ -116,8 +214,9 @@ function installRow(record) {
     location.title = String(record.installLocation);
     info.append(location);
   }
-  info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt, locales.locale)}`));
-  const latest = newerVersion(record);
+  if (record.detected) info.append(element('div', 'install-found', text('foundOnPc')));
+  else info.append(element('div', 'download-state ready', `${text('recorded')} · ${recordedTime(record.installedAt, locales.locale)}`));
+  const latest = offered(record);
   const update = updateDownloadFor(record);
   if (update) {
     // The update's own download, as the Downloads view shows it.
@@ -128,6 +227,8 @@ function installRow(record) {
     info.append(element('div', 'install-update',
       fill(text('updateAvailable'), { from: versionLabel(record.version), to: versionLabel(latest) })));
   }
+  const skipped = skippedLine(record);
+  if (skipped) info.append(skipped);
   const note = installNoteLine(record);
   if (note) info.append(note);
   const actions = installActions(record);
@@ -137,20 +238,33 @@ function installRow(record) {
   return row;
 }
 
+// The count of offered updates on the Installed entry of the sidebar, and Update all.
+function renderUpdateCount() {
+  const count = lastRows.filter(offered).length;
+  installedCount.hidden = count === 0;
+  installedCount.textContent = String(count);
+  if (count) installedCount.title = fill(text('updatesAvailable'), { count });
+  else installedCount.removeAttribute('title');
+  updateAllButton.hidden = !lastRows.some((row) => offered(row) && !updateDownloadFor(row));
+}
+
 export function renderInstalls(items) {
   const records = Array.isArray(items) ? items : [];
   const changed = records !== shell.lastInstalls;
   shell.lastInstalls = records;
+  lastRows = installedApps(records, shell.detectedInstalls);
   publishInstallStates();
   // Ready downloads of apps that are now recorded (or no longer) change their buttons.
   if (changed && shell.lastDownloads.length) rerenderDownloadRows();
   shownUpdateKey = updateDownloadsKey();
-  if (records.length === 0) {
+  renderUpdateCount();
+  renderUpdateBatch();
+  if (lastRows.length === 0) {
     installedList.replaceChildren(emptyState('noInstalls', () => setView('browse')));
     return;
   }
   const rows = document.createDocumentFragment();
-  for (const record of records) rows.append(installRow(record));
+  for (const record of lastRows) rows.append(installRow(record));
   const focused = focusedRowControl(installedList);
   installedList.replaceChildren(rows);
   restoreRowControl(installedList, focused);
@@ -159,6 +273,20 @@ export function renderInstalls(items) {
 export function refreshInstalls() {
   return shell.bridge.listInstalls().then(renderInstalls, ignoreFailure);
 }
+
+// Windows' own list of installed programs, read by the host; a failure keeps the last answer.
+export async function refreshDetectedInstalls() {
+  if (typeof shell.bridge.detectInstalls !== 'function') return;
+  try {
+    const found = await shell.bridge.detectInstalls();
+    shell.detectedInstalls = Array.isArray(found) ? found : [];
+  } catch (_) {
+    return;
+  }
+  renderInstalls(shell.lastInstalls);
+}
+
+updateAllButton.addEventListener('click', updateAll);
 
 // Where the host can wait for the uninstaller it answers once it has ended, and has already
 // dropped the record when the app is gone; elsewhere the row says to mark it once finished.

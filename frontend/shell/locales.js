@@ -802,6 +802,95 @@ const journeyEndTexts = {
 };
 for (const [code, entries] of Object.entries(journeyEndTexts)) Object.assign(tables[code], entries);
 
+// Apps found on this PC, updates all at once and updates the user chose to leave out.
+const detectedUpdateTexts = {
+  en: {
+    installLogOnly: 'Apps recorded by Quillmere, and the catalog’s apps found on this PC.',
+    foundOnPc: 'Found on this PC',
+    updateAll: 'Update all',
+    skipVersion: 'Skip this version',
+    neverUpdate: 'Never update',
+    versionSkipped: 'Version {version} skipped.',
+    updatesOff: 'No updates for this app.',
+    undo: 'Undo',
+    installFound: 'Installation found and recorded.',
+    updateAllProgress: '{ready} of {total} updates ready',
+    confirmInstallUpdate: 'Install the update of {name} now?',
+    updatesAvailable: '{count} updates available'
+  },
+  zh: {
+    installLogOnly: '通过 Quillmere 记录的应用，以及在此电脑上找到的目录应用。',
+    foundOnPc: '在此电脑上找到',
+    updateAll: '全部更新',
+    skipVersion: '跳过此版本',
+    neverUpdate: '从不更新',
+    versionSkipped: '已跳过版本 {version}。',
+    updatesOff: '此应用不再提供更新。',
+    undo: '撤销',
+    installFound: '已找到并记录安装。',
+    updateAllProgress: '{total} 个更新中已就绪 {ready} 个',
+    confirmInstallUpdate: '现在安装 {name} 的更新吗？',
+    updatesAvailable: '有 {count} 个可用更新'
+  },
+  de: {
+    installLogOnly: 'Von Quillmere erfasste Apps und die Apps des Katalogs, die auf diesem PC gefunden wurden.',
+    foundOnPc: 'Auf diesem PC gefunden',
+    updateAll: 'Alle aktualisieren',
+    skipVersion: 'Diese Version überspringen',
+    neverUpdate: 'Nie aktualisieren',
+    versionSkipped: 'Version {version} übersprungen.',
+    updatesOff: 'Keine Updates für diese App.',
+    undo: 'Rückgängig',
+    installFound: 'Installation gefunden und erfasst.',
+    updateAllProgress: '{ready} von {total} Updates bereit',
+    confirmInstallUpdate: 'Das Update von {name} jetzt installieren?',
+    updatesAvailable: '{count} Updates verfügbar'
+  },
+  fr: {
+    installLogOnly: 'Les applications enregistrées par Quillmere et celles du catalogue trouvées sur ce PC.',
+    foundOnPc: 'Trouvée sur ce PC',
+    updateAll: 'Tout mettre à jour',
+    skipVersion: 'Ignorer cette version',
+    neverUpdate: 'Ne jamais mettre à jour',
+    versionSkipped: 'Version {version} ignorée.',
+    updatesOff: 'Aucune mise à jour pour cette application.',
+    undo: 'Annuler',
+    installFound: 'Installation trouvée et enregistrée.',
+    updateAllProgress: '{ready} mises à jour prêtes sur {total}',
+    confirmInstallUpdate: 'Installer maintenant la mise à jour de {name} ?',
+    updatesAvailable: '{count} mises à jour disponibles'
+  },
+  ja: {
+    installLogOnly: 'Quillmere で記録したアプリと、この PC で見つかったカタログのアプリです。',
+    foundOnPc: 'この PC で見つかりました',
+    updateAll: 'すべて更新',
+    skipVersion: 'このバージョンをスキップ',
+    neverUpdate: '更新しない',
+    versionSkipped: 'バージョン {version} をスキップしました。',
+    updatesOff: 'このアプリは更新しません。',
+    undo: '元に戻す',
+    installFound: 'インストールを見つけて記録しました。',
+    updateAllProgress: '{total} 件中 {ready} 件の更新が準備完了',
+    confirmInstallUpdate: '{name} の更新を今すぐインストールしますか？',
+    updatesAvailable: '{count} 件の更新があります'
+  },
+  ko: {
+    installLogOnly: 'Quillmere에서 기록한 앱과 이 PC에서 찾은 카탈로그 앱입니다.',
+    foundOnPc: '이 PC에서 찾음',
+    updateAll: '모두 업데이트',
+    skipVersion: '이 버전 건너뛰기',
+    neverUpdate: '업데이트 안 함',
+    versionSkipped: '버전 {version}을(를) 건너뛰었습니다.',
+    updatesOff: '이 앱은 업데이트하지 않습니다.',
+    undo: '실행 취소',
+    installFound: '설치를 찾아 기록했습니다.',
+    updateAllProgress: '업데이트 {total}개 중 {ready}개 준비됨',
+    confirmInstallUpdate: '지금 {name} 업데이트를 설치할까요?',
+    updatesAvailable: '사용 가능한 업데이트 {count}개'
+  }
+};
+for (const [code, entries] of Object.entries(detectedUpdateTexts)) Object.assign(tables[code], entries);
+
 export const locales = runtime;
 export function text(key) {
   return runtime.text(key);

@@ -8,7 +8,7 @@ import {
   frame, handleFrameMessage, installBrowserDownloadInterceptor, publishDownloadStates, publishInstallStates
 } from './frame-link.js';
 import { renderDownloads, reloadDownloads, startDownloadPoll } from './downloads-view.js';
-import { refreshInstalls } from './installed-view.js';
+import { refreshInstalls, refreshDetectedInstalls } from './installed-view.js';
 import { loadCatalogVersions } from './catalog-versions.js';
 import { updateCatalogNotice } from './catalog-notice.js';
 import './dialogs.js';
@@ -22,7 +22,10 @@ function attachHandlers() {
   for (const button of navButtons) {
     button.addEventListener('click', () => {
       setView(button.dataset.view);
-      if (button.dataset.view === 'installed' && bridge) refreshInstalls();
+      if (button.dataset.view === 'installed' && bridge) {
+        refreshInstalls();
+        refreshDetectedInstalls();
+      }
     });
   }
   frame.addEventListener('error', () => showToast('The software library could not be loaded', frame.src));
@@ -86,6 +89,8 @@ function start() {
     loadSiteAddress();
     reloadDownloads();
     refreshInstalls();
+    // The count of available updates shows on the sidebar from the start.
+    refreshDetectedInstalls();
     bridge.onDownloadChanged((payload) => {
       shell.lastListAt = performance.now();
       renderDownloads(payload);

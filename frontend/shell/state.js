@@ -13,6 +13,8 @@ export const shell = {
   // When the host last sent a list by itself.
   lastListAt: -Infinity,
   lastInstalls: [],
+  // The catalog's apps found on this PC by the host, beside the recorded ones.
+  detectedInstalls: [],
   // The product page the frame shows, as the page announced it; empty elsewhere.
   shownProduct: '',
   // The catalog's current version per product, read from the site's data once it is known.

@@ -193,7 +193,7 @@ test('frame messages are checked for origin, namespace and members before they a
 
     await clearCalls(page);
     await postFrom(frame, page, { namespace: 'quillmere', type: 'request-install', productId: 'tool', platform: 'windows', seq: 'install' });
-    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads').map((call) => [call.command, call.args]),
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads' && call.command !== 'record_detected_install').map((call) => [call.command, call.args]),
       [['launch_install', { id: 'ready-win' }]]);
     await page.waitForSelector('#install-dialog[open]');
     await page.keyboard.press('Escape');
@@ -337,7 +337,7 @@ test('the Install button of a ready package reaches the page, which opens the pa
     await clearCalls(page);
     await frame.click('#install-label');
     await waitForCall(page, 'launch_install');
-    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads').map((call) => [call.command, call.args]),
+    assert.deepEqual((await hostCalls(page)).filter((call) => call.command !== 'list_downloads' && call.command !== 'record_detected_install').map((call) => [call.command, call.args]),
       [['launch_install', { id: 'ready-win' }]]);
     assert.deepEqual(await frame.evaluate(() => window.pageClicks), ['install-label']);
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true, 'the shell offers to record the install');

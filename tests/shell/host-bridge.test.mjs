@@ -18,6 +18,8 @@ const methods = [
   ['resumeDownload', ['d1'], 'resume_download', { id: 'd1' }],
   ['removeDownload', ['d1', true], 'remove_download', { id: 'd1', deleteFile: true }],
   ['listInstalls', [], 'list_installs', null],
+  ['detectInstalls', [], 'detect_installs', null],
+  ['recordDetectedInstall', ['d1'], 'record_detected_install', { id: 'd1' }],
   ['requestDownload', ['tool', 'android', undefined], 'request_download', { productId: 'tool', platform: 'android' }],
   ['requestDownloadUrl', ['https://a.test/x.exe', 'windows', 'arm64'], 'request_download_url', { url: 'https://a.test/x.exe', platform: 'windows', architecture: 'arm64' }],
   ['cancelDownload', ['d1'], 'cancel_download', { id: 'd1' }],
@@ -49,7 +51,8 @@ test('each bridge method calls its host command with camel-case arguments', asyn
     methods.forEach(([method, , command, expected], index) => {
       assert.deepEqual(seen[index].slice(0, 2), [command, expected], method);
     });
-    assert.deepEqual(seen[10][2], ['productId', 'platform'], 'an undefined architecture is left out');
+    const requestDownload = methods.findIndex(([method]) => method === 'requestDownload');
+    assert.deepEqual(seen[requestDownload][2], ['productId', 'platform'], 'an undefined architecture is left out');
   } finally {
     await shell.close();
   }

@@ -127,7 +127,9 @@ test('an update follows its download on the Installed row and installs from ther
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
     await page.click('#installed-list >> text=Install update');
     await settle(page);
-    assert.deepEqual((await hostCalls(page)).map((call) => [call.command, call.args]), [['launch_install', { id: 'd-p' }]]);
+    // Windows' own list is asked first; with nothing found there the dialog asks.
+    assert.deepEqual((await hostCalls(page)).map((call) => [call.command, call.args]),
+      [['launch_install', { id: 'd-p' }], ['record_detected_install', { id: 'd-p' }]]);
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true, 'then asks where it went');
   } finally {
     await shell.close();
@@ -255,7 +257,8 @@ test('closing the install dialog records nothing, and Android packages never ask
     await settle(page);
     assert.deepEqual(dialogs, []);
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), false);
-    assert.deepEqual((await hostCalls(page)).map((call) => call.command).filter((command) => !command.startsWith('get_') && !command.startsWith('list_')),
+    assert.deepEqual((await hostCalls(page)).map((call) => call.command)
+      .filter((command) => !command.startsWith('get_') && !command.startsWith('list_') && command !== 'detect_installs'),
       ['launch_install']);
     assert.equal(await page.textContent('#toast'), '');
   } finally {
@@ -306,6 +309,28 @@ test('Browse… fills each path from the system chooser, and a cancel or a failu
     assert.deepEqual(await values(), ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\uninstall.exe']);
     assert.equal(await page.textContent('#toast'), 'The file chooser could not be opened. No file chooser is available here.');
     assert.deepEqual((await hostCalls(page, 'choose_path')).map((call) => call.args.kind), ['folder', 'file', 'file', 'folder']);
+  } finally {
+    await shell.close();
+  }
+});
+
+// Windows' list knew the app but gave no location that exists: the dialog asks, with what it knew.
+test('after the installer, the dialog is prefilled with what the installed-programs list said', async () => {
+  const shell = await openShell(harness, {
+    answers: {
+      list_downloads: { value: [readyDownload] },
+      record_detected_install: { value: { record: null, installLocation: 'C:\\Apps\\Tool', uninstallerPath: 'C:\\Apps\\Tool\\unins000.exe' } }
+    }
+  });
+  const { page } = shell;
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.click('text=Install package');
+    await page.waitForSelector('#install-dialog[open]');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('install-location-input').value, document.getElementById('uninstaller-path-input').value]),
+      ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\unins000.exe']);
+    assert.deepEqual((await hostCalls(page)).map((call) => call.command).filter((command) => command.includes('install') && !command.startsWith('list_') && command !== 'detect_installs'),
+      ['launch_install', 'record_detected_install']);
   } finally {
     await shell.close();
   }

@@ -65,7 +65,7 @@ test('German shows its own texts, the install log included', async () => {
     assert.deepEqual(texts, {
       downloadsText: 'Geprüfte Pakete werden in Ihrem Quillmere-Downloadordner gespeichert.',
       installedHeading: 'Installiert',
-      installedText: 'Diese Liste enthält nur Installationen, die Quillmere erfasst hat.',
+      installedText: 'Von Quillmere erfasste Apps und die Apps des Katalogs, die auf diesem PC gefunden wurden.',
       settingsHeading: 'Einstellungen',
       footer: 'Downloads werden geprüft, bevor Sie sie öffnen.'
     });
@@ -94,7 +94,7 @@ test('every locale has its own text for every key', async () => {
       return { keys: Object.keys(english).length, locales: Object.keys(tables), result, jargon };
     });
     assert.deepEqual(report.jargon, []);
-    assert.equal(report.keys, 137);
+    assert.equal(report.keys, 149);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
       assert.deepEqual(report.result[code], { missing: [], sameAsEnglish: SAME_AS_ENGLISH[code], placeholders: [] }, code);

@@ -2,6 +2,7 @@
 // Update when the catalog lists a newer version than the one installed.
 import { onInstallStates, installedVersion } from './frame-messages.js';
 import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
+import { isNewerVersion } from '../../shell/version-order.js';
 
 const PLATFORMS = ['windows', 'macos', 'android'];
 
@@ -25,8 +26,10 @@ export function InstallBadges(root) {
         badge.className = 'install-badge';
         (card.querySelector('.app-card-art') ?? card).append(badge);
       }
-      badge.dataset.kind = installed.latestVersion ? 'update' : 'installed';
-      badge.textContent = installed.latestVersion ? labels.updateBadge : labels.installedBadge;
+      // The shell's "latest" is checked with the same version order, so equal versions never read as an update.
+      const update = Boolean(installed.latestVersion) && isNewerVersion(installed.latestVersion, installed.version);
+      badge.dataset.kind = update ? 'update' : 'installed';
+      badge.textContent = update ? labels.updateBadge : labels.installedBadge;
     }
   }
   onInstallStates(render);

@@ -66,7 +66,7 @@ test('a ready package shows Install on a product page reached inside the frame, 
     await frame.click('div.download-control button.primary-button');
     await waitForCall(page, 'launch_install');
     const record = (await page.evaluate(() => window.__fakeHost.answers.list_downloads.value)).find((item) => item.productId === productId);
-    const calls = (await hostCalls(page)).filter((call) => call.command !== 'list_downloads');
+    const calls = (await hostCalls(page)).filter((call) => call.command !== 'list_downloads' && call.command !== 'record_detected_install');
     assert.deepEqual(calls.map((call) => [call.command, call.args]), [['launch_install', { id: record.id }]]);
     assert.deepEqual(dialogs, []);
     await page.waitForSelector('#install-dialog[open]');

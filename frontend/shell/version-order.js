@@ -1,9 +1,9 @@
 // Versions compared as people mean them, so an installed version equal to the catalog's is never
 // offered as an update again: numeric parts ("1.10" after "1.9"), dates written as versions
 // ("2024-01-15"), a leading "v" ignored, missing parts zero ("8.6" equals "8.6.0"), build
-// metadata after "+" ignored, and a pre-release ("2.0-beta.2") before its release. The host's
-// catalog/version_order.cpp follows the same steps; tests/catalog/version-order-cases.json holds
-// the cases both must answer alike.
+// metadata after "+" ignored, and a pre-release ("2.0-beta.2") before its release. The shell and
+// the catalog pages import it; the host's catalog/version_order.cpp follows the same steps, and
+// tests/catalog/version-order-cases.json holds the cases all must answer alike.
 
 function parseVersion(text) {
   let rest = String(text ?? '').trim().replace(/^[vV](?=\d)/, '');

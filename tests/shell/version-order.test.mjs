@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { compareVersions, isNewerVersion } from '../../frontend/site/lib/version-order.js';
+import { compareVersions, isNewerVersion } from '../../frontend/shell/version-order.js';
 
 const cases = JSON.parse(readFileSync(new URL('../catalog/version-order-cases.json', import.meta.url), 'utf8'));
 
