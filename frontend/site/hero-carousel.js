@@ -9,9 +9,11 @@
     return (n < 10 ? '0' : '') + n;
   }
 
+  // Writes only what differs: binding shows the item the page already carries, and an
+  // unchanged element costs the page no new layout.
   function setText(root, selector, text) {
     var el = root.querySelector(selector);
-    if (el) el.textContent = text;
+    if (el && el.textContent !== text) el.textContent = text;
   }
 
   function bind(root) {
@@ -39,14 +41,18 @@
       setText(root, '[data-hero-version]', item.version ? prefix + item.version : '');
       setText(root, '[data-hero-counter]', pad(index + 1));
       var image = root.querySelector('[data-hero-image]');
-      if (image && item.image) image.src = new URL(String(item.image), scriptBase).href;
+      var src = item.image ? new URL(String(item.image), scriptBase).href : '';
+      if (image && src && image.src !== src) image.src = src;
       var link = root.querySelector('[data-hero-link]');
-      if (link && item.slug) link.href = new URL('apps/' + encodeURIComponent(String(item.slug)) + '/', linkBase).href;
-      root.className = root.className.replace(/\bcolor-[a-z]+\b/g, '').trim();
-      if (/^[a-z]+$/.test(String(item.color || ''))) root.classList.add('color-' + item.color);
+      var href = item.slug ? new URL('apps/' + encodeURIComponent(String(item.slug)) + '/', linkBase).href : '';
+      if (link && href && link.getAttribute('href') !== href) link.href = href;
+      var className = root.className.replace(/\bcolor-[a-z]+\b/g, '').replace(/\s+/g, ' ').trim();
+      if (/^[a-z]+$/.test(String(item.color || ''))) className += ' color-' + item.color;
+      if (root.className !== className) root.className = className;
       dots.forEach(function (dot, i) {
-        if (i === index) dot.setAttribute('aria-current', 'true');
-        else dot.removeAttribute('aria-current');
+        if (i === index) {
+          if (dot.getAttribute('aria-current') !== 'true') dot.setAttribute('aria-current', 'true');
+        } else if (dot.hasAttribute('aria-current')) dot.removeAttribute('aria-current');
       });
     }
 

@@ -5,11 +5,16 @@ import { createCatalogSearch, suggestListings } from '../lib/search.js';
 import { platformLabel } from '../lib/catalog.js';
 import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } from './storage.js';
 
-// The engine arrives as its own file, after the page has painted.
+// The engine arrives as its own file, only when a search may follow.
 let engine = null;
 function loadSearchEngine() {
   engine ??= import(new URL('./minisearch.js', import.meta.url).href).then((module) => module.default);
   return engine;
+}
+
+// Touches the element only when its state changes, so an unchanged card needs no new style.
+function setHidden(element, hidden) {
+  if (element.hidden !== hidden) element.hidden = hidden;
 }
 
 function countText(root, shown, platform) {
@@ -64,17 +69,23 @@ export function CatalogGrid(root, listings, locale) {
     const ranked = await ranking();
     if (turn !== applying) return;
     const found = ranked ? new Set(ranked) : null;
+    const ordered = sortListings(shownListings, filters.sort, locale, ranked);
     let shown = 0;
-    for (const listing of sortListings(shownListings, filters.sort, locale, ranked)) {
+    for (const listing of ordered) {
       const card = cards.get(listing.id);
       const visible = passesCatalogFilters(listing, filters, architecture) && (!found || found.has(listing.id));
-      card.hidden = !visible;
-      card.querySelector('[data-android-only]').hidden = !isAndroidOnlyFor(listing, filters.platform, architecture);
-      list.append(card);
+      setHidden(card, !visible);
+      setHidden(card.querySelector('[data-android-only]'), !isAndroidOnlyFor(listing, filters.platform, architecture));
       if (visible) shown += 1;
     }
-    count.textContent = countText(root, shown, filters.platform);
-    empty.hidden = shown > 0;
+    // Cards move only when the order changed: on the first showing they are already in place,
+    // and moving all of them would lay the whole grid out a second time.
+    if (ordered.some((listing, i) => list.children[i] !== cards.get(listing.id))) {
+      for (const listing of ordered) list.append(cards.get(listing.id));
+    }
+    const text = countText(root, shown, filters.platform);
+    if (count.textContent !== text) count.textContent = text;
+    setHidden(empty, shown > 0);
     showSuggestions(shown === 0 && filters.search.trim() ? suggestListings(filters.search, shownListings) : null);
     list.removeAttribute('aria-busy');
   }
@@ -130,7 +141,9 @@ export function CatalogGrid(root, listings, locale) {
     }
   }
   apply();
-  // Ready before the first keystroke, without holding up the first paint.
-  const idle = window.requestIdleCallback ?? ((run) => setTimeout(run, 200));
-  idle(() => loadSearchEngine());
+  // Fetched once the visitor reaches for the controls, still before the first keystroke, so
+  // that compiling it never lands in the page's start-up.
+  const prefetch = () => loadSearchEngine();
+  search.addEventListener('focus', prefetch, { once: true });
+  root.querySelector('.grid-controls').addEventListener('pointerdown', prefetch, { once: true });
 }
