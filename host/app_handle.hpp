@@ -1,13 +1,15 @@
 #pragma once
 // What every command may use besides the application state: where the folders are, how HTTPS
-// clients are set up, how events reach the pages, how a path is handed to the operating system
-// and how the user picks one.
+// clients are set up, how events reach the pages, how a path is handed to the operating system,
+// how the user picks one and where the installed programs are listed.
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/http/http_options.hpp"
+#include "host/platform/installed_programs.hpp"
 #include "host/platform/open_path.hpp"
 #include "host/platform/path_chooser.hpp"
 #include "host/result.hpp"
@@ -30,6 +32,8 @@ using ProgramRunner = std::function<Result<platform::ProgramEnd>(const std::file
 using UriOpener = std::function<Status(const std::string& uri)>;
 // Asks the user for an existing folder or file with the system's chooser; nothing when cancelled.
 using PathChooser = std::function<platform::ChosenPath(platform::PathKind kind, const std::string& title)>;
+// Reads Windows' installed-programs list.
+using InstalledProgramsReader = std::function<std::vector<platform::InstalledProgram>()>;
 
 struct AppHandle {
   FolderOverrides folders;
@@ -39,6 +43,8 @@ struct AppHandle {
   ProgramRunner run_and_wait;
   UriOpener open_uri;
   PathChooser choose_path;  // empty where no chooser can be shown
+  // The system's list, or a stand-in so tests can play a PC with programs installed.
+  InstalledProgramsReader list_installed_programs = platform::list_installed_programs;
   // "x64" or "arm64" in place of the machine's own, so tests can play either machine.
   std::optional<std::string> machine_architecture;
 };

@@ -45,7 +45,7 @@ Result<DetectedRecording> record_detected_install(const AppHandle& app, AppState
   auto download = find_download(state, id, true);
   if (!download || !download->file_path) return fail("Verified package is not available.");
   DetectedRecording answer;
-  auto programs = platform::list_installed_programs();
+  auto programs = app.list_installed_programs();
   if (programs.empty()) return answer;
   auto catalog = load_catalog(app);
   if (!catalog) return fail(catalog.error());

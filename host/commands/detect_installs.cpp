@@ -11,7 +11,7 @@ OrderedJson optional_text(const std::optional<std::string>& text) { return text 
 
 Result<OrderedJson> detect_installs(const AppHandle& app) {
   OrderedJson answer = OrderedJson::array();
-  auto programs = platform::list_installed_programs();
+  auto programs = app.list_installed_programs();
   if (programs.empty()) return answer;
   auto catalog = load_catalog(app);
   if (!catalog) return fail(catalog.error());

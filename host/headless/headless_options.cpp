@@ -1,5 +1,6 @@
 #include "host/headless/headless_options.hpp"
 
+#include "host/headless/installed_programs_file.hpp"
 #include "host/platform/utf8_path.hpp"
 
 namespace quillmere {
@@ -23,6 +24,12 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     else if (option == "--choose-answer") app.choose_path = [value](platform::PathKind, const std::string&) -> platform::ChosenPath {
       return std::optional<std::filesystem::path>{platform::path_from_utf8(value)};
     };
+    // Tests play a PC whose installed-programs list is this file's.
+    else if (option == "--installed-programs") {
+      auto programs = read_installed_programs_file(platform::path_from_utf8(value));
+      if (!programs) return fail(programs.error());
+      app.list_installed_programs = [list = std::move(*programs)] { return list; };
+    }
     else return fail("unknown option " + option);
   }
   if (!app.folders.resource_folder) return fail("--resources is required");

@@ -8,11 +8,13 @@
 namespace quillmere {
 
 // quillmere-headless --resources DIR --data DIR [--temp DIR] [--ca-file PEM]
-//                    [--connect-to HOST:PORT:ADDR:PORT]... [--machine-arch x64|arm64]
+//                    [--connect-to HOST:PORT:ADDR:PORT]... [--choose-answer PATH]
+//                    [--installed-programs FILE] [--machine-arch x64|arm64]
 Result<AppHandle> parse_headless_options(const std::vector<std::string>& arguments);
 
 inline constexpr const char* kHeadlessUsage =
     "usage: quillmere-headless --resources DIR --data DIR [--temp DIR] [--ca-file PEM] "
-    "[--connect-to HOST:PORT:ADDR:PORT]... [--choose-answer PATH] [--machine-arch x64|arm64]";
+    "[--connect-to HOST:PORT:ADDR:PORT]... [--choose-answer PATH] [--installed-programs FILE] "
+    "[--machine-arch x64|arm64]";
 
 }  // namespace quillmere

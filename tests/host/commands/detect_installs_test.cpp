@@ -163,5 +163,46 @@ TEST_F(DetectInstallsTest, RecordsTheInstallFromTheEntryTheInstallerWrote) {
   EXPECT_EQ(host.call("list_installs")["ok"], json::array({answer["record"]}));
 }
 
+// A test stands in its own list with --installed-programs, on any system: both commands read it.
+TEST_F(DetectInstallsTest, AStandInListFileIsReadInPlaceOfTheSystems) {
+  fs::path program = folder / "Programs" / "Ink";
+  testing::write_text(program / "unins000.exe", "x");
+  testing::write_text(folders.data / "downloads" / "Ink-9.0.exe", "x");
+  testing::write_text(folders.data / "download-history.json",
+                      json::array({{{"id", "d-ink"}, {"productId", "ink"}, {"name", "Ink"}, {"version", "9.0"}, {"platform", "windows"},
+                                    {"architecture", "x64"}, {"filename", "Ink-9.0.exe"}, {"state", "ready"}, {"bytes", 1},
+                                    {"totalBytes", 1}, {"error", nullptr},
+                                    {"filePath", testing::host_path(folders.data / "downloads" / "Ink-9.0.exe")}}})
+                          .dump());
+  fs::path list = folder / "installed.json";
+  testing::write_text(list, json::array({
+      {{"displayName", "OBS Studio"}, {"displayVersion", "30.0.2"}, {"publisher", "OBS Project"}, {"scope", "machine"}},
+      {{"displayName", "Ink 9.0"}, {"displayVersion", ""}, {"publisher", "Ink Works"}, {"installLocation", testing::host_path(program)},
+       {"uninstallString", "\"" + testing::host_path(program / "unins000.exe") + "\""}, {"scope", "user"}},
+  }).dump());
+  HeadlessHost host(folders, {"--installed-programs", testing::host_path(list)});
+  EXPECT_EQ(host.call("detect_installs")["ok"], json::parse(R"([
+    {"productId":"obs","name":"OBS Studio","version":"30.0.2","publisher":"OBS Project","installLocation":null,"scope":"machine"},
+    {"productId":"ink","name":"Ink 9.0","version":null,"publisher":"Ink Works","installLocation":)" +
+                                                              json(testing::host_path(program)).dump() + R"(,"scope":"user"}])"));
+  auto recorded = host.call("record_detected_install", {{"id", "d-ink"}})["ok"];
+  EXPECT_EQ(recorded["record"]["installLocation"], testing::host_path(program));
+  EXPECT_EQ(recorded["uninstallerPath"], testing::host_path(program / "unins000.exe"));
+
+  // A list the host cannot take stops it at start with the reason.
+  const std::pair<std::string, std::string> refused[] = {
+      {"{}", "--installed-programs takes a JSON array of entries"},
+      {R"([{"displayName":"Ink","scope":"everyone"}])", "--installed-programs: scope is \"machine\" or \"user\""},
+      {R"([{"displayName":"Ink","publisher":7,"scope":"user"}])", "--installed-programs: publisher must be text or null"},
+  };
+  for (const auto& [text, said] : refused) {
+    testing::write_text(list, text);
+    testing::ChildProcess process({testing::headless_path(), "--resources", testing::host_path(folders.resources), "--data",
+                                   testing::host_path(folder / "other-data"), "--installed-programs", testing::host_path(list)});
+    EXPECT_NE(process.wait(), 0) << text;
+    EXPECT_NE(process.read_all_stderr().find(said), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace quillmere

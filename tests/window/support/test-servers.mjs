@@ -63,19 +63,19 @@ http {
   throw new Error(`nginx did not answer: ${errors}`);
 }
 
-// An HTTPS server answering one path with the next of `bodies` (a buffer or a list of them, the
-// last one repeating), in `slices` parts with a pause between them so that a window sees the download
-// run; it records each request it gets.
-export async function startPackageServer(certificates, path, bodies, { slices = 1, pauseMs = 0 } = {}) {
-  const list = Array.isArray(bodies) ? bodies : [bodies];
+// An HTTPS server answering each path of `routes` with the next of its bodies (a buffer or a list
+// of them, the last one repeating), in `slices` parts with a pause between them so that a window
+// sees the download run; it records each request it gets.
+export async function startPackageServer(certificates, routes, { slices = 1, pauseMs = 0 } = {}) {
   const requests = [];
   const server = https.createServer({ cert: readFileSync(certificates.cert), key: readFileSync(certificates.key) }, async (request, response) => {
     requests.push({ url: request.url, range: request.headers.range ?? null });
-    if (request.url !== path) {
+    if (!Object.hasOwn(routes, request.url)) {
       response.writeHead(404).end();
       return;
     }
-    const served = requests.filter((entry) => entry.url === path).length;
+    const list = [routes[request.url]].flat();
+    const served = requests.filter((entry) => entry.url === request.url).length;
     const body = list[Math.min(served - 1, list.length - 1)];
     response.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': body.length });
     const step = Math.max(1, Math.ceil(body.length / slices));
@@ -90,25 +90,36 @@ export async function startPackageServer(certificates, path, bodies, { slices = 
   return { port: server.address().port, requests, stop: () => server.close() };
 }
 
-// Program resources whose catalog lists `productId`'s Windows packages with the digest and size of
-// `good`; the package host is routed to a loopback server with a test authority that sends `bodies`.
-// Answers the server, the catalog entry, the resource folder and the program's extra arguments.
-export async function routedPackage(folder, root, productId, good, bodies, serverOptions) {
+// Program resources whose catalog lists each product's Windows packages with the digest and size
+// of its `good`; the package hosts are routed to one loopback server with a test authority that
+// sends each product its `bodies`. Answers the server, the catalog entries, the resource folder
+// and the program's extra arguments.
+export async function routedPackages(folder, root, products, serverOptions) {
   const catalog = JSON.parse(readFileSync(join(root, 'resources', 'catalog.json'), 'utf8'));
-  const entry = catalog.find((listing) => listing.id === productId);
-  const packageUrl = new URL(entry.release.packages.windows.url);
-  const certificates = makeCertificates(join(folder, 'tls'), [packageUrl.hostname]);
-  const server = await startPackageServer(certificates, packageUrl.pathname, bodies, serverOptions);
-  const sha256 = createHash('sha256').update(good).digest('hex').toUpperCase();
-  for (const windowsPackage of [entry.release.packages.windows, ...(entry.release.packageVariants?.windows ?? [])]) {
-    Object.assign(windowsPackage, { sha256, sizeBytes: good.length });
-  }
+  const entries = products.map(({ productId }) => catalog.find((listing) => listing.id === productId));
+  const packageUrls = entries.map((entry) => new URL(entry.release.packages.windows.url));
+  const hosts = [...new Set(packageUrls.map((url) => url.hostname))];
+  const certificates = makeCertificates(join(folder, 'tls'), hosts);
+  const routes = Object.fromEntries(packageUrls.map((url, i) => [url.pathname, products[i].bodies]));
+  const server = await startPackageServer(certificates, routes, serverOptions);
+  products.forEach(({ good }, i) => {
+    const sha256 = createHash('sha256').update(good).digest('hex').toUpperCase();
+    for (const windowsPackage of [entries[i].release.packages.windows, ...(entries[i].release.packageVariants?.windows ?? [])]) {
+      Object.assign(windowsPackage, { sha256, sizeBytes: good.length });
+    }
+  });
   const resources = join(folder, 'resources');
   mkdirSync(resources, { recursive: true });
   cpSync(join(root, 'resources', 'app-config.json'), join(resources, 'app-config.json'));
   writeFileSync(join(resources, 'catalog.json'), JSON.stringify(catalog));
   return {
-    server, entry, resources,
-    args: ['--ca-file', certificates.ca, '--connect-to', `${packageUrl.hostname}:443:127.0.0.1:${server.port}`],
+    server, entries, resources,
+    args: ['--ca-file', certificates.ca, ...hosts.flatMap((host) => ['--connect-to', `${host}:443:127.0.0.1:${server.port}`])],
   };
+}
+
+// The same for one product: answers its catalog entry as `entry`.
+export async function routedPackage(folder, root, productId, good, bodies, serverOptions) {
+  const { entries, ...routed } = await routedPackages(folder, root, [{ productId, good, bodies }], serverOptions);
+  return { ...routed, entry: entries[0] };
 }
