@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import { routedPackage } from './support/test-servers.mjs';
-import { WindowHarness, build, root, sleep, waitForScript } from './support/window-session.mjs';
+import { WindowHarness, build, clickSettled, root, sleep, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
 const PAGE = `/site/apps/${PRODUCT}/?surface=desktop&platform=windows&architecture=x64`;
@@ -40,19 +40,6 @@ async function openProductPage(driver) {
   await waitForScript(driver, "return document.readyState === 'complete' && document.documentElement.dataset.siteReady === 'true';");
   await driver.executeScript(`location.href = ${JSON.stringify(PAGE)}`);
   await waitForScript(driver, `return location.pathname === '/site/apps/${PRODUCT}/' && document.documentElement.dataset.siteReady === 'true';`);
-}
-
-// Clicks once the element has stopped moving: after a change of language the rows are rebuilt and
-// wrap anew, and WebDriver refuses a click on a button whose place changed under it.
-async function clickSettled(driver, element) {
-  for (let attempt = 0; ; attempt += 1) {
-    try {
-      return await element.click();
-    } catch (error) {
-      if (error.name !== 'ElementNotInteractableError' || attempt === 20) throw error;
-      await sleep(100);
-    }
-  }
 }
 
 // The product page's button and the line under it, from inside the frame.

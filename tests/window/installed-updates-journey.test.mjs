@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import { routedPackages } from './support/test-servers.mjs';
-import { WindowHarness, root, sleep, waitForScript } from './support/window-session.mjs';
+import { WindowHarness, clickSettled, root, sleep, waitForScript } from './support/window-session.mjs';
 
 const NOTEPAD = 'github-notepad-plus-plus';
 const HANDBRAKE = 'github-handbrake';
@@ -20,18 +20,6 @@ after(async () => harness.stop());
 
 const rowText = (productId) => `const row = document.querySelector('#installed-list [data-row-key="${productId}"]');
   return row ? row.textContent : '';`;
-
-// Clicks once the element has stopped moving: rows are rebuilt as the host's lists arrive.
-async function clickSettled(driver, element) {
-  for (let attempt = 0; ; attempt += 1) {
-    try {
-      return await element.click();
-    } catch (error) {
-      if (error.name !== 'ElementNotInteractableError' || attempt === 50) throw error;
-      await sleep(100);
-    }
-  }
-}
 
 // The sidebar's Installed entry, clicked again until the view shows (the shell may still be
 // starting and choose its first view after the click).

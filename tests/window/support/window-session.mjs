@@ -106,3 +106,16 @@ export async function waitForScript(driver, check, timeoutMs = 15000, ...args) {
     await sleep(100);
   }
 }
+
+// Clicks once the element has stopped moving: rows are rebuilt as the host's lists arrive or the
+// language changes, and WebDriver refuses a click on a button whose place changed under it.
+export async function clickSettled(driver, element) {
+  for (let attempt = 0; ; attempt += 1) {
+    try {
+      return await element.click();
+    } catch (error) {
+      if (error.name !== 'ElementNotInteractableError' || attempt === 50) throw error;
+      await sleep(100);
+    }
+  }
+}
