@@ -72,6 +72,8 @@ Status save_download_history_text(const AppHandle& app, const std::string& bytes
   if (replaced) return {};
   // A failed write left the old history as it was; only a failed rename may delete it.
   if (replaced.error().step == ReplaceFailure::Step::write) return fail(replaced.error().text);
+  // Our sibling was taken by another writer: whatever sibling is there now is not ours to install.
+  if (replaced.error().temporary_missing) return fail(replaced.error().text);
   fs::path temporary = temporary_sibling(*path);
 
   std::error_code error;

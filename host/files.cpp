@@ -44,8 +44,8 @@ std::expected<void, ReplaceFailure> write_then_rename(const fs::path& path, std:
     fs::remove(temporary, ignored);
     return std::unexpected(ReplaceFailure{ReplaceFailure::Step::write, written.error()});
   }
-  if (auto renamed = platform::replace_by_rename(temporary, path); !renamed)
-    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::rename, renamed.error()});
+  if (auto renamed = platform::rename_replacing(temporary, path); !renamed)
+    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::rename, renamed.error().text, renamed.error().source_missing});
   platform::flush_folder(path.parent_path());
   return {};
 }

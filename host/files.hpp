@@ -26,6 +26,7 @@ Status write_file(const std::filesystem::path& path, std::string_view bytes);
 struct ReplaceFailure {
   enum class Step { write, rename } step;
   std::string text;  // the operating system's wording
+  bool temporary_missing = false;  // the rename found no sibling: another writer took it
 };
 
 // Writes `bytes` to the temporary sibling, forces them to the disk and renames the sibling onto
