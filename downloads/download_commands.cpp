@@ -33,19 +33,13 @@ Status delete_if_present(const fs::path& path) {
 // puts the record back where it was, so the list in memory keeps matching the history on disk.
 Status erase_and_save(const AppHandle& app, AppState& state, std::optional<LockedDownloads>& locked,
                       const std::string& id) {
-  auto& records = locked->records();
-  auto at = std::find_if(records.begin(), records.end(), [&](const DownloadRecord& r) { return r.id == id; });
-  size_t position = static_cast<size_t>(at - records.begin());
-  DownloadRecord removed = *at;
-  std::erase_if(records, [&](const DownloadRecord& r) { return r.id == id; });
+  DownloadRecord removed = *locked->find(id);
+  auto position = locked->erase(id);
   auto ticket = locked->save(app);
   locked.reset();
   if (auto saved = state.downloads.wait_saved(ticket); !saved) {
     auto again = state.downloads.lock();
-    if (!again.find(id)) {
-      auto& now = again.records();
-      now.insert(now.begin() + static_cast<std::ptrdiff_t>(std::min(position, now.size())), std::move(removed));
-    }
+    if (!again.find(id)) again.insert(position.value_or(0), std::move(removed));
     return saved;
   }
   state.downloads.publish(app);
@@ -53,10 +47,20 @@ Status erase_and_save(const AppHandle& app, AppState& state, std::optional<Locke
 }
 }  // namespace
 
-std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state) {
-  auto locked = state.downloads.lock();
-  if (locked.records().empty()) locked.records() = load_download_history(app);
-  return locked.records();
+std::string list_downloads(const AppHandle& app, AppState& state) {
+  RecordTexts texts;
+  {
+    auto locked = state.downloads.lock();
+    if (!locked.records().empty()) texts = locked.texts();
+  }
+  if (!texts) {
+    // An empty list is read from the history again (outside the lock: it reads a file).
+    auto loaded = load_download_history(app);
+    auto locked = state.downloads.lock();
+    if (locked.records().empty()) locked.replace_all(std::move(loaded));
+    texts = locked.texts();
+  }
+  return compact_document(texts);
 }
 
 std::vector<DownloadRecord> copy_downloads(AppState& state) { return state.downloads.copy(); }
@@ -65,7 +69,7 @@ Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::s
   HistoryWriter::Ticket ticket;
   {
     auto locked = state.downloads.lock();
-    DownloadRecord* record = locked.find(id);
+    DownloadRecord* record = locked.change(id);
     if (!record) return fail(kNotFound);
     if (!apply_transition(*record, DownloadOperation::Stop).allowed) return false;
     locked.request_stop(id);
@@ -111,7 +115,7 @@ Result<bool> remove_download(const AppHandle& app, AppState& state, const std::s
   auto folder = delete_file ? downloads_folder(app) : Result<fs::path>(fs::path());
   std::optional<LockedDownloads> held{state.downloads.lock()};
   LockedDownloads& locked = *held;
-  DownloadRecord* record = locked.find(id);
+  const DownloadRecord* record = locked.find(id);
   if (!record) return fail(kNotFound);
   if (auto change = transition(record->state, DownloadOperation::Remove); !change.allowed) return fail(change.refusal);
   if (delete_file) {

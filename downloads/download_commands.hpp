@@ -11,8 +11,9 @@
 
 namespace quillmere {
 
-// A snapshot of the downloads list; an empty list is first reloaded from the history file.
-std::vector<DownloadRecord> list_downloads(const AppHandle& app, AppState& state);
+// The downloads list as one JSON array, from the texts the store keeps; an empty list is first
+// reloaded from the history file.
+std::string list_downloads(const AppHandle& app, AppState& state);
 
 // A copy of the downloads list as it stands, taken under the downloads-list lock.
 std::vector<DownloadRecord> copy_downloads(AppState& state);

@@ -9,6 +9,13 @@
 
 namespace quillmere {
 
+// The downloads store's count of a record's changes. It is not part of what a record says: two
+// records with the same fields are equal whatever their revisions.
+struct Revision {
+  std::uint64_t value = 0;
+  bool operator==(const Revision&) const { return true; }
+};
+
 struct DownloadRecord {
   std::string id;
   std::string product_id;
@@ -24,6 +31,8 @@ struct DownloadRecord {
   std::optional<std::string> file_path;
   // The state text of an Unknown state, as the history file had it; written back unchanged.
   std::string unknown_state;
+  // Set by the store on every change; the cached JSON of a record is keyed by it.
+  Revision revision;
 
   bool operator==(const DownloadRecord&) const = default;
 };

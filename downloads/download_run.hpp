@@ -28,8 +28,26 @@ class DownloadRun {
   // The stop check: true once per request, which it consumes.
   bool take_stop() { return stop_.exchange(false); }
 
-  // The network thread: the partial file holds this many bytes now.
-  void set_bytes(std::uint64_t bytes) {
+  // The network thread: the server answered; the body starts at `bytes` of `total` (0: not
+  // known). The store's fold turns the record to "downloading".
+  void set_receiving(std::uint64_t bytes, std::uint64_t total) {
+    total_.store(total, std::memory_order_relaxed);
+    last_bytes_ = bytes;
+    bytes_.store(bytes, std::memory_order_relaxed);
+    moved_.store(true, std::memory_order_release);
+    receiving_.store(true, std::memory_order_release);
+  }
+  // The store's fold: the answer's total (0: not known), once.
+  std::optional<std::uint64_t> take_receiving() {
+    if (!receiving_.exchange(false, std::memory_order_acq_rel)) return std::nullopt;
+    return total_.load(std::memory_order_relaxed);
+  }
+
+  // The network thread: the partial file holds this many bytes now. One step of `save_step`
+  // bytes or more since the last count asks for a save; many small steps do not.
+  void set_bytes(std::uint64_t bytes, std::uint64_t save_step) {
+    if (bytes > last_bytes_ && bytes - last_bytes_ >= save_step) jumped_.store(true, std::memory_order_relaxed);
+    last_bytes_ = bytes;
     bytes_.store(bytes, std::memory_order_relaxed);
     moved_.store(true, std::memory_order_release);
   }
@@ -38,6 +56,8 @@ class DownloadRun {
     if (!moved_.exchange(false, std::memory_order_acq_rel)) return std::nullopt;
     return bytes_.load(std::memory_order_relaxed);
   }
+  // The store's fold: whether a step since the last fold asked for a save.
+  bool take_jump() { return jumped_.exchange(false, std::memory_order_relaxed); }
 
   // Set by the store once the run is no longer the record's current one (the record left the
   // list); the transfer then stops writing.
@@ -51,6 +71,10 @@ class DownloadRun {
   std::atomic<bool> stop_{false};
   std::atomic<std::uint64_t> bytes_{0};
   std::atomic<bool> moved_{false};
+  std::atomic<bool> jumped_{false};
+  std::uint64_t last_bytes_ = 0;  // the network thread's own
+  std::atomic<std::uint64_t> total_{0};
+  std::atomic<bool> receiving_{false};
   std::atomic<bool> ended_{false};
 };
 

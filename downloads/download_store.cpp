@@ -33,17 +33,51 @@ std::string numbered(const std::string& name, int counter) {
 
 LockedDownloads::LockedDownloads(DownloadStore& store) : store_(store), guard_(store.list_lock_) {}
 
-std::vector<DownloadRecord>& LockedDownloads::records() { return store_.list_; }
+const std::vector<DownloadRecord>& LockedDownloads::records() const { return store_.list_; }
 
-DownloadRecord* LockedDownloads::find(std::string_view id) {
+const DownloadRecord* LockedDownloads::find(std::string_view id) const { return store_.find_locked(id); }
+
+DownloadRecord* LockedDownloads::change(std::string_view id) {
+  DownloadRecord* record = store_.find_locked(id);
+  if (record) store_.touch_locked(*record);
+  return record;
+}
+
+void LockedDownloads::add(DownloadRecord record) { insert(store_.list_.size(), std::move(record)); }
+
+void LockedDownloads::insert(size_t position, DownloadRecord record) {
+  auto& list = store_.list_;
+  position = std::min(position, list.size());
+  store_.touch_locked(record);
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), std::move(record));
+  store_.json_cache_.inserted(position);
+}
+
+std::optional<size_t> LockedDownloads::erase(std::string_view id) {
   auto& list = store_.list_;
   auto it = std::find_if(list.begin(), list.end(), [&](const DownloadRecord& r) { return r.id == id; });
-  return it == list.end() ? nullptr : &*it;
+  if (it == list.end()) return std::nullopt;
+  size_t position = static_cast<size_t>(it - list.begin());
+  list.erase(it);
+  ++store_.revision_;
+  store_.json_cache_.erased(position);
+  return position;
+}
+
+void LockedDownloads::replace_all(std::vector<DownloadRecord> records) {
+  store_.list_ = std::move(records);
+  for (auto& record : store_.list_) store_.touch_locked(record);
+  store_.json_cache_.replaced();
 }
 
 HistoryWriter::Ticket LockedDownloads::save(const AppHandle& app) const { return store_.save_locked(app); }
 
 void LockedDownloads::publish(const AppHandle& app) { store_.emit_locked(app); }
+
+RecordTexts LockedDownloads::texts() {
+  store_.fold_progress_locked();
+  return store_.json_cache_.compact(store_.list_, store_.revision_);
+}
 
 void LockedDownloads::request_stop(const std::string& id) {
   if (auto found = store_.runs_.find(id); found != store_.runs_.end()) found->second->request_stop();
@@ -63,7 +97,7 @@ std::string LockedDownloads::unique_file_name(const std::string& wanted, const f
 }
 
 Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
-  DownloadRecord* record = find(id);
+  const DownloadRecord* record = find(id);
   if (!record) return fail("Download record disappeared.");
   std::string key = file_key(record->filename);
   for (const auto& [other, run] : store_.runs_)
@@ -75,7 +109,7 @@ Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
   return handle;
 }
 
-bool LockedDownloads::file_name_shared(const std::string& id, const std::string& filename) {
+bool LockedDownloads::file_name_shared(const std::string& id, const std::string& filename) const {
   std::string key = file_key(filename);
   return std::any_of(store_.list_.begin(), store_.list_.end(),
                      [&](const DownloadRecord& r) { return r.id != id && file_key(r.filename) == key; });
@@ -86,10 +120,17 @@ std::vector<DownloadRecord> DownloadStore::copy() {
   return list_;
 }
 
+DownloadRecord* DownloadStore::find_locked(std::string_view id) {
+  auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == id; });
+  return it == list_.end() ? nullptr : &*it;
+}
+
+void DownloadStore::touch_locked(DownloadRecord& record) { record.revision.value = ++revision_; }
+
 void DownloadStore::emit_locked(const AppHandle& app) {
   fold_progress_locked();
   last_emit_ = std::chrono::steady_clock::now();
-  publisher_.publish(app, json_cache_.texts(list_));
+  publisher_.publish(app, json_cache_.compact(list_, revision_));
 }
 
 void DownloadStore::publish(const AppHandle& app) {
@@ -101,10 +142,25 @@ DownloadRecord* DownloadStore::current(const TransferHandle& run) {
   if (!run.run) return nullptr;
   auto found = runs_.find(run.id());
   if (found == runs_.end() || found->second != run.run) return nullptr;
-  auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == run.id(); });
-  if (it == list_.end()) return nullptr;
-  if (auto bytes = run.run->take_bytes()) it->bytes = *bytes;  // the run's newest count first
-  return &*it;
+  DownloadRecord* record = find_locked(run.id());
+  if (!record) return nullptr;
+  absorb_locked(*run.run, *record);  // the run's answer and newest count first
+  touch_locked(*record);             // taken to be changed
+  return record;
+}
+
+void DownloadStore::absorb_locked(DownloadRun& run, DownloadRecord& record) {
+  if (auto total = run.take_receiving()) {
+    touch_locked(record);
+    if (apply_transition(record, DownloadOperation::Receive).allowed) {
+      record.error.reset();
+      record.total_bytes = *total == 0 ? std::nullopt : std::optional<std::uint64_t>(*total);
+    }
+  }
+  if (auto bytes = run.take_bytes(); bytes && *bytes != record.bytes) {
+    touch_locked(record);
+    record.bytes = *bytes;
+  }
 }
 
 // The run lets go of its file claim and of any stop request no check saw.
@@ -116,46 +172,46 @@ void DownloadStore::end_run_locked(const TransferHandle& run) {
   runs_.erase(found);
 }
 
-// Each run's newest byte count goes into its record; a run whose record left the list is told
-// so, and a jump of 512 KiB or more since the record's last count asks for a save.
+// Each run's answer and newest byte count go into its record; a run whose record left the list
+// is told so, and a step of 512 KiB or more asks for a save.
 void DownloadStore::fold_progress_locked() {
   for (const auto& [id, run] : runs_) {
-    auto bytes = run->take_bytes();
-    if (!bytes) continue;
-    auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == id; });
-    if (it == list_.end()) {
+    DownloadRecord* record = find_locked(id);
+    if (!record) {
       run->end();
       continue;
     }
-    if (*bytes > it->bytes && *bytes - it->bytes >= kSaveStep && !save_app_) {
+    absorb_locked(*run, *record);
+    if (run->take_jump() && !save_app_) {
       save_app_ = progress_app_.load();  // saved off the network thread; a failed save is dropped
       publisher_.schedule(std::chrono::steady_clock::now());
     }
-    it->bytes = *bytes;
   }
 }
 
 std::optional<std::string> DownloadStore::file_name(const TransferHandle& run) {
   std::lock_guard guard(list_lock_);
-  if (DownloadRecord* record = current(run)) return record->filename;
+  if (!run.run) return std::nullopt;
+  auto found = runs_.find(run.id());
+  if (found == runs_.end() || found->second != run.run) return std::nullopt;
+  if (const DownloadRecord* record = find_locked(run.id())) return record->filename;
   return std::nullopt;
 }
 
 bool DownloadStore::begin_receiving(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes,
                                     std::optional<std::uint64_t> total) {
-  std::lock_guard guard(list_lock_);
-  DownloadRecord* record = current(run);
-  if (!record || !apply_transition(*record, DownloadOperation::Receive).allowed) return false;
-  record->error.reset();
-  record->bytes = bytes;
-  record->total_bytes = total;
-  emit_locked(app);
+  if (!run.run || run.run->ended()) return false;
+  run.run->set_receiving(bytes, total.value_or(0));
+  progress_app_.store(&app);
+  answer_waiting_.store(true);
+  fold_scheduled_.store(true);
+  publisher_.schedule(std::chrono::steady_clock::now());
   return true;
 }
 
 bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes) {
   if (!run.run || run.run->ended()) return false;
-  run.run->set_bytes(bytes);
+  run.run->set_bytes(bytes, kSaveStep);
   progress_app_.store(&app);
   if (!fold_scheduled_.exchange(true)) publisher_.schedule(std::chrono::steady_clock::now());
   return true;
@@ -215,7 +271,8 @@ void DownloadStore::finish(const AppHandle& app, const TransferHandle& run,
 HistoryWriter::Ticket DownloadStore::save_locked(const AppHandle& app) {
   fold_progress_locked();
   save_app_ = nullptr;  // this save covers a deferred one
-  return writer_.submit(app, json_cache_.pretty_document(list_));
+  RecordTexts texts = json_cache_.pretty(list_, revision_);
+  return writer_.submit(app, [texts] { return pretty_document(texts); });
 }
 
 void DownloadStore::save_deferred() {
@@ -239,8 +296,8 @@ void DownloadStore::prepare_texts() {
 void DownloadStore::prepare_texts_deferred() {
   std::lock_guard guard(list_lock_);
   if (!std::exchange(texts_wanted_, false)) return;
-  (void)json_cache_.texts(list_);
-  (void)json_cache_.pretty_document(list_);
+  (void)json_cache_.compact(list_, revision_);
+  (void)json_cache_.pretty(list_, revision_);
 }
 
 void DownloadStore::deferred_work() {
@@ -249,12 +306,13 @@ void DownloadStore::deferred_work() {
   prepare_texts_deferred();
 }
 
-// The publisher's tick: at most one list for byte counts in each 50 ms, the newest one last.
+// The publisher's tick: at most one list for byte counts in each 50 ms, the newest one last; a
+// server's answer is published at once.
 void DownloadStore::flush_progress() {
   if (!fold_scheduled_.load()) return;
   std::lock_guard guard(list_lock_);
   auto due = last_emit_ + kProgressInterval;
-  if (std::chrono::steady_clock::now() < due) return publisher_.schedule(due);
+  if (!answer_waiting_.exchange(false) && std::chrono::steady_clock::now() < due) return publisher_.schedule(due);
   fold_scheduled_.store(false);  // counts set after this are folded by the next tick
   emit_locked(*progress_app_.load());
 }

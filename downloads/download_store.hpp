@@ -60,17 +60,29 @@ struct TransferHandle {
   const std::string& id() const { return run->id(); }
 };
 
-// The list while its lock is held.
+// The list while its lock is held. Records change only through it (or the store's own
+// operations), and every change gives the record and the list a new revision.
 class LockedDownloads {
  public:
-  std::vector<DownloadRecord>& records();
+  const std::vector<DownloadRecord>& records() const;
   // The first record with exactly this id, or null.
-  DownloadRecord* find(std::string_view id);
+  const DownloadRecord* find(std::string_view id) const;
+  // The same, to be changed: the record takes a new revision now.
+  DownloadRecord* change(std::string_view id);
+  void add(DownloadRecord record);
+  // Puts a record back at `position` (or last, when the list has become shorter).
+  void insert(size_t position, DownloadRecord record);
+  // Takes the first record with this id out of the list; its position, or nothing.
+  std::optional<size_t> erase(std::string_view id);
+  void replace_all(std::vector<DownloadRecord> records);
+
   // Hands the list as it stands to the history writer; wait for the result with
   // `DownloadStore::wait_saved` once this lock is released.
   HistoryWriter::Ticket save(const AppHandle& app) const;
   // Emits "downloads:changed" with the list as it stands.
   void publish(const AppHandle& app);
+  // The list as it stands, as JSON texts to be joined once the lock is released.
+  RecordTexts texts();
   // Asks the record's current run to stop; nothing when no run is going.
   void request_stop(const std::string& id);
 
@@ -82,7 +94,7 @@ class LockedDownloads {
   Result<TransferHandle> begin_run(const std::string& id);
   // True when another record than `id` names `filename` (a history from before names were made
   // unique can hold two).
-  bool file_name_shared(const std::string& id, const std::string& filename);
+  bool file_name_shared(const std::string& id, const std::string& filename) const;
 
  private:
   friend class DownloadStore;
@@ -108,12 +120,14 @@ class DownloadStore {
   //
   // The record's file name, while the run is current.
   std::optional<std::string> file_name(const TransferHandle& run);
-  // The server answered: "downloading" from the resume offset, published at once.
+  // The server answered (the network thread, without the list lock): "downloading" from the
+  // resume offset, folded into the record and published by the publisher at once.
   bool begin_receiving(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes,
                        std::optional<std::uint64_t> total);
   // The byte count moved (the network thread, without the list lock): folded into the record
-  // by the publisher's tick, saved on a jump of 512 KiB or more, published coalesced. False
-  // once the record has left the list.
+  // by the publisher's tick and published coalesced; saved when one step grew it by 512 KiB or
+  // more (a transfer reporting often in small steps is saved only on its changes of state).
+  // False once the record has left the list.
   bool report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes);
   // All bytes are on disk and the digest is being compared; saved and published.
   bool begin_verifying(const AppHandle& app, const TransferHandle& run);
@@ -144,17 +158,25 @@ class DownloadStore {
   void flush_progress();
   // Hands the list as it stands to the writer; the list lock must be held.
   HistoryWriter::Ticket save_locked(const AppHandle& app);
-  // The record while `run` is current, else null; the list lock must be held.
+  // The record while `run` is current, taken to be changed (it gets a new revision), else null;
+  // the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
   void end_run_locked(const TransferHandle& run);
-  // Moves the runs' byte counts into their records; the list lock must be held.
+  // Moves the runs' answers and byte counts into their records; the list lock must be held.
   void fold_progress_locked();
+  // One run's answer and newest byte count into its record.
+  void absorb_locked(DownloadRun& run, DownloadRecord& record);
+  // A record changed: it and the list take a new revision.
+  void touch_locked(DownloadRecord& record);
+  DownloadRecord* find_locked(std::string_view id);
   void finish(const AppHandle& app, const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
 
   std::mutex list_lock_;
   std::vector<DownloadRecord> list_;
+  std::uint64_t revision_ = 0;  // the list's: every change of a record or of the list
   std::chrono::steady_clock::time_point last_emit_{};
   std::atomic<bool> fold_scheduled_ = false;  // a fold of the runs' byte counts is asked for
+  std::atomic<bool> answer_waiting_ = false;  // a run's answer waits to be published at once
   std::atomic<const AppHandle*> progress_app_ = nullptr;
   const AppHandle* save_app_ = nullptr;  // set when a deferred save waits
   bool texts_wanted_ = false;

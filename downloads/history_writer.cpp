@@ -4,7 +4,7 @@
 
 namespace quillmere {
 
-HistoryWriter::Ticket HistoryWriter::submit(const AppHandle& app, std::string document) {
+HistoryWriter::Ticket HistoryWriter::submit(const AppHandle& app, Document document) {
   std::lock_guard guard(lock_);
   pending_ = std::move(document);
   pending_app_ = &app;
@@ -17,13 +17,13 @@ Status HistoryWriter::wait(Ticket ticket) {
   for (;;) {
     if (finished_ >= ticket) return last_result_;
     if (!writing_ && pending_) {
-      std::string document = std::move(*pending_);
+      Document document = std::move(*pending_);
       pending_.reset();
       Ticket writing = pending_ticket_;
       const AppHandle* app = pending_app_;
       writing_ = true;
       guard.unlock();
-      Status result = save_download_history_text(*app, document);
+      Status result = save_download_history_text(*app, document());
       guard.lock();
       writing_ = false;
       finished_ = writing;

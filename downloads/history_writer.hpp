@@ -8,6 +8,7 @@
 // and never held while writing. `wait` must not be called with the list lock held.
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,9 +21,14 @@ namespace quillmere {
 class HistoryWriter {
  public:
   using Ticket = std::uint64_t;
+  // Makes the document's bytes; called by the writer outside every lock but its own file's.
+  using Document = std::function<std::string()>;
 
-  // The newest history document; its number. Cheap: nothing is written here.
-  Ticket submit(const AppHandle& app, std::string document);
+  // The newest history document; its number. Cheap: nothing is made or written here.
+  Ticket submit(const AppHandle& app, Document document);
+  Ticket submit(const AppHandle& app, std::string text) {
+    return submit(app, [text = std::move(text)] { return text; });
+  }
   // Returns once a document at least as new as `ticket` was saved, with that save's result.
   // When nobody is writing, the caller writes the newest document itself.
   Status wait(Ticket ticket);
@@ -31,7 +37,7 @@ class HistoryWriter {
   std::mutex lock_;
   std::condition_variable done_;
   Ticket submitted_ = 0;
-  std::optional<std::string> pending_;
+  std::optional<Document> pending_;
   const AppHandle* pending_app_ = nullptr;
   Ticket pending_ticket_ = 0;
   Ticket finished_ = 0;  // the newest ticket whose save has ended

@@ -78,16 +78,7 @@ void ListPublisher::run() {
 }
 
 void ListPublisher::deliver(const Item& item) {
-  std::string payload;
-  size_t size = 2;
-  for (const auto& record : item.records) size += record->size() + 1;
-  payload.reserve(size);
-  payload += '[';
-  for (size_t i = 0; i < item.records.size(); ++i) {
-    if (i > 0) payload += ',';
-    payload += *item.records[i];
-  }
-  payload += ']';
+  std::string payload = compact_document(item.records);
   try {
     item.app->emit_event("downloads:changed", payload);
   } catch (...) {

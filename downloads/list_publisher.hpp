@@ -14,13 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "downloads/record_json_cache.hpp"
 #include "host/app_handle.hpp"
 
 namespace quillmere {
 
 class ListPublisher {
  public:
-  using Records = std::vector<std::shared_ptr<const std::string>>;
+  using Records = RecordTexts;
   using Clock = std::chrono::steady_clock;
 
   // `deferred` runs on the publisher's thread once a time given to `schedule` has come.

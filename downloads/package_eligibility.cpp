@@ -84,7 +84,7 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
     auto locked = state.downloads.lock();
     if (has_blocking_download(locked.records(), record.product_id, record.platform)) return fail(kAlreadyListed);
     record.filename = locked.unique_file_name(record.filename, *folder);
-    locked.records().push_back(record);
+    locked.add(record);
     auto run = locked.begin_run(record.id);
     if (!run) return fail(run.error());
     order.run = *run;
@@ -166,7 +166,7 @@ Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, c
   Result<TransferHandle> run = fail(gone);
   {
     auto locked = state.downloads.lock();
-    DownloadRecord* record = locked.find(id);
+    DownloadRecord* record = locked.change(id);
     if (!record) return fail(gone);
     if (!continuable(record->state)) return fail(refusal);
     run = locked.begin_run(id);

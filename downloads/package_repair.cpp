@@ -33,7 +33,7 @@ bool mark_package_missing(const AppHandle& app, AppState& state, const std::stri
   HistoryWriter::Ticket ticket;
   {
     auto downloads = state.downloads.lock();
-    DownloadRecord* record = downloads.find(id);
+    DownloadRecord* record = downloads.change(id);
     if (!record || record->state != DownloadState::Ready) return false;
     forget_file(*record);
     ticket = downloads.save(app);

@@ -1,55 +1,101 @@
 #include "downloads/record_json_cache.hpp"
 
+#include <algorithm>
+
 namespace quillmere {
 
-RecordJsonCache::Entry& RecordJsonCache::entry_for(const DownloadRecord& record) {
-  Entry& entry = entries_[record.id];
-  if (!entry.json || !(entry.record == record)) {
-    entry.record = record;
-    entry.json = std::make_shared<const std::string>(to_compact_json(download_record_to_json(record)));
-    entry.pretty.clear();
+namespace {
+std::shared_ptr<const std::string> make_compact(const DownloadRecord& record) {
+  return std::make_shared<const std::string>(to_compact_json(download_record_to_json(record)));
+}
+
+std::shared_ptr<const std::string> make_pretty(const DownloadRecord& record) {
+  std::string alone = to_pretty_json(download_record_to_json(record));
+  std::string indented;
+  indented.reserve(alone.size() + 64);
+  indented = "  ";
+  for (char c : alone) {
+    indented += c;
+    if (c == '\n') indented += "  ";
   }
-  return entry;
+  return std::make_shared<const std::string>(std::move(indented));
 }
 
-// Records that left the list leave the cache once it holds many of them.
-void RecordJsonCache::prune(const std::vector<DownloadRecord>& list) {
-  if (entries_.size() <= list.size() * 2 + 64) return;
-  std::unordered_map<std::string, Entry> kept;
-  for (const auto& record : list) kept.emplace(record.id, std::move(entries_[record.id]));
-  entries_ = std::move(kept);
-}
-
-std::vector<std::shared_ptr<const std::string>> RecordJsonCache::texts(const std::vector<DownloadRecord>& list) {
-  std::vector<std::shared_ptr<const std::string>> texts;
-  texts.reserve(list.size());
-  for (const auto& record : list) texts.push_back(entry_for(record).json);
-  prune(list);
-  return texts;
-}
-
-// The same bytes as the whole list pretty-printed at once: "[", each element indented by two
-// more spaces and separated by ",\n", then "]"; the empty list is "[]".
-std::string RecordJsonCache::pretty_document(const std::vector<DownloadRecord>& list) {
-  if (list.empty()) return "[]";
-  std::string document = "[\n";
-  for (size_t i = 0; i < list.size(); ++i) {
-    Entry& entry = entry_for(list[i]);
-    if (entry.pretty.empty()) {
-      std::string alone = to_pretty_json(download_record_to_json(list[i]));
-      entry.pretty.reserve(alone.size() + 64);
-      entry.pretty = "  ";
-      for (char c : alone) {
-        entry.pretty += c;
-        if (c == '\n') entry.pretty += "  ";
-      }
-    }
-    if (i > 0) document += ",\n";
-    document += entry.pretty;
+std::string join(const RecordTexts& texts, std::string_view open, std::string_view separator,
+                 std::string_view close) {
+  size_t size = open.size() + close.size();
+  for (const auto& text : *texts) size += text->size() + separator.size();
+  std::string document;
+  document.reserve(size);
+  document += open;
+  for (size_t i = 0; i < texts->size(); ++i) {
+    if (i > 0) document += separator;
+    document += *(*texts)[i];
   }
-  document += "\n]";
-  prune(list);
+  document += close;
   return document;
+}
+}  // namespace
+
+void RecordJsonCache::inserted(size_t position) {
+  slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(std::min(position, slots_.size())), Slot{});
+  current_ = false;
+}
+
+void RecordJsonCache::erased(size_t position) {
+  if (position < slots_.size()) slots_.erase(slots_.begin() + static_cast<std::ptrdiff_t>(position));
+  current_ = false;
+}
+
+void RecordJsonCache::replaced() {
+  slots_.clear();
+  current_ = false;
+}
+
+// Only revisions compare: a record whose revision moved gets its texts made again when asked.
+void RecordJsonCache::follow(const std::vector<DownloadRecord>& list, std::uint64_t list_revision) {
+  if (current_ && list_revision == list_revision_) return;
+  slots_.resize(list.size());  // a list replaced starts from empty slots
+  for (size_t i = 0; i < list.size(); ++i)
+    if (slots_[i].revision != list[i].revision.value)
+      slots_[i] = Slot{list[i].revision.value, {}, {}};
+  current_ = true;
+  list_revision_ = list_revision;
+  compact_.reset();
+  pretty_.reset();
+}
+
+RecordTexts RecordJsonCache::compact(const std::vector<DownloadRecord>& list, std::uint64_t list_revision) {
+  follow(list, list_revision);
+  if (compact_) return compact_;
+  auto texts = std::make_shared<std::vector<std::shared_ptr<const std::string>>>();
+  texts->reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!slots_[i].compact) slots_[i].compact = make_compact(list[i]);
+    texts->push_back(slots_[i].compact);
+  }
+  compact_ = std::move(texts);
+  return compact_;
+}
+
+RecordTexts RecordJsonCache::pretty(const std::vector<DownloadRecord>& list, std::uint64_t list_revision) {
+  follow(list, list_revision);
+  if (pretty_) return pretty_;
+  auto texts = std::make_shared<std::vector<std::shared_ptr<const std::string>>>();
+  texts->reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!slots_[i].pretty) slots_[i].pretty = make_pretty(list[i]);
+    texts->push_back(slots_[i].pretty);
+  }
+  pretty_ = std::move(texts);
+  return pretty_;
+}
+
+std::string compact_document(const RecordTexts& texts) { return join(texts, "[", ",", "]"); }
+
+std::string pretty_document(const RecordTexts& texts) {
+  if (texts->empty()) return "[]";
+  return join(texts, "[\n", ",\n", "\n]");
 }
 
 }  // namespace quillmere

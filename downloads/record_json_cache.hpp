@@ -1,31 +1,53 @@
 #pragma once
-// The JSON of each record as it was last published or saved, made again only for records that
-// changed, so publishing or saving a long list costs little more than the records that moved.
+// The JSON of each record, made again only when the record's revision changed, and the list's
+// texts kept until the list's revision changes: publishing, listing and saving a long list cost
+// only the records that changed since the last time, and under the list lock only the taking of
+// shared pointers. The texts are joined into one document outside that lock.
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "downloads/download_record.hpp"
 
 namespace quillmere {
 
+// The list's records as JSON texts, in list order, shared with the cache that made them.
+using RecordTexts = std::shared_ptr<const std::vector<std::shared_ptr<const std::string>>>;
+
+// The cache follows the list's layout as the store changes it (a record put in or taken out at
+// a position, the whole list replaced) and each record's revision; `list_revision` changes with
+// every change of a record or of the list.
 class RecordJsonCache {
  public:
-  // The list's records as JSON texts, in list order.
-  std::vector<std::shared_ptr<const std::string>> texts(const std::vector<DownloadRecord>& list);
-  // The whole list as the history file holds it: pretty-printed with two-space indentation.
-  std::string pretty_document(const std::vector<DownloadRecord>& list);
+  void inserted(size_t position);
+  void erased(size_t position);
+  void replaced();
+
+  // Compact texts, as events and `list_downloads` carry them.
+  RecordTexts compact(const std::vector<DownloadRecord>& list, std::uint64_t list_revision);
+  // Elements of the history document: pretty-printed and indented by two spaces.
+  RecordTexts pretty(const std::vector<DownloadRecord>& list, std::uint64_t list_revision);
 
  private:
-  struct Entry {
-    DownloadRecord record;
-    std::shared_ptr<const std::string> json;
-    std::string pretty;  // indented as an element of the document; empty until a save needs it
+  struct Slot {
+    std::uint64_t revision = 0;
+    std::shared_ptr<const std::string> compact;
+    std::shared_ptr<const std::string> pretty;
   };
-  Entry& entry_for(const DownloadRecord& record);
-  void prune(const std::vector<DownloadRecord>& list);
-  std::unordered_map<std::string, Entry> entries_;  // by record id
+  void follow(const std::vector<DownloadRecord>& list, std::uint64_t list_revision);
+
+  std::vector<Slot> slots_;  // one per record, in list order
+  std::uint64_t list_revision_ = 0;
+  bool current_ = false;
+  RecordTexts compact_;
+  RecordTexts pretty_;
 };
+
+// "[a,b]": the list as one compact JSON array.
+std::string compact_document(const RecordTexts& texts);
+// The list as the history file holds it: the same bytes as pretty-printing the whole list at
+// once with two-space indentation; the empty list is "[]".
+std::string pretty_document(const RecordTexts& texts);
 
 }  // namespace quillmere

@@ -30,7 +30,7 @@ Status run_setup(const AppHandle& app, AppState& state) {
   auto downloads = repair_interrupted_downloads(load_download_history(app));
   repair_files_at_start(app, downloads);
   if (auto saved = save_download_history(app, downloads); !saved) return saved;
-  state.downloads.lock().records() = std::move(downloads);
+  state.downloads.lock().replace_all(std::move(downloads));
   // A long history's texts are made while the program waits for its first click, not during it.
   state.downloads.prepare_texts();
   return {};

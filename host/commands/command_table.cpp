@@ -46,10 +46,8 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return refresh_catalog(c.app); }},
       {"get_catalog_freshness", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return catalog_freshness(c.app); }},
-      {"list_downloads", Runs::Inline, {},
-       [](const CommandContext& c, auto&) -> Result<OrderedJson> {
-         return download_list_to_json(list_downloads(c.app, c.state));
-       }},
+      {"list_downloads", Runs::Inline, {}, nullptr,
+       [](const CommandContext& c, auto&) -> Result<std::string> { return list_downloads(c.app, c.state); }},
       {"request_download", Runs::Task, {kProductId, kPlatform, kArchitecture},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          return as_json(accept_package_request(c.app, c.state, a.text("productId"), a.text("platform")));

@@ -9,6 +9,7 @@ namespace quillmere {
 namespace {
 Result<std::string> run_command(const Command& command, const CommandContext& context, const CommandArgs& args) {
   try {
+    if (command.text_handler) return command.text_handler(context, args);
     auto value = command.handler(context, args);
     if (!value) return fail(value.error());
     return to_compact_json(*value);

@@ -21,12 +21,15 @@ struct CommandContext {
 };
 
 using CommandHandler = std::function<Result<OrderedJson>(const CommandContext&, const CommandArgs&)>;
+// For an answer that exists as JSON text already (a long list kept by its owner).
+using TextHandler = std::function<Result<std::string>(const CommandContext&, const CommandArgs&)>;
 
 struct Command {
   std::string name;
   Runs runs;
   std::vector<ArgSpec> args;
   CommandHandler handler;
+  TextHandler text_handler = nullptr;  // used instead of `handler` when set
 };
 
 // Receives the answer: the success value as compact JSON, or the error message.

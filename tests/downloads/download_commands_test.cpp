@@ -40,7 +40,7 @@ struct CommandsTest : ::testing::Test {
   DownloadRecord record(const std::string& id, const std::string& state_name) {
     return testing::plain_record(id, state_name);
   }
-  void seed(std::vector<DownloadRecord> records) { state.downloads.lock().records() = std::move(records); }
+  void seed(std::vector<DownloadRecord> records) { state.downloads.lock().replace_all(std::move(records)); }
   std::string record_state(const std::string& id) {
     for (const auto& r : state.downloads.copy())
       if (r.id == id) return record_state_text(r);
@@ -116,9 +116,9 @@ TEST_F(CommandsTest, ContinueRepeatsTheChecksAndListReloadsAnEmptyList) {
   EXPECT_EQ(resume_download(app, state, "nope").error(), "Download not found.");
 
   ASSERT_TRUE(save_download_history(app, {record("saved", "ready")}));
-  EXPECT_EQ(list_downloads(app, state).size(), 2u);  // not empty: not reloaded
+  EXPECT_EQ(Json::parse(list_downloads(app, state)).size(), 2u);  // not empty: not reloaded
   seed({});
-  EXPECT_EQ(list_downloads(app, state)[0].id, "saved");
+  EXPECT_EQ(Json::parse(list_downloads(app, state))[0]["id"], "saved");
   EXPECT_EQ(event_count(), 0u);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "tests/support/file_helpers.hpp"
@@ -36,21 +37,36 @@ struct HistoryTest : ::testing::Test {
   std::filesystem::path history() const { return folder / "data" / kDownloadHistoryFile; }
 };
 
-// The store writes the history from cached per-record texts: the bytes must be those of the
-// whole list pretty-printed at once, as records change between saves.
-TEST(RecordJsonCache, BuildsTheSameDocumentAsPrettyPrintingTheWholeList) {
-  auto odd = record("b", "failed", 7);
+// The store writes the history and the events from cached per-record texts: the bytes must be
+// those of the whole list printed at once, as records change, come and go between two uses.
+TEST(RecordJsonCache, BuildsTheSameDocumentsAsPrintingTheWholeList) {
+  std::uint64_t revision = 0;
+  auto touched = [&](DownloadRecord r) {
+    r.revision.value = ++revision;
+    return r;
+  };
+  auto odd = touched(record("b", "failed", 7));
   odd.name = "Блокнот \"quoted\"\n";
   odd.architecture.reset();
   odd.error = "Package server returned HTTP 404 Not Found.";
+  auto a = touched(record("a", "ready", 1));
+  auto a_moved = touched(record("a", "downloading", 9));  // the same record, changed
   RecordJsonCache cache;
-  std::vector<std::vector<DownloadRecord>> lists{{}, {record("a", "ready", 1)}, {record("a", "ready", 1), odd},
-                                                 {odd, record("a", "downloading", 9)}, {}};
-  for (const auto& list : lists) {
-    EXPECT_EQ(cache.pretty_document(list), to_pretty_json(download_list_to_json(list)));
-    std::string compact = "[";
-    for (const auto& text : cache.texts(list)) compact += (compact.size() > 1 ? "," : "") + *text;
-    EXPECT_EQ(compact + "]", to_compact_json(download_list_to_json(list)));
+  struct Step {
+    std::function<void()> layout;  // what the store tells the cache of the list's layout
+    std::vector<DownloadRecord> list;
+  };
+  std::vector<Step> steps{{[&] { cache.replaced(); }, {}},
+                          {[&] { cache.inserted(0); }, {a}},
+                          {[&] { cache.inserted(1); }, {a, odd}},
+                          {[] {}, {a_moved, odd}},
+                          {[&] { cache.erased(0), cache.inserted(1); }, {odd, a_moved}},
+                          {[&] { cache.replaced(); }, {}}};
+  for (const auto& step : steps) {
+    step.layout();
+    ++revision;
+    EXPECT_EQ(pretty_document(cache.pretty(step.list, revision)), to_pretty_json(download_list_to_json(step.list)));
+    EXPECT_EQ(compact_document(cache.compact(step.list, revision)), to_compact_json(download_list_to_json(step.list)));
   }
 }
 

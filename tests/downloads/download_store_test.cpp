@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "downloads/download_commands.hpp"
+#include "downloads/download_history.hpp"
 #include "downloads/package_eligibility.hpp"
 #include "tests/support/download_records.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <map>
+#include <mutex>
 
 namespace quillmere {
 namespace {
@@ -54,14 +56,14 @@ TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
     TransferHandle first;
     {
       auto locked = state.downloads.lock();
-      locked.records().push_back(record(id, "queued"));
+      locked.add(record(id, "queued"));
       first = locked.begin_run(id).value();
     }
     ASSERT_EQ(cancel_download(app, state, id).value(), true);
     c.finish(state.downloads, first);
     EXPECT_EQ(record_state(id), c.state);
 
-    state.downloads.lock().find(id)->state = DownloadState::Failed;  // a ready record is continued as a failed one would be
+    state.downloads.lock().change(id)->state = DownloadState::Failed;  // a ready record is continued as a failed one would be
     auto second = requeue_download(app, state, id, "gone", "refused");
     ASSERT_TRUE(second) << second.error();
     EXPECT_FALSE(DownloadStore::take_stop_request(*second)) << "the old stop request outlived its run";
@@ -107,12 +109,12 @@ TEST_F(StoreTest, EveryStateAndOperationFollowsTheTransitionTable) {
     std::string name = from == DownloadState::Unknown ? "paused" : std::string(state_text(from));
     DownloadRecord r = record(name, name);
     r.unknown_state = from == DownloadState::Unknown ? name : "";
-    state.downloads.lock().records() = {r};
+    state.downloads.lock().replace_all({r});
     const Row& row = expected.at(from);
     auto stopped = cancel_download(app, state, name);
     ASSERT_TRUE(stopped);
     EXPECT_EQ(*stopped, row[0] != "-") << name;
-    state.downloads.lock().records() = {r};
+    state.downloads.lock().replace_all({r});
     auto continued = resume_download(app, state, name);
     if (row[1].starts_with("!")) EXPECT_EQ(continued.error(), row[1].substr(1)) << name;
     else EXPECT_NE(continued ? "" : continued.error(), kNotContinuable) << name;  // on to the catalog's checks
@@ -120,6 +122,52 @@ TEST_F(StoreTest, EveryStateAndOperationFollowsTheTransitionTable) {
     if (row[2].starts_with("!")) EXPECT_EQ(removed.error(), row[2].substr(1)) << name;
     else EXPECT_TRUE(removed) << name;
   }
+}
+
+// The store keeps each record's JSON until the record changes: after every kind of change the
+// event, `list_downloads` and the history file say what the list in memory says.
+TEST_F(StoreTest, EveryChangeReachesTheEventTheListingAndTheHistory) {
+  std::string last_event;
+  std::mutex event_lock;
+  app.emit_event = [&](const std::string&, const std::string& payload) {
+    std::lock_guard guard(event_lock);
+    last_event = payload;
+  };
+  std::vector<DownloadRecord> seeded;
+  for (int i = 0; i < 50; ++i) seeded.push_back(record("old-" + std::to_string(i), i % 2 ? "ready" : "failed"));
+  state.downloads.lock().replace_all(seeded);
+  auto expect_in_step = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    state.downloads.publish(app);
+    state.downloads.wait_published();
+    std::string now = to_compact_json(download_list_to_json(state.downloads.copy()));
+    EXPECT_EQ(list_downloads(app, state), now);
+    std::lock_guard guard(event_lock);
+    EXPECT_EQ(last_event, now);
+  };
+  expect_in_step("loaded");
+  TransferHandle run;
+  {
+    auto locked = state.downloads.lock();
+    locked.add(record("new", "queued"));
+    run = locked.begin_run("new").value();
+  }
+  expect_in_step("added");
+  ASSERT_TRUE(state.downloads.begin_receiving(app, run, 100, 5000));
+  expect_in_step("receiving");
+  ASSERT_TRUE(state.downloads.report_progress(app, run, 4000));
+  expect_in_step("progress");
+  ASSERT_EQ(cancel_download(app, state, "new").value(), true);
+  expect_in_step("stopping");
+  ASSERT_TRUE(state.downloads.begin_verifying(app, run));
+  expect_in_step("verifying");
+  state.downloads.finish_ready(app, run, 5000, "/d/new-1.0.exe");
+  expect_in_step("ready");
+  ASSERT_TRUE(remove_download(app, state, "old-3", false));
+  expect_in_step("removed");
+  ASSERT_TRUE(requeue_download(app, state, "old-4", "gone", "refused"));
+  expect_in_step("continued");
+  EXPECT_EQ(load_download_history(app), state.downloads.copy());
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ struct LocalOwnershipTest : ::testing::Test {
 TEST_F(LocalOwnershipTest, RemovingARecordKeepsTheFilesAnotherRecordNames) {
   auto ready = record("r", "ready", "ink-1.0.exe");
   ready.file_path = (downloads() / "ink-1.0.exe").string();
-  state.downloads.lock().records() = {ready, record("f", "failed", "ink-1.0.exe"), record("o", "failed", "own.exe")};
+  state.downloads.lock().replace_all({ready, record("f", "failed", "ink-1.0.exe"), record("o", "failed", "own.exe")});
   write_text(downloads() / "ink-1.0.exe", "verified");
   write_text(downloads() / "own.exe.part", "partial");
 
@@ -250,7 +250,7 @@ TEST_F(LocalOwnershipTest, RemovingARecordKeepsTheFilesAnotherRecordNames) {
 TEST_F(LocalOwnershipTest, RemoveWithDeleteKeepsTheFilesWhenTheRemovalCannotBeSaved) {
   auto ready = record("r", "ready", "ink-1.0.exe");
   ready.file_path = (downloads() / "ink-1.0.exe").string();
-  state.downloads.lock().records() = {ready};
+  state.downloads.lock().replace_all({ready});
   write_text(downloads() / "ink-1.0.exe", "verified");
   // A folder with a file in it at the save file's name: no save can be written.
   write_text(folder / "data" / "download-history.json.tmp" / "blocker", "x");
@@ -283,7 +283,7 @@ TEST_F(LocalOwnershipTest, RemoveAndContinueNeverLeaveATransferWithoutItsRecord)
     return ids;
   };
   for (int round = 0; round < 30; ++round) {
-    state.downloads.lock().records() = {record("d", "failed", "ink-1.0.exe")};
+    state.downloads.lock().replace_all({record("d", "failed", "ink-1.0.exe")});
     write_text(downloads() / "ink-1.0.exe.part", std::string(1 << 20, 'x'));
     Result<bool> removed = false;
     std::thread remover([&] { removed = remove_download(app, state, "d", true); });

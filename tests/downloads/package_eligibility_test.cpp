@@ -130,7 +130,7 @@ TEST_F(EligibilityTest, AcceptedRequestsMakeRecordsAndContinueOnlyByProduct) {
 
   // With only a failed record, a request by URL adds a second record and one by product
   // continues the failed one under its own id.
-  state.downloads.lock().records().push_back(seeded("pad", "failed"));
+  state.downloads.lock().add(seeded("pad", "failed"));
   auto by_url = accept_package_url(app, state, "https://dl.quillmere.test/pad.exe");
   ASSERT_TRUE(by_url) << by_url.error();
   EXPECT_EQ(accept_package_request(app, state, "pad", "windows").value(), "seed-failed");
