@@ -9,10 +9,10 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import { routedPackage } from './support/test-servers.mjs';
-import { WindowHarness, build, clickSettled, root, sleep, waitForScript } from './support/window-session.mjs';
+import { CONTROL, enterCatalogFrame, followControl, openProductPage as openProductPageOf } from './support/product-page.mjs';
+import { WindowHarness, build, clickSettled, root, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
-const PAGE = `/site/apps/${PRODUCT}/?surface=desktop&platform=windows&architecture=x64`;
 const harness = new WindowHarness();
 before(async () => harness.start());
 after(async () => harness.stop());
@@ -28,42 +28,7 @@ async function packageSetup(t, name, good, bodies, serverOptions) {
   return { ...routed, data };
 }
 
-async function enterCatalogFrame(driver) {
-  await driver.switchTo().defaultContent();
-  await waitForScript(driver, `const f = document.getElementById('catalog-frame');
-    return f && f.getAttribute('src') && f.getAttribute('src') !== 'about:blank';`);
-  await driver.switchTo().frame(await driver.findElement(By.id('catalog-frame')));
-}
-
-async function openProductPage(driver) {
-  await enterCatalogFrame(driver);
-  await waitForScript(driver, "return document.readyState === 'complete' && document.documentElement.dataset.siteReady === 'true';");
-  await driver.executeScript(`location.href = ${JSON.stringify(PAGE)}`);
-  await waitForScript(driver, `return location.pathname === '/site/apps/${PRODUCT}/' && document.documentElement.dataset.siteReady === 'true';`);
-}
-
-// The product page's button and the line under it, from inside the frame.
-const CONTROL = `const root = document.querySelector('div.download-control');
-  const button = root && root.querySelector('button.primary-button');
-  const status = root && root.querySelector('.download-status');
-  return button ? { button: button.textContent.trim(), enabled: !button.disabled && button.getAttribute('aria-disabled') !== 'true',
-    status: status && !status.hidden ? status.querySelector('.download-status-text').textContent : '' } : null;`;
-
-// Watches the control until `done` holds, collecting every distinct button text on the way.
-async function followControl(driver, done, timeoutMs = 30000) {
-  const seen = [];
-  const started = Date.now();
-  for (;;) {
-    let shown = null;
-    try {
-      shown = await driver.executeScript(CONTROL);
-    } catch {}
-    if (shown && seen.at(-1) !== shown.button) seen.push(shown.button);
-    if (shown && done(shown)) return { shown, seen };
-    if (Date.now() - started > timeoutMs) throw new Error(`the control never got there; it showed ${JSON.stringify(seen)}`);
-    await sleep(40);
-  }
-}
+const openProductPage = (driver) => openProductPageOf(driver, PRODUCT);
 
 test('the product page follows a slow download from its button to Install, and the shell announces it', async (t) => {
   const body = randomBytes(640 * 1024);

@@ -1,0 +1,46 @@
+// The catalog frame and a product page's download control, as the window journeys read them.
+import { By } from 'selenium-webdriver';
+
+import { sleep, waitForScript } from './window-session.mjs';
+
+export const productPage = (productId) => `/site/apps/${productId}/?surface=desktop&platform=windows&architecture=x64`;
+
+export async function enterCatalogFrame(driver) {
+  await driver.switchTo().defaultContent();
+  await waitForScript(driver, `const f = document.getElementById('catalog-frame');
+    return f && f.getAttribute('src') && f.getAttribute('src') !== 'about:blank';`);
+  await driver.switchTo().frame(await driver.findElement(By.id('catalog-frame')));
+}
+
+// Leaves the driver inside the frame, on the product's page.
+export async function openProductPage(driver, productId) {
+  await enterCatalogFrame(driver);
+  await waitForScript(driver, "return document.readyState === 'complete' && document.documentElement.dataset.siteReady === 'true';");
+  await driver.executeScript(`location.href = ${JSON.stringify(productPage(productId))}`);
+  await waitForScript(driver, `return location.pathname === '/site/apps/${productId}/' && document.documentElement.dataset.siteReady === 'true';`);
+}
+
+// The product page's button and the line under it, from inside the frame.
+export const CONTROL = `const root = document.querySelector('div.download-control');
+  const button = root && root.querySelector('button.primary-button');
+  const status = root && root.querySelector('.download-status');
+  return button ? { button: button.textContent.trim(), enabled: !button.disabled && button.getAttribute('aria-disabled') !== 'true',
+    status: status && !status.hidden ? status.querySelector('.download-status-text').textContent : '' } : null;`;
+
+// Watches the control until `done` holds, collecting every distinct button text on the way;
+// `each` is called with every reading.
+export async function followControl(driver, done, timeoutMs = 30000, each = () => {}) {
+  const seen = [];
+  const started = Date.now();
+  for (;;) {
+    let shown = null;
+    try {
+      shown = await driver.executeScript(CONTROL);
+    } catch {}
+    if (shown) await each(shown);
+    if (shown && seen.at(-1) !== shown.button) seen.push(shown.button);
+    if (shown && done(shown)) return { shown, seen };
+    if (Date.now() - started > timeoutMs) throw new Error(`the control never got there; it showed ${JSON.stringify(seen)}`);
+    await sleep(40);
+  }
+}
