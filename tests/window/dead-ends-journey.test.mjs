@@ -13,10 +13,9 @@ import { By } from 'selenium-webdriver';
 
 import { formatBytes } from '../../frontend/shell/format.js';
 import { formatSize } from '../../frontend/site/lib/download-progress.js';
-import { CONTROL, followControl, openProductPage } from './support/product-page.mjs';
+import { CONTROL, followControl, openProductPage, productPackage, writeInstalledNotepad } from './support/product-page.mjs';
 import { systemOpener } from './support/system-opener.mjs';
-import { routedPackage } from './support/test-servers.mjs';
-import { WindowHarness, clickSettled, root, sleep, waitForScript } from './support/window-session.mjs';
+import { WindowHarness, clickSettled, sleep, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
 const MISSING = 'The downloaded file is missing. Download it again.';
@@ -29,22 +28,8 @@ after(async () => {
   rmSync(desktop, { recursive: true, force: true });
 });
 
-// The product's package served from loopback, and a data folder of the test's own.
-async function packageSetup(t, name, body, serverOptions) {
-  const folder = join(harness.folder, name);
-  const routed = await routedPackage(folder, root, PRODUCT, body, body, serverOptions);
-  t.after(() => routed.server.stop());
-  const data = join(folder, 'data');
-  mkdirSync(data, { recursive: true });
-  return { ...routed, folder, data };
-}
-
-function writeInstallRecord(data, fields) {
-  writeFileSync(join(data, 'installed-apps.json'), JSON.stringify([{
-    id: '3f2b1c4d-5e6f-4a1b-8c2d-3e4f5a6b7c8d', productId: PRODUCT, name: 'Notepad++', version: '8.7', platform: 'windows',
-    packagePath: join(data, 'npp-8.7.exe'), uninstallerPath: null, installedAt: '1765000000', ...fields,
-  }], null, 2));
-}
+const packageSetup = (t, name, body, serverOptions) =>
+  productPackage(t, join(harness.folder, name), PRODUCT, body, body, serverOptions);
 
 const listDownloads = (driver) => driver.executeAsyncScript('const done = arguments[0]; window.quillmere.listDownloads().then(done);');
 
@@ -87,7 +72,7 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
   // As real uninstallers do, it lives in the app's folder and takes itself away with it.
   const uninstaller = join(location, 'uninstall.exe');
   writeFileSync(uninstaller, `#!/bin/sh\nsleep 1\nrm -rf -- '${location}'\n`);
-  writeInstallRecord(data, { version: '8.8', installLocation: location, uninstallerPath: uninstaller });
+  writeInstalledNotepad(data, { version: '8.8', installLocation: location, uninstallerPath: uninstaller });
   const { driver } = await harness.open({ data });
   try {
     await openInstalled(driver);
@@ -130,7 +115,7 @@ test('an update downloaded from the Installed row shows its progress, never asks
   const setup = await packageSetup(t, 'update', body, { slices: 12, pauseMs: 150 });
   const location = join(setup.folder, 'Programs', 'Notepad++');
   mkdirSync(location, { recursive: true });
-  writeInstallRecord(setup.data, { installLocation: location });
+  writeInstalledNotepad(setup.data, { installLocation: location });
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: [...setup.args, '--choose-answer', location] });
   try {
     await openInstalled(driver);

@@ -4,14 +4,13 @@
 // and an Installed row rebuilt by its update's progress keeps the keyboard on its actions.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By, Key } from 'selenium-webdriver';
 
-import { followControl, openProductPage } from './support/product-page.mjs';
-import { routedPackage } from './support/test-servers.mjs';
-import { WindowHarness, root, sleep, waitForScript } from './support/window-session.mjs';
+import { followControl, openProductPage, productPackage, writeInstalledNotepad } from './support/product-page.mjs';
+import { WindowHarness, sleep, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
 const harness = new WindowHarness();
@@ -28,14 +27,8 @@ const FOCUS = `const active = document.activeElement;
   const frame = document.getElementById('catalog-frame');
   return { shell: describe(active), frame: active === frame ? describe(frame.contentDocument.activeElement) : null };`;
 
-async function packageSetup(t, name, body, serverOptions) {
-  const folder = join(harness.folder, name);
-  const routed = await routedPackage(folder, root, PRODUCT, body, body, serverOptions);
-  t.after(() => routed.server.stop());
-  const data = join(folder, 'data');
-  mkdirSync(data, { recursive: true });
-  return { ...routed, data };
-}
+const packageSetup = (t, name, body, serverOptions) =>
+  productPackage(t, join(harness.folder, name), PRODUCT, body, body, serverOptions);
 
 test('from the window\'s start one Tab and Enter put the keyboard in the catalog\'s search, and F6 moves between the sidebar and the catalog, also from inside it', async () => {
   const { driver } = await harness.open();
@@ -108,12 +101,8 @@ test('Enter on the product page\'s Download keeps the keyboard on the button thr
 test('an Installed row rebuilt as its update downloads keeps the keyboard on its actions', async (t) => {
   const body = randomBytes(600 * 1024);
   const setup = await packageSetup(t, 'rebuild', body, { slices: 12, pauseMs: 150 });
-  const location = join(setup.data, 'installed-npp');
-  mkdirSync(location);
-  writeFileSync(join(setup.data, 'installed-apps.json'), JSON.stringify([{
-    id: '3f2b1c4d-5e6f-4a1b-8c2d-3e4f5a6b7c8d', productId: PRODUCT, name: 'Notepad++', version: '8.7', platform: 'windows',
-    packagePath: join(setup.data, 'npp-8.7.exe'), installLocation: location, uninstallerPath: null, installedAt: '1765000000',
-  }]));
+  mkdirSync(join(setup.data, 'installed-npp'));
+  writeInstalledNotepad(setup.data);
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
   try {
     await driver.findElement(By.css('button[data-view="installed"]')).sendKeys(Key.ENTER);

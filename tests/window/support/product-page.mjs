@@ -1,7 +1,29 @@
-// The catalog frame and a product page's download control, as the window journeys read them.
+// What the window journeys set up for one product and read of it: its package on loopback, an
+// install record, the catalog frame and the product page's download control.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
 
-import { sleep, waitForScript } from './window-session.mjs';
+import { routedPackage } from './test-servers.mjs';
+import { root, sleep, waitForScript } from './window-session.mjs';
+
+// The product's package served from loopback with the digest of `good` in the catalog (see
+// routedPackage), and a data folder of the test's own in `folder`; the server stops with test `t`.
+export async function productPackage(t, folder, productId, good, bodies, serverOptions) {
+  const routed = await routedPackage(folder, root, productId, good, bodies, serverOptions);
+  t.after(() => routed.server.stop());
+  const data = join(folder, 'data');
+  mkdirSync(data, { recursive: true });
+  return { ...routed, folder, data };
+}
+
+// Notepad++ 8.7 recorded as installed in the data folder, with `fields` over the record's own.
+export function writeInstalledNotepad(data, fields) {
+  writeFileSync(join(data, 'installed-apps.json'), JSON.stringify([{
+    id: '3f2b1c4d-5e6f-4a1b-8c2d-3e4f5a6b7c8d', productId: 'github-notepad-plus-plus', name: 'Notepad++', version: '8.7', platform: 'windows',
+    packagePath: join(data, 'npp-8.7.exe'), installLocation: join(data, 'installed-npp'), uninstallerPath: null, installedAt: '1765000000', ...fields,
+  }], null, 2));
+}
 
 export const productPage = (productId) => `/site/apps/${productId}/?surface=desktop&platform=windows&architecture=x64`;
 
