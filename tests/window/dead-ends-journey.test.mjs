@@ -13,7 +13,9 @@ import { By } from 'selenium-webdriver';
 
 import { formatBytes } from '../../frontend/shell/format.js';
 import { formatSize } from '../../frontend/site/lib/download-progress.js';
-import { CONTROL, followControl, openProductPage, productPackage, writeInstalledNotepad } from './support/product-page.mjs';
+import {
+  CONTROL, followControl, openInstalled, openProductPage, productPackage, writeInstalledNotepad
+} from './support/product-page.mjs';
 import { systemOpener } from './support/system-opener.mjs';
 import { WindowHarness, clickSettled, sleep, waitForScript } from './support/window-session.mjs';
 
@@ -39,20 +41,6 @@ const INSTALLED_ROW = `const row = document.querySelector('#installed-list [data
     update: row.querySelector('.install-update')?.textContent ?? '',
     actions: [...row.querySelectorAll('button[data-action]')].map((b) => b.dataset.action) } : null;`;
 
-// The sidebar's Installed entry, clicked again until the row shows (the shell may still be
-// starting and choose its first view after the click).
-async function openInstalled(driver) {
-  await driver.switchTo().defaultContent();
-  for (let attempt = 0; ; attempt += 1) {
-    await driver.findElement(By.css('button[data-view="installed"]')).click();
-    const shown = await driver.executeScript(`const row = document.querySelector('#installed-list [data-row-key="${PRODUCT}"]');
-      return row !== null && row.getClientRects().length > 0;`);
-    if (shown) return;
-    if (attempt === 100) throw new Error('the Installed view never showed the recorded app');
-    await sleep(150);
-  }
-}
-
 async function pressRowAction(driver, list, key, action) {
   const button = await waitForScript(driver, `return document.querySelector('${list} [data-row-key="${key}"] [data-action="${action}"]');`);
   await clickSettled(driver, button);
@@ -75,7 +63,7 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
   writeInstalledNotepad(data, { version: '8.8', installLocation: location, uninstallerPath: uninstaller });
   const { driver } = await harness.open({ data });
   try {
-    await openInstalled(driver);
+    await openInstalled(driver, PRODUCT);
     assert.deepEqual((await driver.executeScript(INSTALLED_ROW)).actions, ['openUninstaller', 'markUninstalled', 'removeRecord']);
 
     // While the app is still there the host says so, once.
@@ -118,7 +106,7 @@ test('an update downloaded from the Installed row shows its progress, never asks
   writeInstalledNotepad(setup.data, { installLocation: location });
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: [...setup.args, '--choose-answer', location] });
   try {
-    await openInstalled(driver);
+    await openInstalled(driver, PRODUCT);
     const offered = await waitForScript(driver, `const row = (() => { ${INSTALLED_ROW} })(); return row && row.actions.includes('update') && row;`);
     assert.equal(offered.update, 'Update available: v8.7 → v8.8');
     await pressRowAction(driver, '#installed-list', PRODUCT, 'update');

@@ -1,5 +1,5 @@
 // What the window journeys set up for one product and read of it: its package on loopback, an
-// install record, the catalog frame and the product page's download control.
+// install record, its Installed row, the catalog frame and the product page's download control.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
@@ -26,6 +26,20 @@ export function writeInstalledNotepad(data, fields) {
 }
 
 export const productPage = (productId) => `/site/apps/${productId}/?surface=desktop&platform=windows&architecture=x64`;
+
+// The sidebar's Installed entry, clicked again until the product's row shows (the shell may still
+// be starting and choose its first view after the click).
+export async function openInstalled(driver, productId) {
+  await driver.switchTo().defaultContent();
+  for (let attempt = 0; ; attempt += 1) {
+    await driver.findElement(By.css('button[data-view="installed"]')).click();
+    const shown = await driver.executeScript(`const row = document.querySelector('#installed-list [data-row-key="${productId}"]');
+      return row !== null && row.getClientRects().length > 0;`);
+    if (shown) return;
+    if (attempt === 100) throw new Error(`the Installed view never showed ${productId}`);
+    await sleep(150);
+  }
+}
 
 export async function enterCatalogFrame(driver) {
   await driver.switchTo().defaultContent();
