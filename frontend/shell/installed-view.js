@@ -37,11 +37,14 @@ async function requestUpdate(record) {
 }
 
 async function updateInstalled(record, button) {
-  button.disabled = true;
+  // Busy but still focusable: a disabled button would drop the keyboard to the page before the
+  // row is rebuilt around the update's download.
+  if (button.getAttribute('aria-disabled') === 'true') return;
+  button.setAttribute('aria-disabled', 'true');
   try {
     await requestUpdate(record);
   } catch (error) {
-    button.disabled = false;
+    button.removeAttribute('aria-disabled');
     showToast(text('requestFailed'), operationError(error));
     return;
   }

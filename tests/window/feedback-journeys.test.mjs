@@ -8,62 +8,19 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
-import { routedPackage } from './support/test-servers.mjs';
-import { WindowHarness, build, clickSettled, root, sleep, waitForScript } from './support/window-session.mjs';
+import {
+  CONTROL, enterCatalogFrame, followControl, openProductPage as openProductPageOf, productPackage, writeInstalledNotepad
+} from './support/product-page.mjs';
+import { WindowHarness, build, clickSettled, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
-const PAGE = `/site/apps/${PRODUCT}/?surface=desktop&platform=windows&architecture=x64`;
 const harness = new WindowHarness();
 before(async () => harness.start());
 after(async () => harness.stop());
 
-// The product's package served from loopback with the digest of `good` in the catalog, and a data
-// folder of the test's own.
-async function packageSetup(t, name, good, bodies, serverOptions) {
-  const folder = join(harness.folder, name);
-  const routed = await routedPackage(folder, root, PRODUCT, good, bodies, serverOptions);
-  t.after(() => routed.server.stop());
-  const data = join(folder, 'data');
-  mkdirSync(data, { recursive: true });
-  return { ...routed, data };
-}
-
-async function enterCatalogFrame(driver) {
-  await driver.switchTo().defaultContent();
-  await waitForScript(driver, `const f = document.getElementById('catalog-frame');
-    return f && f.getAttribute('src') && f.getAttribute('src') !== 'about:blank';`);
-  await driver.switchTo().frame(await driver.findElement(By.id('catalog-frame')));
-}
-
-async function openProductPage(driver) {
-  await enterCatalogFrame(driver);
-  await waitForScript(driver, "return document.readyState === 'complete' && document.documentElement.dataset.siteReady === 'true';");
-  await driver.executeScript(`location.href = ${JSON.stringify(PAGE)}`);
-  await waitForScript(driver, `return location.pathname === '/site/apps/${PRODUCT}/' && document.documentElement.dataset.siteReady === 'true';`);
-}
-
-// The product page's button and the line under it, from inside the frame.
-const CONTROL = `const root = document.querySelector('div.download-control');
-  const button = root && root.querySelector('button.primary-button');
-  const status = root && root.querySelector('.download-status');
-  return button ? { button: button.textContent.trim(), enabled: !button.disabled && button.getAttribute('aria-disabled') !== 'true',
-    status: status && !status.hidden ? status.querySelector('.download-status-text').textContent : '' } : null;`;
-
-// Watches the control until `done` holds, collecting every distinct button text on the way.
-async function followControl(driver, done, timeoutMs = 30000) {
-  const seen = [];
-  const started = Date.now();
-  for (;;) {
-    let shown = null;
-    try {
-      shown = await driver.executeScript(CONTROL);
-    } catch {}
-    if (shown && seen.at(-1) !== shown.button) seen.push(shown.button);
-    if (shown && done(shown)) return { shown, seen };
-    if (Date.now() - started > timeoutMs) throw new Error(`the control never got there; it showed ${JSON.stringify(seen)}`);
-    await sleep(40);
-  }
-}
+const packageSetup = (t, name, good, bodies, serverOptions) =>
+  productPackage(t, join(harness.folder, name), PRODUCT, good, bodies, serverOptions);
+const openProductPage = (driver) => openProductPageOf(driver, PRODUCT);
 
 test('the product page follows a slow download from its button to Install, and the shell announces it', async (t) => {
   const body = randomBytes(640 * 1024);
@@ -119,10 +76,7 @@ test('an installed older version is offered its update from the product page and
   const setup = await packageSetup(t, 'update', body, [body], { slices: 2, pauseMs: 50 });
   const location = join(setup.data, 'installed-npp');
   mkdirSync(location);
-  writeFileSync(join(setup.data, 'installed-apps.json'), JSON.stringify([{
-    id: '3f2b1c4d-5e6f-4a1b-8c2d-3e4f5a6b7c8d', productId: PRODUCT, name: 'Notepad++', version: '8.7', platform: 'windows',
-    packagePath: join(setup.data, 'npp-8.7.exe'), installLocation: location, installedAt: '1765000000',
-  }], null, 2));
+  writeInstalledNotepad(setup.data, { installLocation: location });
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
   try {
     await driver.findElement(By.css('button[data-view="installed"]')).click();

@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
+import { openInstalled } from './support/product-page.mjs';
 import { routedPackages } from './support/test-servers.mjs';
 import { WindowHarness, clickSettled, root, sleep, waitForScript } from './support/window-session.mjs';
 
@@ -20,19 +21,6 @@ after(async () => harness.stop());
 
 const rowText = (productId) => `const row = document.querySelector('#installed-list [data-row-key="${productId}"]');
   return row ? row.textContent : '';`;
-
-// The sidebar's Installed entry, clicked again until the view shows (the shell may still be
-// starting and choose its first view after the click).
-async function openInstalled(driver) {
-  for (let attempt = 0; ; attempt += 1) {
-    await driver.findElement(By.css('button[data-view="installed"]')).click();
-    const shown = await driver.executeScript(`const row = document.querySelector('#installed-list [data-row-key="${HANDBRAKE}"]');
-      return row !== null && row.getClientRects().length > 0;`);
-    if (shown) return;
-    if (attempt === 100) throw new Error('the Installed view never showed the detected apps');
-    await sleep(150);
-  }
-}
 
 test('detected older versions offer their updates, Update all brings both to ready, and a skipped version stays skipped after a restart', async (t) => {
   const folder = join(harness.folder, 'detected');
@@ -57,7 +45,7 @@ test('detected older versions offer their updates, Update all brings both to rea
 
   let { driver } = await harness.open({ resources: setup.resources, data, args });
   try {
-    await openInstalled(driver);
+    await openInstalled(driver, HANDBRAKE);
     // The rows follow the detection's answer: wait until both offer their update.
     await waitForScript(driver, `return [...document.querySelectorAll('#installed-list .install-update')].length === 2
       && !document.getElementById('update-all').hidden;`);
@@ -87,7 +75,7 @@ test('detected older versions offer their updates, Update all brings both to rea
     await waitForScript(driver, "return document.getElementById('confirm-dialog').open;");
     await driver.findElement(By.id('confirm-dialog-ok')).click();
     await waitForScript(driver, "return document.querySelectorAll('#download-list .download-row').length === 1;");
-    await openInstalled(driver);
+    await openInstalled(driver, HANDBRAKE);
     const skip = await waitForScript(driver, `return document.querySelector('#installed-list [data-row-key="${HANDBRAKE}"] [data-action="skipVersion"]');`);
     await clickSettled(driver, skip);
     const skipped = await driver.executeScript(rowText(HANDBRAKE));
@@ -101,7 +89,7 @@ test('detected older versions offer their updates, Update all brings both to rea
 
   ({ driver } = await harness.open({ resources: setup.resources, data, args }));
   try {
-    await openInstalled(driver);
+    await openInstalled(driver, HANDBRAKE);
     await waitForScript(driver, `return document.querySelector('#installed-list [data-row-key="${HANDBRAKE}"] .install-skipped') !== null;`);
     assert.doesNotMatch(await driver.executeScript(rowText(HANDBRAKE)), /Update available/);
     // Notepad++'s update stays downloaded and ready to install.

@@ -1,7 +1,7 @@
 // The real program under Xvfb, driven through WebKitGTK's WebDriver (WebKitWebDriver) with
 // selenium-webdriver. Uses the test-only variant of the program, which accepts automation.
 import { spawn } from 'node:child_process';
-import { chmodSync, mkdtempSync, rmSync } from 'node:fs';
+import { chmodSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -50,16 +50,17 @@ async function waitForDriver(url, driverProcess) {
   throw new Error('WebKitWebDriver did not start');
 }
 
-// One display and one driver for a test file; each `open` starts the program afresh.
+// One display and one driver for a test file; each `open` starts the program afresh. `env` is
+// added to the environment the driver and the programs it starts run in.
 export class WindowHarness {
-  async start() {
+  async start({ env = {} } = {}) {
     this.folder = mkdtempSync(join(tmpdir(), 'quillmere-window-'));
     // nginx's workers run as another user when the tests run as root.
     chmodSync(this.folder, 0o755);
     this.xvfb = await startDisplay();
     const port = await freePort();
     this.driverProcess = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-      env: { ...process.env, DISPLAY: this.xvfb.display },
+      env: { ...process.env, ...env, DISPLAY: this.xvfb.display },
       stdio: ['ignore', 'ignore', process.env.QUILLMERE_TEST_VERBOSE ? 'inherit' : 'ignore'],
     });
     this.url = `http://127.0.0.1:${port}`;
@@ -79,6 +80,38 @@ export class WindowHarness {
     const driver = WebDriver.createSession(new Executor(new HttpClient(this.url)), capabilities);
     await driver.manage().setTimeouts({ script: 20000 });
     return { driver, data };
+  }
+
+  // Ends the program running on this data folder at once, as a closed window or a crash would: it
+  // writes nothing on its way out either. Its session is gone with it.
+  async endProgram(data) {
+    const ended = [];
+    for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+      let argv;
+      try {
+        argv = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+      } catch {
+        continue;
+      }
+      const dataAt = argv.indexOf('--data');
+      if (argv[0] === program && dataAt > 0 && argv[dataAt + 1] === data) {
+        process.kill(Number(pid), 'SIGKILL');
+        ended.push(Number(pid));
+      }
+    }
+    if (ended.length !== 1) throw new Error(`expected one program on ${data}, ended ${ended.length}`);
+    // Gone once it is reaped or a zombie: its files, and so its instance lock, are closed by then.
+    const running = () => {
+      try {
+        return !/^State:\s+Z/m.test(readFileSync(`/proc/${ended[0]}/status`, 'utf8'));
+      } catch {
+        return false;
+      }
+    };
+    for (let i = 0; running(); i += 1) {
+      if (i === 100) throw new Error('the program did not end');
+      await sleep(50);
+    }
   }
 
   async stop() {
