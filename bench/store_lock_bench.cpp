@@ -1,7 +1,8 @@
 // Prints the downloads store's figures beside a long history (10,000 records by default):
-//  - the longest time any thread waited for the list lock while five transfers ran through the
-//    store's operations and commands listed, stopped, continued and removed records (a probe
-//    thread takes the lock every 200 us: its worst wait is the longest hold it ran into);
+//  - the longest hold of the list lock while five transfers ran through the store's operations
+//    and commands listed, stopped and removed records, and the longest time a probe thread that
+//    takes the lock every 200 us waited for it (on a loaded machine both include time the
+//    holder or the probe spent waiting for a core);
 //  - `list_downloads` (median and maximum) and the history saves the run made.
 // No network: the transfers are played through the store's handle-checked operations, as the
 // network thread and the task pool call them. Run by hand: bench/store-lock.sh [records]
@@ -81,10 +82,12 @@ int main(int argc, char** argv) {
     (void)save_download_history(app, history);
     state.downloads.lock().replace_all(std::move(history));
   }
-  state.downloads.prepare_texts();
-  state.downloads.wait_published();
-  (void)list_downloads(app, state);  // the texts are made once, before the figures
+  // The texts are made once, before the figures (the program makes them while it waits for its
+  // first click).
+  (void)list_downloads(app, state);
+  (void)state.downloads.wait_saved(state.downloads.lock().save(app));
 
+  (void)state.downloads.take_longest_list_hold();
   std::atomic<bool> done = false;
   double worst_wait = 0;
   std::thread probe([&] {
@@ -115,11 +118,13 @@ int main(int argc, char** argv) {
   }
   for (auto& transfer : transfers) transfer.join();
   double elapsed = ms(Clock::now() - started);
+  double longest_hold = ms(state.downloads.take_longest_list_hold());
   done = true;
   probe.join();
   state.downloads.wait_published();
 
   std::printf("records %d, 5 transfers of 50 MB in 16 KiB steps, 40 listings and removals: %.0f ms\n", records, elapsed);
+  std::printf("longest list-lock hold: %.2f ms\n", longest_hold);
   std::printf("longest wait for the list lock (probe every 200 us): %.2f ms\n", worst_wait);
   std::printf("list_downloads: median %.2f ms, max %.2f ms\n", median(listing),
               *std::max_element(listing.begin(), listing.end()));

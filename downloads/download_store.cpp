@@ -293,11 +293,14 @@ void DownloadStore::prepare_texts() {
   publisher_.schedule(std::chrono::steady_clock::now());
 }
 
+// A few records at a time, so that a command or a transfer's end never waits for a long list.
 void DownloadStore::prepare_texts_deferred() {
-  std::lock_guard guard(list_lock_);
-  if (!std::exchange(texts_wanted_, false)) return;
-  (void)json_cache_.compact(list_, revision_);
-  (void)json_cache_.pretty(list_, revision_);
+  constexpr size_t kBatch = 100;
+  for (;;) {
+    std::lock_guard guard(list_lock_);
+    if (!texts_wanted_) return;
+    if (json_cache_.prepare(list_, revision_, kBatch)) texts_wanted_ = false;
+  }
 }
 
 void DownloadStore::deferred_work() {

@@ -48,6 +48,7 @@
 #include "downloads/list_publisher.hpp"
 #include "downloads/record_json_cache.hpp"
 #include "host/app_handle.hpp"
+#include "host/async/hold_timed_mutex.hpp"
 #include "host/result.hpp"
 
 namespace quillmere {
@@ -100,7 +101,7 @@ class LockedDownloads {
   friend class DownloadStore;
   explicit LockedDownloads(DownloadStore& store);
   DownloadStore& store_;
-  std::unique_lock<std::mutex> guard_;
+  std::unique_lock<HoldTimedMutex> guard_;
 };
 
 class DownloadStore {
@@ -140,6 +141,8 @@ class DownloadStore {
   // Makes every record's list and history texts on the publisher's thread, ahead of the first
   // change that needs them.
   void prepare_texts();
+  // The longest time the list lock was held since the last call (for benchmarks).
+  std::chrono::steady_clock::duration take_longest_list_hold() { return list_lock_.take_longest_hold(); }
   // Returns once every list published so far has reached the sink (the headless host answers a
   // command only after the lists its change published).
   void wait_published() { publisher_.wait_idle(); }
@@ -171,7 +174,7 @@ class DownloadStore {
   DownloadRecord* find_locked(std::string_view id);
   void finish(const AppHandle& app, const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
 
-  std::mutex list_lock_;
+  HoldTimedMutex list_lock_;
   std::vector<DownloadRecord> list_;
   std::uint64_t revision_ = 0;  // the list's: every change of a record or of the list
   std::chrono::steady_clock::time_point last_emit_{};

@@ -91,6 +91,21 @@ RecordTexts RecordJsonCache::pretty(const std::vector<DownloadRecord>& list, std
   return pretty_;
 }
 
+bool RecordJsonCache::prepare(const std::vector<DownloadRecord>& list, std::uint64_t list_revision, size_t count) {
+  follow(list, list_revision);
+  if (prepared_ > slots_.size()) prepared_ = 0;
+  for (; prepared_ < slots_.size() && count > 0; ++prepared_) {
+    Slot& slot = slots_[prepared_];
+    if (slot.compact && slot.pretty) continue;
+    if (!slot.compact) slot.compact = make_compact(list[prepared_]);
+    if (!slot.pretty) slot.pretty = make_pretty(list[prepared_]);
+    --count;
+  }
+  if (prepared_ < slots_.size()) return false;
+  prepared_ = 0;
+  return true;
+}
+
 std::string compact_document(const RecordTexts& texts) { return join(texts, "[", ",", "]"); }
 
 std::string pretty_document(const RecordTexts& texts) {
