@@ -4,7 +4,7 @@ import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, productLine, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
-import { gridListing, SORTS } from '../lib/catalog-filters.js';
+import { gridListing, searchListing, SORTS } from '../lib/catalog-filters.js';
 import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
 import { cardArtSvg } from './card-art.mjs';
 
@@ -79,7 +79,7 @@ function countTemplates(t) {
 // filter, search and sort; the page script applies them to the listings the page carries.
 export function catalogGrid(ctx, locale, products, headingId) {
   const t = STRINGS[locale];
-  const listings = products.map((p) => gridListing(p, locale, (c) => categoryLabel(locale, c)));
+  const listings = products.map((p) => gridListing(p, locale));
   return html`<section class="catalog-grid" data-catalog-grid aria-labelledby="${headingId}" ${countTemplates(t)}>
   <div class="grid-controls">
     <div class="category-tabs" role="group" aria-label="${t.filters.category}">
@@ -107,6 +107,13 @@ export function catalogGrid(ctx, locale, products, headingId) {
   </div>
   ${jsonScript('data-grid-listings', listings)}
 </section>`;
+}
+
+// The grid's search words for every listing of a language, as the module the grid imports
+// beside the search engine.
+export function searchListingsModule(ctx, locale) {
+  const listings = ctx.products.map((p) => searchListing(p, locale, (c) => categoryLabel(locale, c)));
+  return `export default ${JSON.stringify(listings)};\n`;
 }
 
 export function heroCarousel(ctx, locale, products) {
