@@ -130,6 +130,7 @@ export function heroCarousel(ctx, locale, products) {
   }));
   if (items.length === 0) return '';
   const first = items[0];
+  // The first cover is the largest thing on the first screen: it is fetched before the cards' logos.
   return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}" tabindex="0"
     aria-describedby="hero-keys" data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
   <p class="visually-hidden" id="hero-keys">${t.carousel.keys}</p>
@@ -141,7 +142,7 @@ export function heroCarousel(ctx, locale, products) {
       <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version}</span></p>
       <a class="primary-button hero-link" data-hero-link tabindex="-1" href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
     </div>
-    <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540">
+    <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540" fetchpriority="high">
   </div>
   <div class="hero-controls">
     <button type="button" class="icon-button" data-hero-prev tabindex="-1" aria-label="${t.carousel.previous}">‹</button>
