@@ -9,6 +9,7 @@
 
 #include "host/assets/asset_lookup.hpp"
 #include "host/assets/embedded_assets.hpp"
+#include "host/window/gtk/process_tree_cpu.hpp"
 
 using namespace quillmere;
 
@@ -36,11 +37,13 @@ int main(int argc, char** argv) {
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
-  // With --exit-on-load: print the wall-clock time of the page's load event and quit.
+  // With --exit-on-load: print the wall-clock time of the page's load event and the CPU time its
+  // processes used until then, and quit.
   if (argc > 2 && std::strcmp(argv[2], "--exit-on-load") == 0) {
     g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
                        if (event != WEBKIT_LOAD_FINISHED) return;
                        std::printf("page loaded at %lld ms\n", static_cast<long long>(g_get_real_time() / 1000));
+                       std::printf("processes' CPU time at the load event: %lld ms\n", process_tree_cpu_ms(getpid()));
                        std::fflush(stdout);
                        gtk_main_quit();
                      }),

@@ -11,7 +11,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { performance } from 'node:perf_hooks';
 import { searchEngineModule } from '../frontend/site/generator/generate-site.mjs';
-import { gridListing } from '../frontend/site/lib/catalog-filters.js';
+import { searchListing } from '../frontend/site/lib/catalog-filters.js';
 import { createCatalogSearch, SEARCH_FIELDS } from '../frontend/site/lib/search.js';
 import { STRINGS } from '../frontend/site/generator/strings.mjs';
 
@@ -20,7 +20,7 @@ const catalog = JSON.parse(readFileSync(path.join(repository, 'resources/catalog
 const gz = (text) => gzipSync(text, { level: 9 }).length;
 const kB = (n) => `${(n / 1024).toFixed(1)} kB`;
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
-const listingsFor = (locale) => catalog.map((p) => gridListing(p, locale, (c) => STRINGS[locale].categories[c] ?? c));
+const listingsFor = (locale) => catalog.map((p) => searchListing(p, locale, (c) => STRINGS[locale].categories[c] ?? c));
 
 // 1,000 listings: the catalog's own, repeated with altered names so no two are equal.
 function thousand() {

@@ -16,20 +16,27 @@ program=(build/quillmere-webdriver-test --resources "$PWD/build" --data "$work/d
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# Start to load event: the program prints the wall-clock time of the shell page's load event.
+# Start to load event: the program prints the wall-clock time of the shell page's load event
+# and the CPU time all its processes used until then; the peer prints the same for the site page.
+# The clock follows the machine's load; the CPU time much less so. Runs alternate with the peer's.
 "${program[@]}" --screenshot "$work/warm.png" >/dev/null 2>&1  # first run creates the profile
-for i in 1 2 3 4 5; do
-  start=$(date +%s%3N)
-  loaded=$("${program[@]}" --screenshot "$work/shot.png" 2>/dev/null | awk '/shell page loaded at/ { print $5 }')
-  echo $((loaded - start))
-done | median | xargs -I{} echo "start to shell page load event: median {} ms of 5   (${program[0]} --screenshot FILE under Xvfb)"
-
 site='quillmere://localhost/site/index.html?surface=desktop&platform=windows&architecture=x64'
+build/minimal-webkit-viewer "$site" --exit-on-load >/dev/null 2>&1
 for i in 1 2 3 4 5; do
   start=$(date +%s%3N)
-  loaded=$(build/minimal-webkit-viewer "$site" --exit-on-load 2>/dev/null | awk '/page loaded at/ { print $4 }')
-  echo $((loaded - start))
-done | median | xargs -I{} echo "  peer: minimal WebKitGTK viewer, start to the site page's load event: median {} ms of 5"
+  "${program[@]}" --screenshot "$work/shot.png" 2>/dev/null |
+    awk -v start=$start '/shell page loaded at/ { printf "%d ", $5 - start } /CPU time at the load event/ { print $8 }' >>"$work/program"
+  start=$(date +%s%3N)
+  build/minimal-webkit-viewer "$site" --exit-on-load 2>/dev/null |
+    awk -v start=$start '/page loaded at/ { printf "%d ", $4 - start } /CPU time at the load event/ { print $8 }' >>"$work/peer"
+done
+column_median() { awk -v c=$1 '{ print $c }' "$2" | median; }
+ms=$(column_median 1 "$work/program"); cpu=$(column_median 2 "$work/program")
+peer_ms=$(column_median 1 "$work/peer"); peer_cpu=$(column_median 2 "$work/peer")
+echo "start to shell page load event: median ${ms} ms of 5, ${cpu} ms CPU in all its processes   (${program[0]} --screenshot FILE under Xvfb)"
+echo "  peer: minimal WebKitGTK viewer, start to the site page's load event: median ${peer_ms} ms, ${peer_cpu} ms CPU"
+awk -v a=$ms -v b=$peer_ms -v c=$cpu -v d=$peer_cpu -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
+  'BEGIN { printf "  ratio: %.2fx by the clock, %.2fx by CPU time; load average %s\n", a / b, c / d, load }'
 
 # Proportional set size of a process and all its descendants, in MiB.
 pss_tree() {

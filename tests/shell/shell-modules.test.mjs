@@ -132,4 +132,9 @@ test('the shell page asks for every one of its modules at once', async () => {
   const page = await readFile(new URL('index.html', folder), 'utf8');
   const preloaded = [...page.matchAll(/<link rel="modulepreload" href="([^"]+)">/g)].map((match) => match[1]).sort();
   assert.deepEqual(preloaded, modules);
+  // The bridge is asked for with them and never holds up the parser; it still runs before the shell.
+  const head = page.slice(0, page.indexOf('</head>'));
+  assert.ok(head.indexOf('<script defer src="host-bridge.js"></script>') >= 0, 'the bridge is a deferred script in the head');
+  assert.ok(head.indexOf('host-bridge.js') < head.indexOf('<script type="module" src="shell.js">'));
+  assert.equal(page.slice(page.indexOf('</head>')).includes('<script'), false);
 });

@@ -140,6 +140,20 @@ test('the joined page script keeps each module in its own scope and refuses synt
   await assert.rejects(bundleModules(path.join(dir, 'uses-default.js')), /unsupported module syntax: export default 1;/);
 });
 
+test('the joined page script leaves out comment lines but keeps every line of a multi-line text', async () => {
+  const dir = path.join(work, 'comments');
+  mkdirSync(dir);
+  writeFileSync(path.join(dir, 'entry.js'), [
+    '// a comment line', '  // an indented one', '', "const tick = '\\`'; // one escaped mark",
+    'globalThis.text = `first', '// kept: inside the text', '', 'last`;', '// dropped again', 'globalThis.after = tick;', '',
+  ].join('\n'));
+  const bundle = await bundleModules(path.join(dir, 'entry.js'));
+  assert.doesNotMatch(bundle, /comment line|indented one|dropped again/);
+  new Function(bundle)();
+  assert.equal(globalThis.text, 'first\n// kept: inside the text\n\nlast');
+  assert.equal(globalThis.after, '`');
+});
+
 test('the generator refuses to write into the repository or over a folder it did not make', () => {
   const repository = path.join(here, '../..');
   const intoRepo = generate(['--catalog', fixturePath, '--out', path.join(repository, 'frontend/site/out')]);

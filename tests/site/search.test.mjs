@@ -7,7 +7,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { searchEngineModule } from '../../frontend/site/generator/generate-site.mjs';
 import { createCatalogSearch, suggestListings, tokenize } from '../../frontend/site/lib/search.js';
-import { gridListing, sortListings } from '../../frontend/site/lib/catalog-filters.js';
+import { searchListing, sortListings } from '../../frontend/site/lib/catalog-filters.js';
 import { STRINGS } from '../../frontend/site/generator/strings.mjs';
 
 // The engine exactly as the generated site ships it.
@@ -16,7 +16,7 @@ writeFileSync(enginePath, await searchEngineModule());
 const { default: MiniSearch } = await import(pathToFileURL(enginePath).href);
 
 const catalog = JSON.parse(readFileSync(new URL('../../resources/catalog.json', import.meta.url), 'utf8'));
-const searchFor = (locale) => createCatalogSearch(MiniSearch, catalog.map((p) => gridListing(p, locale, (c) => STRINGS[locale].categories[c] ?? c)));
+const searchFor = (locale) => createCatalogSearch(MiniSearch, catalog.map((p) => searchListing(p, locale, (c) => STRINGS[locale].categories[c] ?? c)));
 const searches = { en: searchFor('en'), zh: searchFor('zh') };
 
 test('searches rank names first, forgive typos and take words in any order', () => {
@@ -65,13 +65,13 @@ test('kinds of app count: a word in a listing’s line, category or features fin
 
 test('a search that finds nothing suggests the closest names and the closest one’s category', () => {
   assert.deepEqual(searches.en('7zip'), []);
-  const listings = catalog.map((p) => gridListing(p, 'en'));
+  const listings = catalog.map((p) => searchListing(p, 'en'));
   const found = suggestListings('7zip', listings);
   assert.equal(found.names.length, 3);
   assert.equal(found.category, catalog.find((p) => p.id === found.names[0].id).category);
   assert.equal(suggestListings('notpad', listings).names[0].id, 'github-notepad-plus-plus');
   assert.equal(suggestListings('vscode', listings).names[0].id, 'github-vscodium');
-  assert.equal(suggestListings('思源', catalog.map((p) => gridListing(p, 'zh'))).names[0].id, 'github-siyuan');
+  assert.equal(suggestListings('思源', catalog.map((p) => searchListing(p, 'zh'))).names[0].id, 'github-siyuan');
 });
 
 test('a search with no listing holding every word falls back to the best partial matches; nonsense finds nothing', () => {

@@ -5,10 +5,13 @@ import { createCatalogSearch, suggestListings } from '../lib/search.js';
 import { platformLabel } from '../lib/catalog.js';
 import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } from './storage.js';
 
-// The engine arrives as its own file, only when a search may follow.
+// The engine and the words it searches arrive as files of their own, only when a search may
+// follow, so the page carries no more than its cards need.
 let engine = null;
-function loadSearchEngine() {
-  engine ??= import(new URL('./minisearch.js', import.meta.url).href).then((module) => module.default);
+function loadSearchEngine(locale) {
+  const load = (file) => import(new URL(file, import.meta.url).href).then((module) => module.default);
+  engine ??= Promise.all([load('./minisearch.js'), load(`./search-${locale === 'zh' ? 'zh' : 'en'}.js`)])
+    .then(([MiniSearch, words]) => ({ MiniSearch, words }));
   return engine;
 }
 
@@ -51,9 +54,14 @@ export function CatalogGrid(root, listings, locale) {
     architecture = surface.architecture;
   }
 
+  let searchWords = [];
   async function ranking() {
     if (!filters.search.trim()) return null;
-    if (!searchListings) searchListings = createCatalogSearch(await loadSearchEngine(), shownListings);
+    if (!searchListings) {
+      const { MiniSearch, words } = await loadSearchEngine(locale);
+      searchWords = words.filter((w) => cards.has(w.id));
+      searchListings = createCatalogSearch(MiniSearch, searchWords);
+    }
     return searchListings(filters.search);
   }
 
@@ -86,7 +94,7 @@ export function CatalogGrid(root, listings, locale) {
     const text = countText(root, shown, filters.platform);
     if (count.textContent !== text) count.textContent = text;
     setHidden(empty, shown > 0);
-    showSuggestions(shown === 0 && filters.search.trim() ? suggestListings(filters.search, shownListings) : null);
+    showSuggestions(shown === 0 && filters.search.trim() ? suggestListings(filters.search, searchWords) : null);
     list.removeAttribute('aria-busy');
   }
 
@@ -143,7 +151,7 @@ export function CatalogGrid(root, listings, locale) {
   apply();
   // Fetched once the visitor reaches for the controls, still before the first keystroke, so
   // that compiling it never lands in the page's start-up.
-  const prefetch = () => loadSearchEngine();
+  const prefetch = () => loadSearchEngine(locale);
   search.addEventListener('focus', prefetch, { once: true });
   root.querySelector('.grid-controls').addEventListener('pointerdown', prefetch, { once: true });
 }

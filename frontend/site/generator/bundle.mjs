@@ -20,7 +20,7 @@ async function collect(entry) {
   const visit = async (file) => {
     if (modules.has(file)) return;
     modules.set(file, null);
-    const lines = (await readFile(file, 'utf8')).split('\n');
+    const lines = withoutCommentLines((await readFile(file, 'utf8')).split('\n'));
     const deps = [];
     for (const line of lines) {
       const m = IMPORT.exec(line);
@@ -33,6 +33,17 @@ async function collect(entry) {
   };
   await visit(entry);
   return modules;
+}
+
+// Lines that are only a comment, or empty, are left out: they are a sixth of the page script's
+// weight. A line inside a multi-line template literal is text, so it always stays.
+export function withoutCommentLines(lines) {
+  let inTemplate = false;
+  return lines.filter((line) => {
+    if (!inTemplate && /^\s*(\/\/.*)?$/.test(line)) return false;
+    if ((line.replace(/\\./g, '').match(/`/g) ?? []).length % 2 === 1) inTemplate = !inTemplate;
+    return true;
+  });
 }
 
 export async function bundleModules(entry) {

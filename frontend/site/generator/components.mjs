@@ -4,7 +4,7 @@ import { pageUrl, assetUrl } from './layout.mjs';
 import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, productLine, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
-import { gridListing, SORTS } from '../lib/catalog-filters.js';
+import { gridListing, searchListing, SORTS } from '../lib/catalog-filters.js';
 import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
 import { cardArtSvg } from './card-art.mjs';
 
@@ -79,7 +79,7 @@ function countTemplates(t) {
 // filter, search and sort; the page script applies them to the listings the page carries.
 export function catalogGrid(ctx, locale, products, headingId) {
   const t = STRINGS[locale];
-  const listings = products.map((p) => gridListing(p, locale, (c) => categoryLabel(locale, c)));
+  const listings = products.map((p) => gridListing(p, locale));
   return html`<section class="catalog-grid" data-catalog-grid aria-labelledby="${headingId}" ${countTemplates(t)}>
   <div class="grid-controls">
     <div class="category-tabs" role="group" aria-label="${t.filters.category}">
@@ -109,6 +109,13 @@ export function catalogGrid(ctx, locale, products, headingId) {
 </section>`;
 }
 
+// The grid's search words for every listing of a language, as the module the grid imports
+// beside the search engine.
+export function searchListingsModule(ctx, locale) {
+  const listings = ctx.products.map((p) => searchListing(p, locale, (c) => categoryLabel(locale, c)));
+  return `export default ${JSON.stringify(listings)};\n`;
+}
+
 export function heroCarousel(ctx, locale, products) {
   const t = STRINGS[locale];
   const items = products.map((p) => ({
@@ -123,6 +130,7 @@ export function heroCarousel(ctx, locale, products) {
   }));
   if (items.length === 0) return '';
   const first = items[0];
+  // The first cover is the largest thing on the first screen: it is fetched before the cards' logos.
   return html`<section class="hero-carousel color-${first.color}" aria-roledescription="carousel" aria-label="${t.carousel.label}" tabindex="0"
     aria-describedby="hero-keys" data-hero-items="${JSON.stringify(items)}" data-prefix="" data-link-base="${pageUrl(ctx.prefix, locale, '')}">
   <p class="visually-hidden" id="hero-keys">${t.carousel.keys}</p>
@@ -134,7 +142,7 @@ export function heroCarousel(ctx, locale, products) {
       <p class="hero-meta"><span data-hero-platforms>${first.platforms}</span> <span data-hero-version>${first.version}</span></p>
       <a class="primary-button hero-link" data-hero-link tabindex="-1" href="${pageUrl(ctx.prefix, locale, `apps/${first.slug}/`)}">${t.carousel.open}</a>
     </div>
-    <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540">
+    <img class="hero-image" data-hero-image src="${`${ctx.prefix}/${first.image}`}" alt="" width="960" height="540" fetchpriority="high">
   </div>
   <div class="hero-controls">
     <button type="button" class="icon-button" data-hero-prev tabindex="-1" aria-label="${t.carousel.previous}">‹</button>

@@ -9,6 +9,7 @@ import { sitemapXml, robotsTxt } from './sitemap.mjs';
 import { wordmarkSvg, coverPng, siteIconSvg, siteIconPng } from './images.mjs';
 import { coverSvg } from './card-art.mjs';
 import { bundleModules } from './bundle.mjs';
+import { searchListingsModule } from './components.mjs';
 
 const SITE_SOURCE = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const REPOSITORY = path.dirname(path.dirname(SITE_SOURCE));
@@ -97,6 +98,8 @@ export async function generateSite({ catalog, out, prefix = '/site', edition = '
   await put(out, 'js/site.js', await bundleModules(path.join(SITE_SOURCE, 'client/site.js')));
   // The search engine, loaded by the grid pages once they are idle or the visitor types.
   await put(out, 'js/minisearch.js', await searchEngineModule());
+  // The words it searches, per language, fetched with it.
+  for (const locale of ['en', 'zh']) await put(out, `js/search-${locale}.js`, searchListingsModule(ctx, locale));
   await cp(path.join(SITE_SOURCE, 'styles/site.css'), path.join(out, 'assets/site.css'));
   await cp(path.join(SITE_SOURCE, 'hero-carousel.js'), path.join(out, 'hero-carousel.js'));
   return { pages: files.length + 1, products: products.length, missingImages: missingImages(products, written) };

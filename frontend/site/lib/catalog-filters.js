@@ -1,18 +1,33 @@
 // What a catalog grid knows about each listing, and which listings its filters let through.
 // The generator writes one grid listing per card into the page, so the page needs neither
-// the catalog nor the packages to filter and search.
+// the catalog nor the packages to filter; the words to search come with the search engine.
 import { hasAndroidApk, hostWindowsPackage, productTranslation, productLine } from './catalog.js';
 
 export const ALL_CATEGORIES = 'All apps';
 export const ALL_PLATFORMS = 'all';
 export const ARCHITECTURES = ['x64', 'arm64'];
 
-export function gridListing(product, locale, categoryLabel = (c) => c) {
-  const zh = product.translations?.zh ?? {};
-  const name = productTranslation(product, locale).name;
+// What a card needs to be filtered and sorted: the page carries one per card.
+export function gridListing(product, locale) {
   return {
     id: product.id,
-    name,
+    name: productTranslation(product, locale).name,
+    category: product.category ?? '',
+    released: product.release?.releaseDate ?? '',
+    platforms: product.platforms ?? [],
+    apk: hasAndroidApk(product),
+    // Architectures for which the host accepts a Windows download of this listing.
+    windows: ARCHITECTURES.filter((a) => hostWindowsPackage(product, a) !== null),
+  };
+}
+
+// What the search reads besides: the words of a listing in both languages. It travels with the
+// search engine, fetched only once a visitor reaches for the grid's controls.
+export function searchListing(product, locale, categoryLabel = (c) => c) {
+  const zh = product.translations?.zh ?? {};
+  return {
+    id: product.id,
+    name: productTranslation(product, locale).name,
     // The other language's name, so either finds the listing.
     otherName: locale === 'zh' ? product.name : zh.name ?? '',
     publisher: product.publisher ?? '',
@@ -23,11 +38,6 @@ export function gridListing(product, locale, categoryLabel = (c) => c) {
     categoryLabel: categoryLabel(product.category),
     description: locale === 'zh' && zh.description ? zh.description : product.description ?? '',
     features: (locale === 'zh' && Array.isArray(zh.features) ? zh.features : product.features ?? []).join(' '),
-    released: product.release?.releaseDate ?? '',
-    platforms: product.platforms ?? [],
-    apk: hasAndroidApk(product),
-    // Architectures for which the host accepts a Windows download of this listing.
-    windows: ARCHITECTURES.filter((a) => hostWindowsPackage(product, a) !== null),
   };
 }
 

@@ -11,6 +11,7 @@
 #include "host/window/gtk/bridge_scripts.hpp"
 #include "host/window/gtk/gobject_ptr.hpp"
 #include "host/window/gtk/gtk_path_chooser.hpp"
+#include "host/window/gtk/process_tree_cpu.hpp"
 #include "host/window/web_view_rules.hpp"
 #include "host/window/web_view_shell.hpp"
 
@@ -302,6 +303,7 @@ void GtkWebViewShell::on_automation_started(WebKitWebContext*, WebKitAutomationS
 void GtkWebViewShell::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   std::printf("shell page loaded at %lld ms\n", static_cast<long long>(g_get_real_time() / 1000));
+  std::printf("processes' CPU time at the load event: %lld ms\n", process_tree_cpu_ms(getpid()));
   std::fflush(stdout);
   g_timeout_add(100, poll_frame_loaded, self);
 }
