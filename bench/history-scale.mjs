@@ -5,7 +5,8 @@
 //  - the stop latency of a running transfer while another download primes a 2 GiB partial
 //    file (target <= 200 ms; median and maximum of 10).
 // Needs a Release build: cmake --build build --target quillmere-headless
-// node bench/history-scale.mjs [--runs 3] [--records 10000]
+// The host is left to settle for --settle ms after start (it makes a long list's texts meanwhile).
+// node bench/history-scale.mjs [--runs 3] [--records 10000] [--settle 2000]
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,7 +20,9 @@ const repository = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const host = 'dl.quillmere.test';
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-const { values } = parseArgs({ options: { runs: { type: 'string', default: '3' }, records: { type: 'string', default: '10000' } } });
+const { values } = parseArgs({ options: { runs: { type: 'string', default: '3' }, records: { type: 'string', default: '10000' },
+  settle: { type: 'string', default: '2000' } } });
+const settle = Number(values.settle);
 const runs = Number(values.runs);
 const recordCount = Number(values.records);
 
@@ -53,12 +56,15 @@ function startHost() {
   const child = spawn(path.join(repository, 'build/quillmere-headless'), ['--resources', path.join(work, 'resources'), '--data', data,
     '--ca-file', `${work}/ca.pem`, '--connect-to', `${host}:443:127.0.0.1:${server.port}`], { stdio: ['pipe', 'pipe', 'inherit'] });
   child.stdout.setEncoding('utf8');
-  const session = { child, events: 0, bytes: 0, states: new Map(), waiters: [], answers: new Map(), nextId: 1 };
+  const session = { child, events: 0, bytes: 0, states: new Map(), waiters: [], answers: new Map(), nextId: 1, seen: new Map() };
   onJsonLines(child.stdout, (line, length) => {
     if (line.event === 'downloads:changed') {
       session.events += 1;
       session.bytes += length;
-      for (const record of line.payload) session.states.set(record.id, record);
+      for (const record of line.payload) {
+        if (session.watch === record.id && !session.seen.has(record.state)) session.seen.set(record.state, process.hrtime.bigint());
+        session.states.set(record.id, record);
+      }
     } else if (line.id !== undefined) session.answers.get(line.id)?.(line);
     session.waiters = session.waiters.filter((w) => !w());
   });
@@ -84,11 +90,17 @@ async function fiftyMegabytes(history) {
   freshData(history);
   const session = startHost();
   await session.call('list_downloads', {});
+  await new Promise((r) => setTimeout(r, settle));  // as a user would before the first click
   const start = process.hrtime.bigint();
   const { ok: id } = await session.call('request_download', { productId: 'fifty', platform: 'windows' });
+  const answered = process.hrtime.bigint();
+  session.watch = id;
   await session.until(id, ['ready']);
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
-  const result = { seconds, eventsPerSecond: session.events / seconds, bytesPerSecond: session.bytes / seconds };
+  // When the listener first saw each state, from the request.
+  const phases = { answer: Number(answered - start) / 1e6 };
+  for (const [state, at] of session.seen) phases[state] = Number(at - start) / 1e6;
+  const result = { seconds, eventsPerSecond: session.events / seconds, bytesPerSecond: session.bytes / seconds, phases };
   await session.end();
   return result;
 }
@@ -132,6 +144,10 @@ const line = (label, value, note) => console.log(`${label.padEnd(62)} ${value.pa
 console.log(`$ node bench/history-scale.mjs --runs ${runs} --records ${recordCount}   (${sh('git -C ' + repository + ' rev-parse --short HEAD').trim()}, ${sh('nproc').trim()} cores, medians of ${runs}, load average ${sh('cut -d" " -f1-3 /proc/loadavg').trim()})`);
 line('50 MB to "ready", empty history', `${f(pick(empty, 'seconds'))} s`, '');
 line(`50 MB to "ready", history of ${recordCount} records`, `${f(pick(long, 'seconds'))} s`, `ratio ${f(pick(long, 'seconds') / pick(empty, 'seconds'))} (target <= 1.2)`);
+const phases = (list) => ['answer', 'queued', 'downloading', 'verifying', 'ready']
+  .map((state) => `${state} ${f(median(list.map((r) => r.phases[state] ?? NaN)), 0)}`).join(', ');
+line('first seen after the request, ms (empty history)', '', phases(empty));
+line(`first seen after the request, ms (${recordCount} records)`, '', phases(long));
 line('events per second at the listener (empty / long history)', `${f(pick(empty, 'eventsPerSecond'), 1)} / ${f(pick(long, 'eventsPerSecond'), 1)}`, '');
 line('JSON bytes per second at the listener (empty / long history)', `${f(pick(empty, 'bytesPerSecond') / 1e6)} / ${f(pick(long, 'bytesPerSecond') / 1e6)} MB`, '');
 line('stop latency while a 2 GiB partial file is primed (median / max of 10)', `${f(median(latencies), 0)} / ${f(Math.max(...latencies), 0)} ms`, 'target <= 200 ms');

@@ -36,14 +36,20 @@ http { access_log off; default_type application/octet-stream; sendfile on;
 
 // Calls `handle` with each JSON line the stream writes, and the line's length.
 export function onJsonLines(stream, handle) {
-  let buffer = '';
+  // A line of megabytes arrives in many chunks: only each new chunk is searched for its end,
+  // and the pieces are joined once (searching the growing text each time costs ~200 ms for a
+  // 2.6 MB line, which would be counted against the host).
+  let pieces = [];
   stream.on('data', (chunk) => {
-    buffer += chunk;
+    let start = 0;
     let newline;
-    while ((newline = buffer.indexOf('\n')) >= 0) {
-      const text = buffer.slice(0, newline);
-      buffer = buffer.slice(newline + 1);
+    while ((newline = chunk.indexOf('\n', start)) >= 0) {
+      pieces.push(chunk.slice(start, newline));
+      const text = pieces.join('');
+      pieces = [];
+      start = newline + 1;
       handle(JSON.parse(text), text.length);
     }
+    if (start < chunk.length) pieces.push(chunk.slice(start));
   });
 }

@@ -63,8 +63,6 @@ std::string list_downloads(const AppHandle& app, AppState& state) {
   return compact_document(texts);
 }
 
-std::vector<DownloadRecord> copy_downloads(AppState& state) { return state.downloads.copy(); }
-
 Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::string& id) {
   HistoryWriter::Ticket ticket;
   {

@@ -15,9 +15,6 @@ namespace quillmere {
 // reloaded from the history file.
 std::string list_downloads(const AppHandle& app, AppState& state);
 
-// A copy of the downloads list as it stands, taken under the downloads-list lock.
-std::vector<DownloadRecord> copy_downloads(AppState& state);
-
 // true when a stop was requested, false when the download was not active.
 Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::string& id);
 Result<bool> resume_download(const AppHandle& app, AppState& state, const std::string& id);

@@ -17,6 +17,12 @@ constexpr std::uint64_t kSaveStep = 524288;
 // File names compare without ASCII case, as they do on Windows.
 std::string file_key(std::string_view name) { return ascii_lowercase(name); }
 
+// True when `name` folds to `key` (already folded), without making a folded copy of `name`.
+bool same_file_key(std::string_view name, std::string_view key) {
+  auto folds_to = [](char c, char folded) { return (c >= 'A' && c <= 'Z' ? char(c + 0x20) : c) == folded; };
+  return name.size() == key.size() && std::equal(name.begin(), name.end(), key.begin(), folds_to);
+}
+
 bool on_disk(const fs::path& path) {
   std::error_code error;
   return fs::exists(fs::symlink_status(path, error));
@@ -84,12 +90,15 @@ void LockedDownloads::request_stop(const std::string& id) {
 }
 
 std::string LockedDownloads::unique_file_name(const std::string& wanted, const fs::path& folder) {
-  std::set<std::string> taken;
-  for (const auto& record : store_.list_) taken.insert(file_key(record.filename));
-  for (const auto& [id, run] : store_.runs_) taken.insert(run->file_key());
+  // A scan without copies: a long list holds the lock for little more than its comparisons.
   auto is_free = [&](const std::string& name) {
+    std::string key = file_key(name);
+    if (std::any_of(store_.list_.begin(), store_.list_.end(),
+                    [&](const DownloadRecord& r) { return same_file_key(r.filename, key); }) ||
+        std::any_of(store_.runs_.begin(), store_.runs_.end(), [&](const auto& run) { return run.second->file_key() == key; }))
+      return false;
     fs::path final_path = folder / name;
-    return !taken.contains(file_key(name)) && !on_disk(final_path) && !on_disk(partial_path_for(final_path));
+    return !on_disk(final_path) && !on_disk(partial_path_for(final_path));
   };
   if (is_free(wanted)) return wanted;
   for (int counter = 2;; ++counter)
@@ -112,7 +121,7 @@ Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
 bool LockedDownloads::file_name_shared(const std::string& id, const std::string& filename) const {
   std::string key = file_key(filename);
   return std::any_of(store_.list_.begin(), store_.list_.end(),
-                     [&](const DownloadRecord& r) { return r.id != id && file_key(r.filename) == key; });
+                     [&](const DownloadRecord& r) { return r.id != id && same_file_key(r.filename, key); });
 }
 
 std::vector<DownloadRecord> DownloadStore::copy() {
@@ -123,6 +132,13 @@ std::vector<DownloadRecord> DownloadStore::copy() {
 DownloadRecord* DownloadStore::find_locked(std::string_view id) {
   auto it = std::find_if(list_.begin(), list_.end(), [&](const DownloadRecord& r) { return r.id == id; });
   return it == list_.end() ? nullptr : &*it;
+}
+
+std::optional<DownloadRecord> DownloadStore::copy_first(const std::function<bool(const DownloadRecord&)>& matches) {
+  std::lock_guard guard(list_lock_);
+  auto it = std::find_if(list_.begin(), list_.end(), matches);
+  if (it == list_.end()) return std::nullopt;
+  return *it;
 }
 
 void DownloadStore::touch_locked(DownloadRecord& record) { record.revision.value = ++revision_; }
@@ -314,7 +330,8 @@ void DownloadStore::deferred_work() {
 void DownloadStore::flush_progress() {
   if (!fold_scheduled_.load()) return;
   std::lock_guard guard(list_lock_);
-  auto due = last_emit_ + kProgressInterval;
+  auto spacing = std::chrono::milliseconds(json_cache_.compact_bytes() * 1000 / kProgressBytesPerSecond);
+  auto due = last_emit_ + std::max<std::chrono::milliseconds>(kProgressInterval, spacing);
   if (!answer_waiting_.exchange(false) && std::chrono::steady_clock::now() < due) return publisher_.schedule(due);
   fold_scheduled_.store(false);  // counts set after this are folded by the next tick
   emit_locked(*progress_app_.load());

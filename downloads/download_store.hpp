@@ -26,8 +26,9 @@
 // events carry successive list states. Taking a list costs only the records that changed since the last one (their JSON
 // is cached); joining it and handing it to the sink happens on the publisher's own thread, never
 // on the network thread or a command's. Byte counts go from the network thread into the run
-// and reach the record on the publisher's tick: at most one event per 50 ms (so about 20 a second for each listener), and a
-// coalesced update goes out once its 50 ms are up, so the newest list is always the last one.
+// and reach the record on the publisher's tick: at most one event per 50 ms (so about 20 a
+// second for each listener; fewer for a list of more than 800 KB, see kProgressBytesPerSecond),
+// and a coalesced update goes out once its time is up, so the newest list is always the last one.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -107,9 +108,14 @@ class LockedDownloads {
 class DownloadStore {
  public:
   static constexpr auto kProgressInterval = std::chrono::milliseconds(50);
+  // A long list's byte counts go out less often: at most about this many bytes of lists per
+  // second for each listener (a list of 10,000 records is some 2.8 MB).
+  static constexpr std::size_t kProgressBytesPerSecond = 16'000'000;
 
   LockedDownloads lock() { return LockedDownloads(*this); }
   std::vector<DownloadRecord> copy();
+  // A copy of the first record that matches, without copying the list.
+  std::optional<DownloadRecord> copy_first(const std::function<bool(const DownloadRecord&)>& matches);
 
   // `publish_downloads`: emits the whole list now.
   void publish(const AppHandle& app);

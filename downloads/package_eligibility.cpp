@@ -144,14 +144,6 @@ std::optional<PackageMatch> find_package_by_url(const Json& catalog, const std::
 
 }  // namespace
 
-std::optional<DownloadRecord> find_download_for_package(const std::vector<DownloadRecord>& records,
-                                                        const std::string& product_id, const std::string& platform) {
-  for (const auto& record : records)
-    if (record.product_id == product_id && record.platform == platform && record.state != DownloadState::Unknown)
-      return record;
-  return std::nullopt;
-}
-
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,
                            const std::string& platform) {
   for (const auto& record : records)
@@ -191,7 +183,9 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
   if (!chosen) return fail(chosen.error());
   TransferOrder& order = chosen->order;
 
-  auto existing = find_download_for_package(state.downloads.copy(), product_id, platform);
+  auto existing = state.downloads.copy_first([&](const DownloadRecord& record) {
+    return record.product_id == product_id && record.platform == platform && record.state != DownloadState::Unknown;
+  });
   if (existing) {
     if (!continuable(existing->state)) return fail(kAlreadyListed);
     auto requeued = requeue_download(app, state, existing->id, kRecordDisappeared, kAlreadyListed);

@@ -30,9 +30,6 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
 // The package checks for continuing `record`: the transfer order for its id, or the refusal.
 Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record);
 
-// The first record for the product and platform, in any of the seven states.
-std::optional<DownloadRecord> find_download_for_package(const std::vector<DownloadRecord>& records,
-                                                        const std::string& product_id, const std::string& platform);
 // True when a record for the product and platform is ready, queued, stopping, verifying or
 // downloading.
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,

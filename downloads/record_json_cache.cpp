@@ -70,10 +70,13 @@ RecordTexts RecordJsonCache::compact(const std::vector<DownloadRecord>& list, st
   if (compact_) return compact_;
   auto texts = std::make_shared<std::vector<std::shared_ptr<const std::string>>>();
   texts->reserve(list.size());
+  std::size_t bytes = 1;
   for (size_t i = 0; i < list.size(); ++i) {
     if (!slots_[i].compact) slots_[i].compact = make_compact(list[i]);
     texts->push_back(slots_[i].compact);
+    bytes += slots_[i].compact->size() + 1;
   }
+  compact_bytes_ = bytes + 1;
   compact_ = std::move(texts);
   return compact_;
 }

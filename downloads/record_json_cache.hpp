@@ -28,6 +28,8 @@ class RecordJsonCache {
   RecordTexts compact(const std::vector<DownloadRecord>& list, std::uint64_t list_revision);
   // Elements of the history document: pretty-printed and indented by two spaces.
   RecordTexts pretty(const std::vector<DownloadRecord>& list, std::uint64_t list_revision);
+  // The size of the last compact list made, joined.
+  std::size_t compact_bytes() const { return compact_bytes_; }
   // Makes both texts of at most `count` records that have none; true once every record has them.
   bool prepare(const std::vector<DownloadRecord>& list, std::uint64_t list_revision, size_t count);
 
@@ -42,7 +44,8 @@ class RecordJsonCache {
   std::vector<Slot> slots_;  // one per record, in list order
   std::uint64_t list_revision_ = 0;
   bool current_ = false;
-  size_t prepared_ = 0;  // slots before this one have both texts, as far as `prepare` knows
+  size_t prepared_ = 0;
+  std::size_t compact_bytes_ = 0;  // slots before this one have both texts, as far as `prepare` knows
   RecordTexts compact_;
   RecordTexts pretty_;
 };

@@ -11,11 +11,8 @@ namespace quillmere {
 namespace fs = std::filesystem;
 
 std::optional<DownloadRecord> find_download(AppState& state, const std::string& id, bool ready_only) {
-  auto downloads = copy_downloads(state);
-  auto found = std::ranges::find_if(
-      downloads, [&](const DownloadRecord& r) { return r.id == id && (!ready_only || r.state == "ready"); });
-  if (found == downloads.end()) return std::nullopt;
-  return std::move(*found);
+  return state.downloads.copy_first(
+      [&](const DownloadRecord& r) { return r.id == id && (!ready_only || r.state == DownloadState::Ready); });
 }
 
 Result<fs::path> verified_package_path(const AppHandle& app, const DownloadRecord& record) {
