@@ -329,6 +329,9 @@ TEST_F(TransferTest, AStopThatNoCheckSawNeverCancelsTheNextRun) {
   ASSERT_EQ(requested["ok"], "record-ink") << requested;
   ASSERT_EQ(host.call("cancel_download", {{"id", "record-ink"}})["ok"], true);
   json first = host.wait_for_end("record-ink");
+  // On a loaded machine the refused connection can outlast the fetch's first stop check, which
+  // then sees the request: the case cannot be played (StoreTest covers it without timing).
+  if (first["state"] == "canceled") GTEST_SKIP() << "a stop check saw the request before the fetch failed";
   ASSERT_EQ(first["state"], "failed") << first;
 
   write_catalog(json::array({warm, ink_at("dl.quillmere.test")}));
