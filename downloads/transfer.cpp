@@ -9,7 +9,7 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
-#include "downloads/sha256_digest.hpp"
+#include "host/platform/sha256.hpp"
 #include "host/folders.hpp"
 #include "host/http/http_engine.hpp"
 #include "host/http/reason_phrase.hpp"
