@@ -10,6 +10,7 @@
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
 #include "downloads/receive_pipeline.hpp"
+#include "downloads/transfer_host.hpp"
 #include "host/platform/sha256.hpp"
 #include "host/folders.hpp"
 #include "host/http/http_engine.hpp"
@@ -47,8 +48,8 @@ bool is_visible_ascii(std::string_view text) {
 // Everything one transfer owns while it runs. It changes its record only through its handle.
 class Transfer {
  public:
-  Transfer(const AppHandle& app, AppState& state, TransferOrder order)
-      : app_(app), state_(state), order_(std::move(order)), run_(order_.run) {}
+  Transfer(std::unique_ptr<TransferHost> host, TransferOrder order)
+      : host_(std::move(host)), order_(std::move(order)), run_(order_.run) {}
 
   // Steps up to sending the request; a partial file is first read into the digest on the task
   // pool, so a large resume never holds up the network thread.
@@ -71,11 +72,10 @@ class Transfer {
   void verify_and_finalize(std::string digest);
   void cancel();
   void fail_transfer(const std::string& text);
-  bool stop_requested() { return DownloadStore::take_stop_request(run_); }
+  bool stop_requested() { return host_->take_stop_request(run_); }
   void discard_partial();
 
-  const AppHandle& app_;
-  AppState& state_;
+  std::unique_ptr<TransferHost> host_;
   TransferOrder order_;
   TransferHandle run_;
   fs::path final_path_;
@@ -96,12 +96,12 @@ class Transfer {
 };
 
 Status Transfer::start(const std::shared_ptr<Transfer>& self) {
-  auto filename = state_.downloads.file_name(run_);
+  auto filename = host_->file_name(run_);
   if (!filename) {
     fail_transfer(kDisappeared);
     return {};
   }
-  auto folder = downloads_folder(app_);
+  auto folder = host_->downloads_folder();
   if (!folder) {
     fail_transfer(folder.error());
     return {};
@@ -113,7 +113,7 @@ Status Transfer::start(const std::shared_ptr<Transfer>& self) {
   }
   partial_path_ = partial_path_for(final_path_);
   // Opening and reading files never happens on the network thread.
-  if (auto spawned = state_.runtime.tasks.spawn([self] { self->prepare(self); }); !spawned) {
+  if (auto spawned = host_->spawn([self] { self->prepare(self); }); !spawned) {
     fail_transfer(spawned.error());
     return spawned;
   }
@@ -151,8 +151,8 @@ bool Transfer::finish_from_final_file() {
   if (!fed || !size || !same_digest(digest.finish_hex(), order_.sha256)) return false;
   if (auto flushed = (*final_file)->flush(); !flushed) return false;
   final_file->reset();
-  if (!state_.downloads.begin_verifying(app_, run_)) return true;
-  state_.downloads.finish_ready(app_, run_, *size, platform::utf8_from_path(final_path_));
+  if (!host_->begin_verifying(run_)) return true;
+  host_->finish_ready(run_, *size, platform::utf8_from_path(final_path_));
   return true;
 }
 
@@ -186,7 +186,7 @@ Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
   job.has_room = [self] { return !self->pipeline_ || self->pipeline_->has_room(); };
   job.on_done = [self](const FetchOutcome& outcome) { self->on_done(self, outcome); };
   next_check_ = std::chrono::steady_clock::now() + kWaitingCheck;
-  if (auto started = state_.runtime.network.start(app_.http, std::move(job)); !started) {
+  if (auto started = host_->start_fetch(std::move(job)); !started) {
     fail_transfer(started.error());
     return started;
   }
@@ -201,7 +201,7 @@ void Transfer::use_complete_partial(const std::shared_ptr<Transfer>& self) {
   if (same_digest(digest, order_.sha256)) {
     // An earlier run wrote it: its bytes reach the disk before the rename.
     if (auto flushed = file_->flush(); !flushed) return fail_transfer(flushed.error());
-    if (!state_.downloads.begin_verifying(app_, run_)) return;
+    if (!host_->begin_verifying(run_)) return;
     return verify_and_finalize(digest);
   }
   if (restarted_) return fail_transfer("SHA-256 verification failed; the partial file was discarded.");
@@ -254,12 +254,12 @@ Status Transfer::on_head(const ResponseHead& head) {
   if (sum != 0) total = sum;
   else if (order_.expected_size != 0) total = order_.expected_size;
 
-  if (!state_.downloads.begin_receiving(app_, run_, written_, total)) return fail(kDisappeared);
+  if (!host_->begin_receiving(run_, written_, total)) return fail(kDisappeared);
   if (!file_) return fail(kDisappeared);
   if (auto ready = file_->prepare_writing(resuming); !ready) return fail(ready.error());
   auto pipeline = ReceivePipeline::start(
       std::move(digest_), [file = &*file_](std::string_view block) { return file->write(block); },
-      [network = &state_.runtime.network] { network->wake_paused(); });
+      [host = host_.get()] { host->wake_paused(); });
   if (!pipeline) return fail(pipeline.error());
   pipeline_ = std::move(*pipeline);
   receiving_ = true;
@@ -272,7 +272,7 @@ Status Transfer::on_body(std::string_view chunk) {
   if (auto taken = pipeline_->push(chunk); !taken) return taken;
   written_ += chunk.size();
   // A record that left the list, or moved on to another run, owns its file no more.
-  if (!state_.downloads.report_progress(app_, run_, written_)) return fail(kDisappeared);
+  if (!host_->report_progress(run_, written_)) return fail(kDisappeared);
   return {};
 }
 
@@ -281,7 +281,7 @@ Status Transfer::on_body(std::string_view chunk) {
 void Transfer::on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
   if (outcome.end == FetchEnd::Abandoned) return;
   auto finish = [self, outcome] { self->finish_fetch(self, outcome); };
-  if (auto spawned = state_.runtime.tasks.spawn(finish); !spawned) finish();
+  if (auto spawned = host_->spawn(finish); !spawned) finish();
 }
 
 // Waits for the pipeline to write and hash every byte taken, and takes the digest back.
@@ -315,7 +315,7 @@ void Transfer::finish_body() {
   if (!file_ || !receiving_) return fail_transfer("Package server sent no response.");
   if (auto flushed = file_->flush(); !flushed) return fail_transfer(flushed.error());
   if (stop_requested()) return cancel();
-  if (!state_.downloads.begin_verifying(app_, run_)) return;
+  if (!host_->begin_verifying(run_)) return;
   if (stop_requested()) return cancel();
   verify_and_finalize(digest_.finish_hex());
 }
@@ -335,13 +335,13 @@ void Transfer::verify_and_finalize(std::string digest) {
     return fail_transfer("Cannot finalize download " + platform::utf8_from_path(partial_path_) + " -> " +
                          platform::utf8_from_path(final_path_) + ": " + renamed.error());
   file_.reset();
-  state_.downloads.finish_ready(app_, run_, *on_disk, platform::utf8_from_path(final_path_));
+  host_->finish_ready(run_, *on_disk, platform::utf8_from_path(final_path_));
 }
 
 void Transfer::cancel() {
   if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
-  state_.downloads.finish_canceled(app_, run_, kCanceledByUser);
+  host_->finish_canceled(run_, kCanceledByUser);
 }
 
 void Transfer::fail_transfer(const std::string& text) {
@@ -350,7 +350,7 @@ void Transfer::fail_transfer(const std::string& text) {
     if (auto size = file_->size(); size && *size == 0) file_->discard();
   if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
-  state_.downloads.finish_failed(app_, run_, text);
+  host_->finish_failed(run_, text);
 }
 
 void Transfer::discard_partial() {
@@ -370,7 +370,7 @@ bool trusted_redirect_host(const Url& url, const std::vector<std::string>& allow
 }
 
 Status start_transfer(const AppHandle& app, AppState& state, TransferOrder order) {
-  auto transfer = std::make_shared<Transfer>(app, state, std::move(order));
+  auto transfer = std::make_shared<Transfer>(make_transfer_host(app, state), std::move(order));
   return transfer->start(transfer);
 }
 
