@@ -1,7 +1,7 @@
 #include "downloads/download_history.hpp"
 
 #include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -28,15 +28,16 @@ Status keep_damaged_history(const fs::path& path) {
   static std::set<fs::path> checked;  // guarded by save_lock
   if (checked.contains(path)) return {};
   if (is_damaged_record_list(path, download_record_from_json)) {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    // UTC from the calendar types, which need no platform's reentrant gmtime.
+    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    auto today = std::chrono::floor<std::chrono::days>(now);
+    std::chrono::year_month_day date{today};
+    std::chrono::hh_mm_ss time{now - today};
     char stamp[32];
-    std::tm parts{};
-#ifdef _WIN32
-    gmtime_s(&parts, &now);
-#else
-    gmtime_r(&now, &parts);
-#endif
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &parts);
+    std::snprintf(stamp, sizeof stamp, "%04d%02u%02uT%02d%02d%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
     fs::path kept;
     std::error_code error;
     for (int n = 1;; ++n) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "downloads/sha256_digest.hpp"
+#include "host/platform/sha256.hpp"
 #include "host/platform/owned_file.hpp"
 #include "host/result.hpp"
 

@@ -9,7 +9,9 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
-#include "downloads/sha256_digest.hpp"
+#include "downloads/receive_pipeline.hpp"
+#include "downloads/transfer_host.hpp"
+#include "host/platform/sha256.hpp"
 #include "host/folders.hpp"
 #include "host/http/http_engine.hpp"
 #include "host/http/reason_phrase.hpp"
@@ -46,8 +48,8 @@ bool is_visible_ascii(std::string_view text) {
 // Everything one transfer owns while it runs. It changes its record only through its handle.
 class Transfer {
  public:
-  Transfer(const AppHandle& app, AppState& state, TransferOrder order)
-      : app_(app), state_(state), order_(std::move(order)), run_(order_.run) {}
+  Transfer(std::unique_ptr<TransferHost> host, TransferOrder order)
+      : host_(std::move(host)), order_(std::move(order)), run_(order_.run) {}
 
   // Steps up to sending the request; a partial file is first read into the digest on the task
   // pool, so a large resume never holds up the network thread.
@@ -63,40 +65,43 @@ class Transfer {
   Tick tick(SteadyTime now, bool woken);
   Status on_head(const ResponseHead& head);
   Status on_body(std::string_view chunk);
+  Status end_pipeline();
   void on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_body();
   void verify_and_finalize(std::string digest);
   void cancel();
   void fail_transfer(const std::string& text);
-  bool stop_requested() { return DownloadStore::take_stop_request(run_); }
+  bool stop_requested() { return host_->take_stop_request(run_); }
   void discard_partial();
 
-  const AppHandle& app_;
-  AppState& state_;
+  std::unique_ptr<TransferHost> host_;
   TransferOrder order_;
   TransferHandle run_;
   fs::path final_path_;
   fs::path partial_path_;
   std::optional<platform::OwnedFolder> folder_;
   std::uint64_t resume_offset_ = 0;
-  std::uint64_t written_ = 0;  // bytes of the partial file the digest has seen
+  std::uint64_t written_ = 0;  // bytes of the partial file; all in the digest once the pipeline ended
   bool receiving_ = false;
   bool unsatisfiable_ = false;  // the server answered 416 to the Range request
   bool restarted_ = false;      // a complete but wrong partial file was discarded once already
   bool made_partial_ = false;   // this run created the partial file
   SteadyTime next_check_{};
   std::optional<PartialFile> file_;
-  Sha256Digest digest_;
+  Sha256Digest digest_;  // handed to the pipeline while a body is received, and back at its end
+  // From the response head to the end of the fetch: writes and hashes the body off the network
+  // thread. Nothing else touches file_ or digest_ while it runs.
+  std::unique_ptr<ReceivePipeline> pipeline_;
 };
 
 Status Transfer::start(const std::shared_ptr<Transfer>& self) {
-  auto filename = state_.downloads.file_name(run_);
+  auto filename = host_->file_name(run_);
   if (!filename) {
     fail_transfer(kDisappeared);
     return {};
   }
-  auto folder = downloads_folder(app_);
+  auto folder = host_->downloads_folder();
   if (!folder) {
     fail_transfer(folder.error());
     return {};
@@ -108,7 +113,7 @@ Status Transfer::start(const std::shared_ptr<Transfer>& self) {
   }
   partial_path_ = partial_path_for(final_path_);
   // Opening and reading files never happens on the network thread.
-  if (auto spawned = state_.runtime.tasks.spawn([self] { self->prepare(self); }); !spawned) {
+  if (auto spawned = host_->spawn([self] { self->prepare(self); }); !spawned) {
     fail_transfer(spawned.error());
     return spawned;
   }
@@ -146,8 +151,8 @@ bool Transfer::finish_from_final_file() {
   if (!fed || !size || !same_digest(digest.finish_hex(), order_.sha256)) return false;
   if (auto flushed = (*final_file)->flush(); !flushed) return false;
   final_file->reset();
-  if (!state_.downloads.begin_verifying(app_, run_)) return true;
-  state_.downloads.finish_ready(app_, run_, *size, platform::utf8_from_path(final_path_));
+  if (!host_->begin_verifying(run_)) return true;
+  host_->finish_ready(run_, *size, platform::utf8_from_path(final_path_));
   return true;
 }
 
@@ -177,9 +182,11 @@ Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
   job.on_tick = [self](SteadyTime now, bool woken) { return self->tick(now, woken); };
   job.on_head = [self](const ResponseHead& head) { return self->on_head(head); };
   job.on_body = [self](std::string_view chunk) { return self->on_body(chunk); };
+  // A full pipeline pauses this fetch alone; the others on the network thread go on.
+  job.has_room = [self] { return !self->pipeline_ || self->pipeline_->has_room(); };
   job.on_done = [self](const FetchOutcome& outcome) { self->on_done(self, outcome); };
   next_check_ = std::chrono::steady_clock::now() + kWaitingCheck;
-  if (auto started = state_.runtime.network.start(app_.http, std::move(job)); !started) {
+  if (auto started = host_->start_fetch(std::move(job)); !started) {
     fail_transfer(started.error());
     return started;
   }
@@ -194,7 +201,7 @@ void Transfer::use_complete_partial(const std::shared_ptr<Transfer>& self) {
   if (same_digest(digest, order_.sha256)) {
     // An earlier run wrote it: its bytes reach the disk before the rename.
     if (auto flushed = file_->flush(); !flushed) return fail_transfer(flushed.error());
-    if (!state_.downloads.begin_verifying(app_, run_)) return;
+    if (!host_->begin_verifying(run_)) return;
     return verify_and_finalize(digest);
   }
   if (restarted_) return fail_transfer("SHA-256 verification failed; the partial file was discarded.");
@@ -220,6 +227,8 @@ Tick Transfer::tick(SteadyTime now, bool woken) {
 }
 
 Status Transfer::on_head(const ResponseHead& head) {
+  // The pipeline of this fetch holds the file and the digest from the first final head on.
+  if (pipeline_) return fail("Package server sent a second response.");
   if (head.status == 416 && resume_offset_ > 0) unsatisfiable_ = true;
   if (head.status < 200 || head.status > 299) {
     std::string phrase = canonical_reason_phrase(head.status);
@@ -245,21 +254,25 @@ Status Transfer::on_head(const ResponseHead& head) {
   if (sum != 0) total = sum;
   else if (order_.expected_size != 0) total = order_.expected_size;
 
-  if (!state_.downloads.begin_receiving(app_, run_, written_, total)) return fail(kDisappeared);
+  if (!host_->begin_receiving(run_, written_, total)) return fail(kDisappeared);
   if (!file_) return fail(kDisappeared);
   if (auto ready = file_->prepare_writing(resuming); !ready) return fail(ready.error());
+  auto pipeline = ReceivePipeline::start(
+      std::move(digest_), [file = &*file_](std::string_view block) { return file->write(block); },
+      [host = host_.get()] { host->wake_paused(); });
+  if (!pipeline) return fail(pipeline.error());
+  pipeline_ = std::move(*pipeline);
   receiving_ = true;
   next_check_ = std::chrono::steady_clock::now() + kReceivingCheck;
   return {};
 }
 
 Status Transfer::on_body(std::string_view chunk) {
-  if (!file_ || !receiving_) return fail("Package server sent a body without a response.");
-  if (auto written = file_->write(chunk); !written) return written;
-  digest_.update(chunk);
+  if (!pipeline_ || !receiving_) return fail("Package server sent a body without a response.");
+  if (auto taken = pipeline_->push(chunk); !taken) return taken;
   written_ += chunk.size();
   // A record that left the list, or moved on to another run, owns its file no more.
-  if (!state_.downloads.report_progress(app_, run_, written_)) return fail(kDisappeared);
+  if (!host_->report_progress(run_, written_)) return fail(kDisappeared);
   return {};
 }
 
@@ -268,10 +281,24 @@ Status Transfer::on_body(std::string_view chunk) {
 void Transfer::on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
   if (outcome.end == FetchEnd::Abandoned) return;
   auto finish = [self, outcome] { self->finish_fetch(self, outcome); };
-  if (auto spawned = state_.runtime.tasks.spawn(finish); !spawned) finish();
+  if (auto spawned = host_->spawn(finish); !spawned) finish();
+}
+
+// Waits for the pipeline to write and hash every byte taken, and takes the digest back.
+Status Transfer::end_pipeline() {
+  if (!pipeline_) return {};
+  auto ended = pipeline_->finish();
+  pipeline_.reset();
+  if (!ended) return fail(ended.error());
+  digest_ = std::move(ended->digest);
+  return {};
 }
 
 void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
+  if (outcome.end == FetchEnd::Abandoned) return;
+  // Before anything else reads the file: a stop keeps every byte received, a verification
+  // sees them all.
+  if (auto ended = end_pipeline(); !ended) return fail_transfer(ended.error());
   switch (outcome.end) {
     case FetchEnd::Abandoned: return;
     case FetchEnd::Stopped: return cancel();
@@ -288,7 +315,7 @@ void Transfer::finish_body() {
   if (!file_ || !receiving_) return fail_transfer("Package server sent no response.");
   if (auto flushed = file_->flush(); !flushed) return fail_transfer(flushed.error());
   if (stop_requested()) return cancel();
-  if (!state_.downloads.begin_verifying(app_, run_)) return;
+  if (!host_->begin_verifying(run_)) return;
   if (stop_requested()) return cancel();
   verify_and_finalize(digest_.finish_hex());
 }
@@ -308,13 +335,13 @@ void Transfer::verify_and_finalize(std::string digest) {
     return fail_transfer("Cannot finalize download " + platform::utf8_from_path(partial_path_) + " -> " +
                          platform::utf8_from_path(final_path_) + ": " + renamed.error());
   file_.reset();
-  state_.downloads.finish_ready(app_, run_, *on_disk, platform::utf8_from_path(final_path_));
+  host_->finish_ready(run_, *on_disk, platform::utf8_from_path(final_path_));
 }
 
 void Transfer::cancel() {
   if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
-  state_.downloads.finish_canceled(app_, run_, kCanceledByUser);
+  host_->finish_canceled(run_, kCanceledByUser);
 }
 
 void Transfer::fail_transfer(const std::string& text) {
@@ -323,7 +350,7 @@ void Transfer::fail_transfer(const std::string& text) {
     if (auto size = file_->size(); size && *size == 0) file_->discard();
   if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
-  state_.downloads.finish_failed(app_, run_, text);
+  host_->finish_failed(run_, text);
 }
 
 void Transfer::discard_partial() {
@@ -343,7 +370,7 @@ bool trusted_redirect_host(const Url& url, const std::vector<std::string>& allow
 }
 
 Status start_transfer(const AppHandle& app, AppState& state, TransferOrder order) {
-  auto transfer = std::make_shared<Transfer>(app, state, std::move(order));
+  auto transfer = std::make_shared<Transfer>(make_transfer_host(app, state), std::move(order));
   return transfer->start(transfer);
 }
 

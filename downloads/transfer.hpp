@@ -1,7 +1,8 @@
 #pragma once
 // The transfer engine: one accepted package fetched into the downloads folder, resumed from its
 // partial file when the server allows, verified against the catalog's SHA-256 and only then
-// given its final name. Runs on the network engine; every change goes through the store.
+// given its final name. Runs on the network engine and reaches the rest of the program only
+// through its TransferHost; every change to its record goes through the store's handle.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ inline constexpr const char* kReleaseAssetHosts[] = {"objects.githubusercontent.
 
 bool trusted_redirect_host(const Url& url, const std::vector<std::string>& allowed_hosts);
 
-// Starts the transfer and returns at once. Fails only when the network engine cannot take it;
-// the record is then marked failed with that text.
+// Starts the transfer, with a TransferHost over `app` and `state`, and returns at once. Fails
+// only when the network engine cannot take it; the record is then marked failed with that text.
 Status start_transfer(const AppHandle& app, AppState& state, TransferOrder order);
 
 }  // namespace quillmere

@@ -8,23 +8,18 @@
 #error "QUILLMERE_ASSET_BLOB must name the packed asset blob"
 #endif
 
-// Read-only data is ".rodata" in ELF and ".rdata" in PE/COFF, which has no section stack.
-#ifdef _WIN32
-#define QUILLMERE_BLOB_SECTION ".section .rdata,\"dr\"\n"
-#define QUILLMERE_BLOB_SECTION_END ".text\n"
-#else
-#define QUILLMERE_BLOB_SECTION ".section .rodata\n"
-#define QUILLMERE_BLOB_SECTION_END ".previous\n"
+#if !defined(QUILLMERE_BLOB_SECTION) || !defined(QUILLMERE_BLOB_SECTION_END)
+#error "the build names the read-only section of the target's object format"
 #endif
 
-__asm__(QUILLMERE_BLOB_SECTION
+__asm__(QUILLMERE_BLOB_SECTION "\n"
         ".balign 16\n"
         ".globl quillmere_asset_blob_start\n"
         "quillmere_asset_blob_start:\n"
         ".incbin \"" QUILLMERE_ASSET_BLOB "\"\n"
         ".globl quillmere_asset_blob_end\n"
         "quillmere_asset_blob_end:\n"
-        QUILLMERE_BLOB_SECTION_END);
+        QUILLMERE_BLOB_SECTION_END "\n");
 
 extern "C" const unsigned char quillmere_asset_blob_start[];
 extern "C" const unsigned char quillmere_asset_blob_end[];

@@ -14,8 +14,6 @@ namespace quillmere::platform {
 Status write_file_durably(const std::filesystem::path& path, std::string_view bytes);
 // Forces an existing file's bytes to the disk (fsync on Linux, FlushFileBuffers on Windows).
 Status flush_file(const std::filesystem::path& path);
-// The same for a descriptor the caller has open; false with errno set when it fails.
-bool flush_descriptor(int descriptor);
 // Forces a folder's entries (a rename into it) to the disk. Nothing to do on Windows, where
 // the rename of a write-through file is itself durable; failures are ignored.
 void flush_folder(const std::filesystem::path& folder);

@@ -1,6 +1,6 @@
 #pragma once
-// A POSIX file descriptor with one owner, closed on every path.
-#ifndef _WIN32
+// A POSIX file descriptor with one owner, closed on every path: the counterpart of WindowsHandle
+// for the *_posix.cpp backends.
 #include <unistd.h>
 
 #include <utility>
@@ -29,4 +29,3 @@ class FileDescriptor {
 };
 
 }  // namespace quillmere::platform
-#endif

@@ -9,6 +9,8 @@
 #include <set>
 #include <system_error>
 
+#include "host/platform/file_descriptor.hpp"
+
 namespace quillmere::platform {
 
 Result<bool> hold_instance_lock(const std::filesystem::path& data_folder) {
@@ -18,15 +20,14 @@ Result<bool> hold_instance_lock(const std::filesystem::path& data_folder) {
   auto key = std::filesystem::weakly_canonical(data_folder);
   if (held.contains(key)) return true;
   // Close-on-exec: a program the opener starts must not keep the folder locked after we end.
-  int fd = ::open(data_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return fail(std::generic_category().message(errno));
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  FileDescriptor folder(::open(data_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder.is_open()) return fail(std::generic_category().message(errno));
+  while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    int error = errno;
-    ::close(fd);
-    if (error == EWOULDBLOCK) return false;
-    return fail(std::generic_category().message(error));
+    if (errno == EWOULDBLOCK) return false;
+    return fail(std::generic_category().message(errno));
   }
+  folder.release();  // the lock lasts as long as the process
   held.insert(key);
   return true;
 }

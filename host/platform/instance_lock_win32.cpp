@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/platform/system_error_text.hpp"
+#include "host/platform/windows_handle.hpp"
 
 namespace quillmere::platform {
 
@@ -36,12 +37,10 @@ Result<bool> hold_instance_lock(const std::filesystem::path& data_folder) {
   std::lock_guard guard(lock);
   std::wstring name = mutex_name(data_folder);
   if (held.contains(name)) return true;
-  HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-  if (mutex == nullptr) return fail(last_system_error_text());
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
-    return false;
-  }
+  WindowsHandle mutex(CreateMutexW(nullptr, FALSE, name.c_str()));
+  if (!mutex.is_open()) return fail(last_system_error_text());
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+  mutex.release();  // held as long as the process
   held.insert(name);
   return true;
 }

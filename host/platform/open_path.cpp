@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include "host/platform/system_error_text.hpp"
 #include "host/platform/wide_text.hpp"
+#include "host/platform/windows_handle.hpp"
 #endif
 
 namespace quillmere::platform {
@@ -56,11 +57,11 @@ Status open_path(const fs::path& path) {
 
 Result<ProgramEnd> run_and_wait(const fs::path& path) {
   if (holds_nul(path)) return fail("The path contains a NUL character.");
-  HANDLE process = nullptr;
-  if (auto started = shell_execute(path.c_str(), &process); !started) return fail(started.error());
-  if (!process) return ProgramEnd::NotWatched;
-  WaitForSingleObject(process, INFINITE);
-  CloseHandle(process);
+  HANDLE started_process = nullptr;
+  if (auto started = shell_execute(path.c_str(), &started_process); !started) return fail(started.error());
+  WindowsHandle process(started_process);
+  if (!process.is_open()) return ProgramEnd::NotWatched;
+  WaitForSingleObject(process.get(), INFINITE);
   return ProgramEnd::Exited;
 }
 

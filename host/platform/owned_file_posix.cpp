@@ -21,15 +21,16 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 // Removes everything below the open folder `fd`, never following a link: a link is an entry
 // like any other and goes with its folder.
 bool empty_folder(int fd) {
-  int listing_fd = ::dup(fd);
-  if (listing_fd < 0) return false;
-  DIR* listing = ::fdopendir(listing_fd);
-  if (!listing) {
-    ::close(listing_fd);
-    return false;
-  }
+  FileDescriptor listing_fd(::dup(fd));
+  if (!listing_fd.is_open()) return false;
+  struct CloseListing {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+  };
+  std::unique_ptr<DIR, CloseListing> listing(::fdopendir(listing_fd.get()));
+  if (!listing) return false;
+  listing_fd.release();  // closedir closes it
   bool ok = true;
-  while (dirent* entry = ::readdir(listing)) {
+  while (dirent* entry = ::readdir(listing.get())) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (::unlinkat(fd, entry->d_name, 0) == 0) continue;
@@ -40,7 +41,6 @@ bool empty_folder(int fd) {
     FileDescriptor child(::openat(fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!child.is_open() || !empty_folder(child.get()) || ::unlinkat(fd, entry->d_name, AT_REMOVEDIR) != 0) ok = false;
   }
-  ::closedir(listing);
   return ok;
 }
 }  // namespace

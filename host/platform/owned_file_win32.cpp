@@ -6,25 +6,12 @@
 
 #include "host/platform/owned_file.hpp"
 #include "host/platform/system_error_text.hpp"
+#include "host/platform/windows_handle.hpp"
 
 namespace quillmere::platform {
 namespace fs = std::filesystem;
 
 namespace {
-struct Handle {
-  HANDLE value = INVALID_HANDLE_VALUE;
-  Handle() = default;
-  explicit Handle(HANDLE h) : value(h) {}
-  Handle(Handle&& other) noexcept : value(other.value) { other.value = INVALID_HANDLE_VALUE; }
-  Handle& operator=(Handle&& other) noexcept {
-    std::swap(value, other.value);
-    return *this;
-  }
-  ~Handle() {
-    if (value != INVALID_HANDLE_VALUE) CloseHandle(value);
-  }
-};
-
 bool is_reparse_point(const fs::path& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
@@ -35,12 +22,12 @@ bool is_reparse_point(const fs::path& path) {
 // opened, without following a reparse point, and files are held without write or delete
 // sharing, so they cannot be replaced while we use them.
 struct OwnedFolder::Native {
-  Handle folder;
+  WindowsHandle folder;
   fs::path path;
 };
 
 struct OwnedFile::Native {
-  Handle file;
+  WindowsHandle file;
   fs::path path;
 };
 
@@ -54,13 +41,13 @@ OwnedFolder::~OwnedFolder() = default;
 const fs::path& OwnedFolder::path() const { return native_->path; }
 
 namespace {
-Result<Handle> hold_folder(const fs::path& path, bool follow) {
+Result<WindowsHandle> hold_folder(const fs::path& path, bool follow) {
   DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-  Handle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  WindowsHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, flags, nullptr));
-  if (folder.value == INVALID_HANDLE_VALUE) return fail(last_system_error_text());
+  if (!folder.is_open()) return fail(last_system_error_text());
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(folder.value, &info)) return fail(last_system_error_text());
+  if (!GetFileInformationByHandle(folder.get(), &info)) return fail(last_system_error_text());
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
     return fail(kNotOurFile);
   return folder;
@@ -102,7 +89,7 @@ bool OwnedFolder::is_at(const fs::path& path) const {
   auto there = hold_folder(path, false);
   if (!there) return false;
   BY_HANDLE_FILE_INFORMATION a, b;
-  return GetFileInformationByHandle(there->value, &a) && GetFileInformationByHandle(native_->folder.value, &b) &&
+  return GetFileInformationByHandle(there->get(), &a) && GetFileInformationByHandle(native_->folder.get(), &b) &&
          a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
 }
@@ -118,18 +105,18 @@ Result<OwnedFile> OwnedFile::open(const OwnedFolder& folder, const fs::path& nam
   if (missing) *missing = false;
   fs::path path = folder.path() / name;
   // No sharing of writes or deletes: nobody renames, replaces or changes the file while we hold it.
-  Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+  WindowsHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                           how == Open::create_new ? CREATE_NEW : OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (file.value == INVALID_HANDLE_VALUE) {
+  if (!file.is_open()) {
     DWORD error = GetLastError();
     if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && missing) *missing = true;
     if (error == ERROR_FILE_EXISTS) return fail(kNotOurFile);
     return fail(last_system_error_text());
   }
   BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(file.value) != FILE_TYPE_DISK) return fail(kNotOurFile);
-  if (!GetFileInformationByHandle(file.value, &info)) return fail(last_system_error_text());
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return fail(kNotOurFile);
+  if (!GetFileInformationByHandle(file.get(), &info)) return fail(last_system_error_text());
   if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) || info.nNumberOfLinks != 1)
     return fail(kNotOurFile);
   return OwnedFile(std::make_unique<Native>(Native{std::move(file), path}));
@@ -137,14 +124,14 @@ Result<OwnedFile> OwnedFile::open(const OwnedFolder& folder, const fs::path& nam
 
 Result<std::uint64_t> OwnedFile::size() const {
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(native_->file.value, &size)) return fail(last_system_error_text());
+  if (!GetFileSizeEx(native_->file.get(), &size)) return fail(last_system_error_text());
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 Result<std::size_t> OwnedFile::read(char* buffer, std::size_t capacity) {
   DWORD count = 0;
   DWORD wanted = capacity > 0x40000000 ? 0x40000000 : static_cast<DWORD>(capacity);
-  if (!ReadFile(native_->file.value, buffer, wanted, &count, nullptr)) return fail(last_system_error_text());
+  if (!ReadFile(native_->file.get(), buffer, wanted, &count, nullptr)) return fail(last_system_error_text());
   return static_cast<std::size_t>(count);
 }
 
@@ -152,7 +139,7 @@ Status OwnedFile::write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     DWORD chunk = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
-    if (!WriteFile(native_->file.value, bytes.data(), chunk, &written, nullptr)) return fail(last_system_error_text());
+    if (!WriteFile(native_->file.get(), bytes.data(), chunk, &written, nullptr)) return fail(last_system_error_text());
     bytes.remove_prefix(written);
   }
   return {};
@@ -160,19 +147,19 @@ Status OwnedFile::write(std::string_view bytes) {
 
 Status OwnedFile::truncate() {
   LARGE_INTEGER zero{};
-  if (!SetFilePointerEx(native_->file.value, zero, nullptr, FILE_BEGIN) || !SetEndOfFile(native_->file.value))
+  if (!SetFilePointerEx(native_->file.get(), zero, nullptr, FILE_BEGIN) || !SetEndOfFile(native_->file.get()))
     return fail(last_system_error_text());
   return {};
 }
 
 Status OwnedFile::seek_to_end() {
   LARGE_INTEGER zero{};
-  if (!SetFilePointerEx(native_->file.value, zero, nullptr, FILE_END)) return fail(last_system_error_text());
+  if (!SetFilePointerEx(native_->file.get(), zero, nullptr, FILE_END)) return fail(last_system_error_text());
   return {};
 }
 
 Status OwnedFile::flush() {
-  if (!FlushFileBuffers(native_->file.value)) return fail(last_system_error_text());
+  if (!FlushFileBuffers(native_->file.get())) return fail(last_system_error_text());
   return {};
 }
 
@@ -187,7 +174,7 @@ Status OwnedFile::rename_to(const fs::path& new_name) {
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
   std::memcpy(info->FileName, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-  if (!SetFileInformationByHandle(native_->file.value, FileRenameInfo, info, static_cast<DWORD>(storage.size())))
+  if (!SetFileInformationByHandle(native_->file.get(), FileRenameInfo, info, static_cast<DWORD>(storage.size())))
     return fail(last_system_error_text());
   native_->path = target;
   return {};
@@ -195,7 +182,7 @@ Status OwnedFile::rename_to(const fs::path& new_name) {
 
 void OwnedFile::remove() {
   FILE_DISPOSITION_INFO disposition{TRUE};
-  SetFileInformationByHandle(native_->file.value, FileDispositionInfo, &disposition, sizeof disposition);
+  SetFileInformationByHandle(native_->file.get(), FileDispositionInfo, &disposition, sizeof disposition);
 }
 
 }  // namespace quillmere::platform

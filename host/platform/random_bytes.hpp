@@ -1,5 +1,6 @@
 #pragma once
-// Bytes from the system's cryptographic random source: CNG on Windows, OpenSSL elsewhere.
+// Bytes from the system's cryptographic random source: CNG on Windows (random_bytes_win32.cpp),
+// OpenSSL elsewhere (random_bytes_posix.cpp).
 #include <span>
 
 namespace quillmere::platform {

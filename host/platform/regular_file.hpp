@@ -16,4 +16,7 @@ inline constexpr const char* kNotARegularFile = "The file is not a regular file.
 // text for the failure, kNotARegularFile, or a sentence naming the limit.
 Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
 
+// "The file is larger than 4 MiB.": the refusal both backends give.
+std::string file_too_large_text(std::uintmax_t max_bytes);
+
 }  // namespace quillmere::platform

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "downloads/sha256_digest.hpp"
+#include "host/platform/sha256.hpp"
 
 namespace quillmere::testing {
 

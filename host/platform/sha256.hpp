@@ -1,13 +1,16 @@
 #pragma once
-// SHA-256 computed incrementally: Windows' CNG on Windows, OpenSSL's EVP interface elsewhere.
+// SHA-256 computed incrementally: CNG on Windows (sha256_win32.cpp), OpenSSL's EVP interface
+// elsewhere (sha256_posix.cpp).
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 
-namespace quillmere {
+namespace quillmere::platform {
 
 class Sha256Digest {
  public:
+  // Throws std::runtime_error only when the system offers no SHA-256 at all.
   Sha256Digest();
   ~Sha256Digest();
   Sha256Digest(Sha256Digest&&) noexcept;
@@ -17,6 +20,7 @@ class Sha256Digest {
   std::string finish_hex();
 
  private:
+  std::array<unsigned char, 32> finish();
   struct State;
   std::unique_ptr<State> state_;
 };
@@ -24,4 +28,9 @@ class Sha256Digest {
 // Compares two hexadecimal digests, ignoring ASCII case.
 bool same_digest(std::string_view a, std::string_view b);
 
+}  // namespace quillmere::platform
+
+namespace quillmere {
+using platform::same_digest;
+using platform::Sha256Digest;
 }  // namespace quillmere

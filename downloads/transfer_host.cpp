@@ -1,0 +1,49 @@
+#include "downloads/transfer_host.hpp"
+
+#include "host/app_state.hpp"
+#include "host/folders.hpp"
+
+namespace quillmere {
+
+namespace {
+
+class AppTransferHost final : public TransferHost {
+ public:
+  AppTransferHost(const AppHandle& app, AppState& state) : app_(app), state_(state) {}
+
+  std::optional<std::string> file_name(const TransferHandle& run) override { return state_.downloads.file_name(run); }
+  bool begin_receiving(const TransferHandle& run, std::uint64_t bytes, std::optional<std::uint64_t> total) override {
+    return state_.downloads.begin_receiving(app_, run, bytes, total);
+  }
+  bool report_progress(const TransferHandle& run, std::uint64_t bytes) override {
+    return state_.downloads.report_progress(app_, run, bytes);
+  }
+  bool begin_verifying(const TransferHandle& run) override { return state_.downloads.begin_verifying(app_, run); }
+  void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path) override {
+    state_.downloads.finish_ready(app_, run, size, file_path);
+  }
+  void finish_canceled(const TransferHandle& run, const std::string& text) override {
+    state_.downloads.finish_canceled(app_, run, text);
+  }
+  void finish_failed(const TransferHandle& run, const std::string& text) override {
+    state_.downloads.finish_failed(app_, run, text);
+  }
+  bool take_stop_request(const TransferHandle& run) override { return DownloadStore::take_stop_request(run); }
+
+  Status spawn(std::function<void()> task) override { return state_.runtime.tasks.spawn(std::move(task)); }
+  Status start_fetch(FetchJob job) override { return state_.runtime.network.start(app_.http, std::move(job)); }
+  void wake_paused() override { state_.runtime.network.wake_paused(); }
+  Result<std::filesystem::path> downloads_folder() override { return quillmere::downloads_folder(app_); }
+
+ private:
+  const AppHandle& app_;
+  AppState& state_;
+};
+
+}  // namespace
+
+std::unique_ptr<TransferHost> make_transfer_host(const AppHandle& app, AppState& state) {
+  return std::make_unique<AppTransferHost>(app, state);
+}
+
+}  // namespace quillmere

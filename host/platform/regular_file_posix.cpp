@@ -1,0 +1,41 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "host/platform/file_descriptor.hpp"
+#include "host/platform/regular_file.hpp"
+
+namespace quillmere::platform {
+
+Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
+  auto errno_text = [] { return std::generic_category().message(errno); };
+  // O_NONBLOCK: opening a FIFO with no writer must not wait; it is refused just below.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.is_open()) return fail(errno_text());
+  int fd = file.get();
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return fail(errno_text());
+  if (S_ISDIR(info.st_mode)) return fail(std::generic_category().message(EISDIR));
+  if (!S_ISREG(info.st_mode)) return fail(kNotARegularFile);
+  if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return fail(file_too_large_text(max_bytes));
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(info.st_size));
+  char chunk[65536];
+  for (;;) {
+    ssize_t count = ::read(fd, chunk, sizeof chunk);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno_text());
+    }
+    if (count == 0) break;
+    // A file that keeps growing while it is read stops at the limit too.
+    if (bytes.size() + static_cast<size_t>(count) > max_bytes) return fail(file_too_large_text(max_bytes));
+    bytes.append(chunk, static_cast<size_t>(count));
+  }
+  return bytes;
+}
+
+}  // namespace quillmere::platform

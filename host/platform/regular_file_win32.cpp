@@ -1,0 +1,31 @@
+#include <windows.h>
+
+#include "host/platform/regular_file.hpp"
+#include "host/platform/system_error_text.hpp"
+#include "host/platform/windows_handle.hpp"
+
+namespace quillmere::platform {
+
+Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
+  WindowsHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.is_open()) return fail(last_system_error_text());
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) return fail(kNotARegularFile);
+  if (!GetFileInformationByHandle(file.get(), &info)) return fail(last_system_error_text());
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return fail(kNotARegularFile);
+  std::uintmax_t size = (static_cast<std::uintmax_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  if (size > max_bytes) return fail(file_too_large_text(max_bytes));
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    DWORD count = 0;
+    if (!ReadFile(file.get(), chunk, sizeof chunk, &count, nullptr)) return fail(last_system_error_text());
+    if (count == 0) break;
+    if (bytes.size() + count > max_bytes) return fail(file_too_large_text(max_bytes));
+    bytes.append(chunk, count);
+  }
+  return bytes;
+}
+
+}  // namespace quillmere::platform
