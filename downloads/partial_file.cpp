@@ -58,8 +58,6 @@ Status PartialFile::prepare_writing(bool append) {
 }
 
 Status PartialFile::write(std::string_view bytes) {
-  // Whole blocks go straight to the file: copying them into the buffer would gain nothing.
-  if (buffer_.empty() && bytes.size() >= kWriteBuffer) return file_.write(bytes);
   if (buffer_.size() + bytes.size() > kWriteBuffer) {
     if (auto written = file_.write(std::string_view(buffer_.data(), buffer_.size())); !written) return written;
     buffer_.clear();

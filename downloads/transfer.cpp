@@ -9,7 +9,6 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
-#include "downloads/receive_pipeline.hpp"
 #include "downloads/transfer_host.hpp"
 #include "host/platform/sha256.hpp"
 #include "host/folders.hpp"
@@ -65,7 +64,6 @@ class Transfer {
   Tick tick(SteadyTime now, bool woken);
   Status on_head(const ResponseHead& head);
   Status on_body(std::string_view chunk);
-  Status end_pipeline();
   void on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_body();
@@ -82,17 +80,14 @@ class Transfer {
   fs::path partial_path_;
   std::optional<platform::OwnedFolder> folder_;
   std::uint64_t resume_offset_ = 0;
-  std::uint64_t written_ = 0;  // bytes of the partial file; all in the digest once the pipeline ended
+  std::uint64_t written_ = 0;  // bytes of the partial file the digest has seen
   bool receiving_ = false;
   bool unsatisfiable_ = false;  // the server answered 416 to the Range request
   bool restarted_ = false;      // a complete but wrong partial file was discarded once already
   bool made_partial_ = false;   // this run created the partial file
   SteadyTime next_check_{};
   std::optional<PartialFile> file_;
-  Sha256Digest digest_;  // handed to the pipeline while a body is received, and back at its end
-  // From the response head to the end of the fetch: writes and hashes the body off the network
-  // thread. Nothing else touches file_ or digest_ while it runs.
-  std::unique_ptr<ReceivePipeline> pipeline_;
+  Sha256Digest digest_;
 };
 
 Status Transfer::start(const std::shared_ptr<Transfer>& self) {
@@ -182,8 +177,6 @@ Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
   job.on_tick = [self](SteadyTime now, bool woken) { return self->tick(now, woken); };
   job.on_head = [self](const ResponseHead& head) { return self->on_head(head); };
   job.on_body = [self](std::string_view chunk) { return self->on_body(chunk); };
-  // A full pipeline pauses this fetch alone; the others on the network thread go on.
-  job.has_room = [self] { return !self->pipeline_ || self->pipeline_->has_room(); };
   job.on_done = [self](const FetchOutcome& outcome) { self->on_done(self, outcome); };
   next_check_ = std::chrono::steady_clock::now() + kWaitingCheck;
   if (auto started = host_->start_fetch(std::move(job)); !started) {
@@ -227,8 +220,6 @@ Tick Transfer::tick(SteadyTime now, bool woken) {
 }
 
 Status Transfer::on_head(const ResponseHead& head) {
-  // The pipeline of this fetch holds the file and the digest from the first final head on.
-  if (pipeline_) return fail("Package server sent a second response.");
   if (head.status == 416 && resume_offset_ > 0) unsatisfiable_ = true;
   if (head.status < 200 || head.status > 299) {
     std::string phrase = canonical_reason_phrase(head.status);
@@ -257,19 +248,15 @@ Status Transfer::on_head(const ResponseHead& head) {
   if (!host_->begin_receiving(run_, written_, total)) return fail(kDisappeared);
   if (!file_) return fail(kDisappeared);
   if (auto ready = file_->prepare_writing(resuming); !ready) return fail(ready.error());
-  auto pipeline = ReceivePipeline::start(
-      std::move(digest_), [file = &*file_](std::string_view block) { return file->write(block); },
-      [host = host_.get()] { host->wake_paused(); });
-  if (!pipeline) return fail(pipeline.error());
-  pipeline_ = std::move(*pipeline);
   receiving_ = true;
   next_check_ = std::chrono::steady_clock::now() + kReceivingCheck;
   return {};
 }
 
 Status Transfer::on_body(std::string_view chunk) {
-  if (!pipeline_ || !receiving_) return fail("Package server sent a body without a response.");
-  if (auto taken = pipeline_->push(chunk); !taken) return taken;
+  if (!file_ || !receiving_) return fail("Package server sent a body without a response.");
+  if (auto written = file_->write(chunk); !written) return written;
+  digest_.update(chunk);
   written_ += chunk.size();
   // A record that left the list, or moved on to another run, owns its file no more.
   if (!host_->report_progress(run_, written_)) return fail(kDisappeared);
@@ -284,21 +271,7 @@ void Transfer::on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome
   if (auto spawned = host_->spawn(finish); !spawned) finish();
 }
 
-// Waits for the pipeline to write and hash every byte taken, and takes the digest back.
-Status Transfer::end_pipeline() {
-  if (!pipeline_) return {};
-  auto ended = pipeline_->finish();
-  pipeline_.reset();
-  if (!ended) return fail(ended.error());
-  digest_ = std::move(ended->digest);
-  return {};
-}
-
 void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
-  if (outcome.end == FetchEnd::Abandoned) return;
-  // Before anything else reads the file: a stop keeps every byte received, a verification
-  // sees them all.
-  if (auto ended = end_pipeline(); !ended) return fail_transfer(ended.error());
   switch (outcome.end) {
     case FetchEnd::Abandoned: return;
     case FetchEnd::Stopped: return cancel();

@@ -32,7 +32,6 @@ class AppTransferHost final : public TransferHost {
 
   Status spawn(std::function<void()> task) override { return state_.runtime.tasks.spawn(std::move(task)); }
   Status start_fetch(FetchJob job) override { return state_.runtime.network.start(app_.http, std::move(job)); }
-  void wake_paused() override { state_.runtime.network.wake_paused(); }
   Result<std::filesystem::path> downloads_folder() override { return quillmere::downloads_folder(app_); }
 
  private:

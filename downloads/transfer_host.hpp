@@ -40,8 +40,6 @@ class TransferHost {
   virtual Status spawn(std::function<void()> task) = 0;
   // Hands the fetch to the network engine with the program's client settings.
   virtual Status start_fetch(FetchJob job) = 0;
-  // Resumes fetches paused for lack of room (HttpEngine::wake_paused).
-  virtual void wake_paused() = 0;
   virtual Result<std::filesystem::path> downloads_folder() = 0;
 };
 

@@ -19,7 +19,6 @@ struct HttpEngine::Fetch {
   SteadyTime started;
   SteadyTime next_tick;
   std::string sink_error;  // why on_head or on_body refused, preferred over curl's text
-  bool paused = false;     // has_room said no; curl holds the chunk
   bool done = false;
 };
 
@@ -54,11 +53,6 @@ void HttpEngine::wakeup() {
   if (started_) curl_multi_wakeup(multi_.get());
 }
 
-void HttpEngine::wake_paused() {
-  std::lock_guard guard(lock_);
-  if (started_ && !stopping_) curl_multi_wakeup(multi_.get());
-}
-
 void HttpEngine::shutdown() {
   {
     std::lock_guard guard(lock_);
@@ -91,12 +85,6 @@ void HttpEngine::begin_hop(Fetch& fetch, const Url& url) {
   auto request = HttpRequest::create(url, *fetch.shared, settings, on_head, on_body);
   if (!request) return finish(fetch, {FetchEnd::Failed, request.error()});
   fetch.request = std::move(*request);
-  if (fetch.job.has_room)
-    fetch.request->set_room_check([self] {
-      if (self->job.has_room()) return true;
-      self->paused = true;
-      return false;
-    });
   CURLMcode added = curl_multi_add_handle(multi_.get(), fetch.request->easy());
   if (added != CURLM_OK) finish(fetch, {FetchEnd::Failed, curl_multi_strerror(added)});
 }
@@ -128,17 +116,6 @@ void HttpEngine::handle_done(CURL* easy, CURLcode code) {
   begin_hop(fetch, **target);
 }
 
-void HttpEngine::resume_paused() {
-  for (auto& fetch : running_) {
-    if (!fetch->paused || fetch->done || !fetch->request || !fetch->job.has_room()) continue;
-    fetch->paused = false;
-    // curl may hand over the held chunk inside this call, and pause again.
-    CURLcode resumed = curl_easy_pause(fetch->request->easy(), CURLPAUSE_CONT);
-    if (resumed != CURLE_OK)
-      finish(*fetch, {FetchEnd::Failed, fetch->sink_error.empty() ? fetch->request->error_text(resumed) : fetch->sink_error});
-  }
-}
-
 void HttpEngine::run() {
   for (;;) {
     std::vector<std::unique_ptr<Fetch>> arrived;
@@ -163,7 +140,6 @@ void HttpEngine::run() {
       begin_hop(added, added.job.url);
     }
 
-    resume_paused();
     int still_running = 0;
     curl_multi_perform(multi_.get(), &still_running);
     int queued = 0;

@@ -43,10 +43,6 @@ struct FetchJob {
   // The final response's head; an error ends the fetch as Failed with that text.
   std::function<Status(const ResponseHead&)> on_head;
   std::function<Status(std::string_view chunk)> on_body;
-  // Asked before each chunk when set: false pauses the fetch without taking the chunk, and the
-  // loop resumes it on a later turn once this says true (`wake_paused` makes that turn come at
-  // once). A slow consumer so holds back its own fetch, never the network thread.
-  std::function<bool()> has_room;
   // Called exactly once, on the network thread (Abandoned: at shutdown, nothing more to do).
   std::function<void(const FetchOutcome&)> on_done;
 };
@@ -64,8 +60,6 @@ class HttpEngine {
   Status start(const HttpOptions& shared, FetchJob job);
   // Makes the loop turn now and tell every fetch it was woken.
   void wakeup();
-  // Makes the loop turn now to resume paused fetches that have room again; any thread.
-  void wake_paused();
   // Abandons every fetch (on_done with Abandoned) and joins the network thread.
   void shutdown();
 
@@ -75,7 +69,6 @@ class HttpEngine {
   void begin_hop(Fetch& fetch, const Url& url);
   void finish(Fetch& fetch, FetchOutcome outcome);
   void handle_done(CURL* easy, CURLcode code);
-  void resume_paused();
 
   std::mutex lock_;  // guards incoming_, stopping_, woken_, started_
   std::vector<std::unique_ptr<Fetch>> incoming_;

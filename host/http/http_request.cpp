@@ -126,7 +126,6 @@ size_t HttpRequest::on_body_chunk(char* data, size_t size, size_t count, void* s
   size_t length = size * count;
   // The body of a redirect is not the package; it is dropped.
   if (request->head_.is_redirect() || !request->on_body_) return length;
-  if (request->has_room_ && !request->has_room_()) return CURL_WRITEFUNC_PAUSE;
   return request->on_body_(std::string_view(data, length)) ? length : 0;
 }
 

@@ -45,9 +45,6 @@ class HttpRequest {
   using HeadSink = std::function<bool(const ResponseHead&)>;
   // Called for each chunk of a final response's body; false aborts the exchange.
   using BodySink = std::function<bool(std::string_view chunk)>;
-  // Asked before each chunk of the body; false pauses the exchange (curl keeps the chunk and
-  // hands it over again after curl_easy_pause(CURLPAUSE_CONT)).
-  using RoomCheck = std::function<bool()>;
 
   static Result<std::unique_ptr<HttpRequest>> create(const Url& url, const HttpOptions& shared,
                                                      const RequestSettings& settings, HeadSink on_head,
@@ -56,7 +53,6 @@ class HttpRequest {
   HttpRequest& operator=(const HttpRequest&) = delete;
 
   CURL* easy() const { return handle_.get(); }
-  void set_room_check(RoomCheck has_room) { has_room_ = std::move(has_room); }
   const Url& url() const { return url_; }
   const ResponseHead& head() const { return head_; }
   bool head_complete() const { return head_complete_; }
@@ -81,7 +77,6 @@ class HttpRequest {
   bool head_complete_ = false;
   HeadSink on_head_;
   BodySink on_body_;
-  RoomCheck has_room_;
 };
 
 // Where a finished exchange's redirect leads: nothing when its response is final, the target

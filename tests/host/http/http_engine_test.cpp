@@ -1,14 +1,11 @@
 // The network engine on its own, against nginx and a listener that never answers on loopback:
 // a body arrives whole, a tick's stop ends a fetch, a wakeup reaches every fetch at once, and
-// a fetch whose consumer has no room waits paused without holding up the others, and
 // shutdown abandons what still runs.
 #include "host/http/http_engine.hpp"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <future>
-#include <thread>
 
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/nginx_server.hpp"
@@ -72,48 +69,6 @@ TEST_F(EngineTest, ABodyArrivesWholeAndATicksStopEndsAFetch) {
   auto future = stopped.get_future();
   ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(future.get().end, FetchEnd::Stopped);
-}
-
-TEST_F(EngineTest, AFetchWithoutRoomWaitsPausedWhileOthersCompleteAndResumesWhole) {
-  std::string payload(2 * 1024 * 1024, '\0');
-  for (size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 7 + i / 4096);
-  testing::write_text(folder / "www" / "a.bin", payload);
-  testing::NginxServer nginx(folder / "www");
-  trust(nginx.connect_to("dl.quillmere.test"));
-  HttpEngine engine;
-
-  std::atomic<bool> room = false;
-  std::atomic<int> refusals = 0;
-  std::string paused_body;
-  std::promise<FetchOutcome> paused_done;
-  auto paused = job("https://dl.quillmere.test/a.bin", paused_body, paused_done);
-  paused.has_room = [&] {
-    if (room) return true;
-    ++refusals;
-    return false;
-  };
-  ASSERT_TRUE(engine.start(options, std::move(paused)));
-  for (int i = 0; i < 500 && refusals == 0; ++i) std::this_thread::sleep_for(10ms);
-  ASSERT_GT(refusals, 0);
-
-  // The network thread is free: another fetch runs to its end meanwhile.
-  std::string other_body;
-  std::promise<FetchOutcome> other_done;
-  ASSERT_TRUE(engine.start(options, job("https://dl.quillmere.test/a.bin", other_body, other_done)));
-  auto other = other_done.get_future();
-  ASSERT_EQ(other.wait_for(10s), std::future_status::ready);
-  EXPECT_EQ(other.get().end, FetchEnd::Completed);
-  EXPECT_TRUE(other_body == payload);
-
-  auto resumed = paused_done.get_future();
-  EXPECT_EQ(resumed.wait_for(0s), std::future_status::timeout);
-  EXPECT_TRUE(paused_body.empty());
-  room = true;
-  engine.wake_paused();
-  ASSERT_EQ(resumed.wait_for(10s), std::future_status::ready);
-  auto outcome = resumed.get();
-  EXPECT_EQ(outcome.end, FetchEnd::Completed) << outcome.error;
-  EXPECT_TRUE(paused_body == payload);
 }
 
 TEST_F(EngineTest, ShutdownAbandonsRunningFetchesAndRefusesNewOnes) {
