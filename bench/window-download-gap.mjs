@@ -21,7 +21,8 @@ const WITH_TIMER = withTimer(`(products, wait) => products.length === 0 ? new Pr
     const ids = new Set();
     ipc.listen('downloads:changed', (list) => {
       const states = list.filter((record) => ids.has(record.id)).map((record) => record.state);
-      if (states.includes('failed')) reject(new Error('a download failed'));
+      const failed = list.find((record) => ids.has(record.id) && record.state === 'failed');
+      if (failed) reject(new Error('a download failed: ' + failed.error));
       if (ids.size === products.length && states.length === ids.size && states.every((state) => state === 'ready')) resolve(true);
     });
     Promise.all(products.map((productId) => ipc.invoke('request_download', { productId, platform: 'windows' })))
