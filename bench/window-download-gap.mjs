@@ -36,7 +36,7 @@ try {
   const certificates = makeCertificates(join(harness.folder, 'tls'), hosts);
   const body = randomBytes(8 * 1024 * 1024);
   const sha256 = createHash('sha256').update(body).digest('hex');
-  for (const host of hosts) servers.push(await startPackageServer(certificates, '/package.exe', body, { slices: 40, pauseMs: 50 }));
+  for (const host of hosts) servers.push(await startPackageServer(certificates, { '/package.exe': body }, { slices: 40, pauseMs: 50 }));
   const resources = join(harness.folder, 'resources');
   mkdirSync(resources, { recursive: true });
   cpSync(join(root, 'resources', 'app-config.json'), join(resources, 'app-config.json'));
