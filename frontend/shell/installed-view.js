@@ -58,8 +58,9 @@ const updateBatch = { ids: new Set(), asked: new Set(), asking: false };
 
 async function updateAll() {
   const rows = lastRows.filter((row) => offered(row) && !updateDownloadFor(row));
-  if (!rows.length) return;
-  updateAllButton.disabled = true;
+  // Busy but still focusable, as the rows' own Update is.
+  if (!rows.length || updateAllButton.getAttribute('aria-disabled') === 'true') return;
+  updateAllButton.setAttribute('aria-disabled', 'true');
   for (const row of rows) {
     try {
       await requestUpdate(row);
@@ -68,7 +69,7 @@ async function updateAll() {
       noteInstall(row.productId, { key: 'requestFailed', detail: operationError(error), tone: 'error' });
     }
   }
-  updateAllButton.disabled = false;
+  updateAllButton.removeAttribute('aria-disabled');
   await reloadDownloads();
 }
 
