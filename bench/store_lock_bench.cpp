@@ -48,17 +48,17 @@ void play_transfer(const AppHandle& app, AppState& state, const std::string& id)
     auto locked = state.downloads.lock();
     locked.add(testing::plain_record(id, "queued"));
     run = locked.begin_run(id).value();
-    (void)locked.save(app);
-    locked.publish(app);
+    (void)locked.save();
+    locked.publish();
   }
   constexpr std::uint64_t total = 50ull << 20;
-  state.downloads.begin_receiving(app, run, 0, total);
+  state.downloads.begin_receiving(run, 0, total);
   for (std::uint64_t bytes = 16384; bytes <= total; bytes += 16384) {
-    state.downloads.report_progress(app, run, bytes);
+    state.downloads.report_progress(run, bytes);
     if (bytes % (1 << 20) == 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  state.downloads.begin_verifying(app, run);
-  state.downloads.finish_ready(app, run, total, "/nowhere/" + id + "-1.0.exe");
+  state.downloads.begin_verifying(run);
+  state.downloads.finish_ready(run, total, "/nowhere/" + id + "-1.0.exe");
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     event_bytes += payload.size();
     ++events;
   };
-  AppState state;
+  AppState state{app};
   {
     std::vector<DownloadRecord> history;
     for (int i = 0; i < records; ++i) history.push_back(old_record(i));
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   // The texts are made once, before the figures (the program makes them while it waits for its
   // first click).
   (void)list_downloads(app, state);
-  (void)state.downloads.wait_saved(state.downloads.lock().save(app));
+  (void)state.downloads.wait_saved(state.downloads.lock().save());
 
   (void)state.downloads.take_longest_list_hold();
   std::atomic<bool> done = false;

@@ -35,14 +35,14 @@ Status erase_and_save(const AppHandle& app, AppState& state, std::optional<Locke
                       const std::string& id) {
   DownloadRecord removed = *locked->find(id);
   auto position = locked->erase(id);
-  auto ticket = locked->save(app);
+  auto ticket = locked->save();
   locked.reset();
   if (auto saved = state.downloads.wait_saved(ticket); !saved) {
     auto again = state.downloads.lock();
     if (!again.find(id)) again.insert(position.value_or(0), std::move(removed));
     return saved;
   }
-  state.downloads.publish(app);
+  state.downloads.publish();
   return {};
 }
 }  // namespace
@@ -72,11 +72,11 @@ Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::s
     if (!apply_transition(*record, DownloadOperation::Stop).allowed) return false;
     locked.request_stop(id);
     record->error = "Waiting for the active transfer to stop.";
-    ticket = locked.save(app);
+    ticket = locked.save();
   }
   state.runtime.network.wakeup();
   if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
-  state.downloads.publish(app);
+  state.downloads.publish();
   return true;
 }
 

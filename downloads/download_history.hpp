@@ -22,6 +22,17 @@ std::vector<DownloadRecord> load_download_history(const AppHandle& app);
 Status save_download_history(const AppHandle& app, const std::vector<DownloadRecord>& records);
 // The same with the document already written out (the downloads store keeps it cached).
 Status save_download_history_text(const AppHandle& app, const std::string& document);
+// The history file of the handle's data folder, as the downloads store writes it: one document
+// at a time, replacing the file whole.
+class HistoryFile {
+ public:
+  explicit HistoryFile(const AppHandle& app) : app_(app) {}
+  Status save(const std::string& document) const { return save_download_history_text(app_, document); }
+
+ private:
+  const AppHandle& app_;
+};
+
 // Active downloads of the last run become failed (they can continue); a stop that was pending
 // when the program ended becomes canceled, so that it can continue too.
 std::vector<DownloadRecord> repair_interrupted_downloads(std::vector<DownloadRecord> records);

@@ -76,9 +76,9 @@ void LockedDownloads::replace_all(std::vector<DownloadRecord> records) {
   store_.json_cache_.replaced();
 }
 
-HistoryWriter::Ticket LockedDownloads::save(const AppHandle& app) const { return store_.save_locked(app); }
+HistoryWriter::Ticket LockedDownloads::save() const { return store_.save_locked(); }
 
-void LockedDownloads::publish(const AppHandle& app) { store_.emit_locked(app); }
+void LockedDownloads::publish() { store_.emit_locked(); }
 
 RecordTexts LockedDownloads::texts() {
   store_.fold_progress_locked();
@@ -143,15 +143,15 @@ std::optional<DownloadRecord> DownloadStore::copy_first(const std::function<bool
 
 void DownloadStore::touch_locked(DownloadRecord& record) { record.revision.value = ++revision_; }
 
-void DownloadStore::emit_locked(const AppHandle& app) {
+void DownloadStore::emit_locked() {
   fold_progress_locked();
   last_emit_ = std::chrono::steady_clock::now();
-  publisher_.publish(app, json_cache_.compact(list_, revision_));
+  publisher_.publish(json_cache_.compact(list_, revision_));
 }
 
-void DownloadStore::publish(const AppHandle& app) {
+void DownloadStore::publish() {
   std::lock_guard guard(list_lock_);
-  emit_locked(app);
+  emit_locked();
 }
 
 DownloadRecord* DownloadStore::current(const TransferHandle& run) {
@@ -198,8 +198,8 @@ void DownloadStore::fold_progress_locked() {
       continue;
     }
     absorb_locked(*run, *record);
-    if (run->take_jump() && !save_app_) {
-      save_app_ = progress_app_.load();  // saved off the network thread; a failed save is dropped
+    if (run->take_jump() && !save_wanted_) {
+      save_wanted_ = true;  // saved off the network thread; a failed save is dropped
       publisher_.schedule(std::chrono::steady_clock::now());
     }
   }
@@ -214,41 +214,39 @@ std::optional<std::string> DownloadStore::file_name(const TransferHandle& run) {
   return std::nullopt;
 }
 
-bool DownloadStore::begin_receiving(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes,
+bool DownloadStore::begin_receiving(const TransferHandle& run, std::uint64_t bytes,
                                     std::optional<std::uint64_t> total) {
   if (!run.run || run.run->ended()) return false;
   run.run->set_receiving(bytes, total.value_or(0));
-  progress_app_.store(&app);
   answer_waiting_.store(true);
   fold_scheduled_.store(true);
   publisher_.schedule(std::chrono::steady_clock::now());
   return true;
 }
 
-bool DownloadStore::report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes) {
+bool DownloadStore::report_progress(const TransferHandle& run, std::uint64_t bytes) {
   if (!run.run || run.run->ended()) return false;
   run.run->set_bytes(bytes, kSaveStep);
-  progress_app_.store(&app);
   if (!fold_scheduled_.exchange(true)) publisher_.schedule(std::chrono::steady_clock::now());
   return true;
 }
 
-bool DownloadStore::begin_verifying(const AppHandle& app, const TransferHandle& run) {
+bool DownloadStore::begin_verifying(const TransferHandle& run) {
   HistoryWriter::Ticket ticket;
   {
     std::lock_guard guard(list_lock_);
     DownloadRecord* record = current(run);
     if (!record || !apply_transition(*record, DownloadOperation::Verify).allowed) return false;
-    ticket = save_locked(app);
+    ticket = save_locked();
   }
   (void)writer_.wait(ticket);  // saved before it is published, as every change of state is
-  publish(app);
+  publish();
   return true;
 }
 
-void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run, std::uint64_t size,
+void DownloadStore::finish_ready(const TransferHandle& run, std::uint64_t size,
                                  const std::string& file_path) {
-  finish(app, run, [&](DownloadRecord& record) {
+  finish(run, [&](DownloadRecord& record) {
     if (!apply_transition(record, DownloadOperation::Finish).allowed) return;
     record.bytes = size;
     record.total_bytes = size;
@@ -257,46 +255,46 @@ void DownloadStore::finish_ready(const AppHandle& app, const TransferHandle& run
   });
 }
 
-void DownloadStore::finish_canceled(const AppHandle& app, const TransferHandle& run, const std::string& text) {
-  finish(app, run, [&](DownloadRecord& record) {
+void DownloadStore::finish_canceled(const TransferHandle& run, const std::string& text) {
+  finish(run, [&](DownloadRecord& record) {
     if (apply_transition(record, DownloadOperation::Cancel).allowed) record.error = text;
   });
 }
 
-void DownloadStore::finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text) {
-  finish(app, run, [&](DownloadRecord& record) {
+void DownloadStore::finish_failed(const TransferHandle& run, const std::string& text) {
+  finish(run, [&](DownloadRecord& record) {
     if (apply_transition(record, DownloadOperation::Fail).allowed) record.error = text;
   });
 }
 
 // A run's end: the change (when the run is still current), the run's claim released, a save
 // and a publish, all in one locked section.
-void DownloadStore::finish(const AppHandle& app, const TransferHandle& run,
+void DownloadStore::finish(const TransferHandle& run,
                            const std::function<void(DownloadRecord&)>& change) {
   HistoryWriter::Ticket ticket;
   {
     std::lock_guard guard(list_lock_);
     if (DownloadRecord* record = current(run)) change(*record);
     end_run_locked(run);
-    ticket = save_locked(app);
+    ticket = save_locked();
   }
   (void)writer_.wait(ticket);
-  publish(app);
+  publish();
 }
 
-HistoryWriter::Ticket DownloadStore::save_locked(const AppHandle& app) {
+HistoryWriter::Ticket DownloadStore::save_locked() {
   fold_progress_locked();
-  save_app_ = nullptr;  // this save covers a deferred one
+  save_wanted_ = false;  // this save covers a deferred one
   RecordTexts texts = json_cache_.pretty(list_, revision_);
-  return writer_.submit(app, [texts] { return pretty_document(texts); });
+  return writer_.submit([texts] { return pretty_document(texts); });
 }
 
 void DownloadStore::save_deferred() {
   HistoryWriter::Ticket ticket;
   {
     std::lock_guard guard(list_lock_);
-    if (!save_app_) return;
-    ticket = save_locked(*save_app_);
+    if (!save_wanted_) return;
+    ticket = save_locked();
   }
   (void)writer_.wait(ticket);
 }
@@ -334,7 +332,7 @@ void DownloadStore::flush_progress() {
   auto due = last_emit_ + std::max<std::chrono::milliseconds>(kProgressInterval, spacing);
   if (!answer_waiting_.exchange(false) && std::chrono::steady_clock::now() < due) return publisher_.schedule(due);
   fold_scheduled_.store(false);  // counts set after this are folded by the next tick
-  emit_locked(*progress_app_.load());
+  emit_locked();
 }
 
 }  // namespace quillmere

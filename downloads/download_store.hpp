@@ -43,6 +43,7 @@
 #include <string_view>
 #include <vector>
 
+#include "downloads/download_history.hpp"
 #include "downloads/download_record.hpp"
 #include "downloads/download_run.hpp"
 #include "downloads/history_writer.hpp"
@@ -80,9 +81,9 @@ class LockedDownloads {
 
   // Hands the list as it stands to the history writer; wait for the result with
   // `DownloadStore::wait_saved` once this lock is released.
-  HistoryWriter::Ticket save(const AppHandle& app) const;
+  HistoryWriter::Ticket save() const;
   // Emits "downloads:changed" with the list as it stands.
-  void publish(const AppHandle& app);
+  void publish();
   // The list as it stands, as JSON texts to be joined once the lock is released.
   RecordTexts texts();
   // Asks the record's current run to stop; nothing when no run is going.
@@ -107,6 +108,10 @@ class LockedDownloads {
 
 class DownloadStore {
  public:
+  // Saves go to `history`, "downloads:changed" to `sink`.
+  DownloadStore(HistoryFile history, EventSink sink)
+      : writer_(std::move(history)), publisher_(std::move(sink), [this] { deferred_work(); }) {}
+
   static constexpr auto kProgressInterval = std::chrono::milliseconds(50);
   // A long list's byte counts go out less often: at most about this many bytes of lists per
   // second for each listener (a list of 10,000 records is some 2.8 MB).
@@ -118,7 +123,7 @@ class DownloadStore {
   std::optional<DownloadRecord> copy_first(const std::function<bool(const DownloadRecord&)>& matches);
 
   // `publish_downloads`: emits the whole list now.
-  void publish(const AppHandle& app);
+  void publish();
   // The result of a save handed over under the list lock; never call it with that lock held.
   Status wait_saved(HistoryWriter::Ticket ticket) { return writer_.wait(ticket); }
 
@@ -129,20 +134,20 @@ class DownloadStore {
   std::optional<std::string> file_name(const TransferHandle& run);
   // The server answered (the network thread, without the list lock): "downloading" from the
   // resume offset, folded into the record and published by the publisher at once.
-  bool begin_receiving(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes,
+  bool begin_receiving(const TransferHandle& run, std::uint64_t bytes,
                        std::optional<std::uint64_t> total);
   // The byte count moved (the network thread, without the list lock): folded into the record
   // by the publisher's tick and published coalesced; saved when one step grew it by 512 KiB or
   // more (a transfer reporting often in small steps is saved only on its changes of state).
   // False once the record has left the list.
-  bool report_progress(const AppHandle& app, const TransferHandle& run, std::uint64_t bytes);
+  bool report_progress(const TransferHandle& run, std::uint64_t bytes);
   // All bytes are on disk and the digest is being compared; saved and published.
-  bool begin_verifying(const AppHandle& app, const TransferHandle& run);
+  bool begin_verifying(const TransferHandle& run);
   // The ends of a run: each saves, publishes and releases the run's claim on its file.
-  void finish_ready(const AppHandle& app, const TransferHandle& run, std::uint64_t size, const std::string& file_path);
-  void finish_canceled(const AppHandle& app, const TransferHandle& run, const std::string& text);
+  void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path);
+  void finish_canceled(const TransferHandle& run, const std::string& text);
   // Leaves a record that is already "canceled" as it is.
-  void finish_failed(const AppHandle& app, const TransferHandle& run, const std::string& text);
+  void finish_failed(const TransferHandle& run, const std::string& text);
 
   // Makes every record's list and history texts on the publisher's thread, ahead of the first
   // change that needs them.
@@ -158,7 +163,7 @@ class DownloadStore {
 
  private:
   friend class LockedDownloads;
-  void emit_locked(const AppHandle& app);
+  void emit_locked();
   // On the publisher's thread: a history save the network thread asked for, then a coalesced
   // progress update whose time has come.
   void deferred_work();
@@ -166,7 +171,7 @@ class DownloadStore {
   void save_deferred();
   void flush_progress();
   // Hands the list as it stands to the writer; the list lock must be held.
-  HistoryWriter::Ticket save_locked(const AppHandle& app);
+  HistoryWriter::Ticket save_locked();
   // The record while `run` is current, taken to be changed (it gets a new revision), else null;
   // the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
@@ -178,7 +183,7 @@ class DownloadStore {
   // A record changed: it and the list take a new revision.
   void touch_locked(DownloadRecord& record);
   DownloadRecord* find_locked(std::string_view id);
-  void finish(const AppHandle& app, const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
+  void finish(const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
 
   HoldTimedMutex list_lock_;
   std::vector<DownloadRecord> list_;
@@ -186,8 +191,7 @@ class DownloadStore {
   std::chrono::steady_clock::time_point last_emit_{};
   std::atomic<bool> fold_scheduled_ = false;  // a fold of the runs' byte counts is asked for
   std::atomic<bool> answer_waiting_ = false;  // a run's answer waits to be published at once
-  std::atomic<const AppHandle*> progress_app_ = nullptr;
-  const AppHandle* save_app_ = nullptr;  // set when a deferred save waits
+  bool save_wanted_ = false;  // a deferred save waits
   bool texts_wanted_ = false;
   HistoryWriter writer_;
   RecordJsonCache json_cache_;
@@ -195,7 +199,7 @@ class DownloadStore {
   std::uint64_t next_generation_ = 1;
 
   // Declared last: its thread ends first, while the list it flushes from still exists.
-  ListPublisher publisher_{[this] { deferred_work(); }};
+  ListPublisher publisher_;
 };
 
 }  // namespace quillmere

@@ -4,10 +4,9 @@
 
 namespace quillmere {
 
-HistoryWriter::Ticket HistoryWriter::submit(const AppHandle& app, Document document) {
+HistoryWriter::Ticket HistoryWriter::submit(Document document) {
   std::lock_guard guard(lock_);
   pending_ = std::move(document);
-  pending_app_ = &app;
   pending_ticket_ = ++submitted_;
   return pending_ticket_;
 }
@@ -20,10 +19,9 @@ Status HistoryWriter::wait(Ticket ticket) {
       Document document = std::move(*pending_);
       pending_.reset();
       Ticket writing = pending_ticket_;
-      const AppHandle* app = pending_app_;
       writing_ = true;
       guard.unlock();
-      Status result = save_download_history_text(*app, document());
+      Status result = file_.save(document());
       guard.lock();
       writing_ = false;
       finished_ = writing;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "host/app_handle.hpp"
+#include "downloads/download_history.hpp"
 #include "host/result.hpp"
 
 namespace quillmere {
@@ -25,20 +25,22 @@ class HistoryWriter {
   using Document = std::function<std::string()>;
 
   // The newest history document; its number. Cheap: nothing is made or written here.
-  Ticket submit(const AppHandle& app, Document document);
-  Ticket submit(const AppHandle& app, std::string text) {
-    return submit(app, [text = std::move(text)] { return text; });
+  explicit HistoryWriter(HistoryFile file) : file_(std::move(file)) {}
+
+  Ticket submit(Document document);
+  Ticket submit(std::string text) {
+    return submit([text = std::move(text)] { return text; });
   }
   // Returns once a document at least as new as `ticket` was saved, with that save's result.
   // When nobody is writing, the caller writes the newest document itself.
   Status wait(Ticket ticket);
 
  private:
+  const HistoryFile file_;
   std::mutex lock_;
   std::condition_variable done_;
   Ticket submitted_ = 0;
   std::optional<Document> pending_;
-  const AppHandle* pending_app_ = nullptr;
   Ticket pending_ticket_ = 0;
   Ticket finished_ = 0;  // the newest ticket whose save has ended
   Status last_result_;

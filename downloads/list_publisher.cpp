@@ -23,15 +23,15 @@ void ListPublisher::start_locked() {
   }
 }
 
-void ListPublisher::publish(const AppHandle& app, Records records) {
+void ListPublisher::publish(Records records) {
   std::unique_lock guard(lock_);
   start_locked();
   if (synchronous_) {
     guard.unlock();
-    deliver(Item{&app, std::move(records)});
+    deliver(records);
     return;
   }
-  outbox_.push_back(Item{&app, std::move(records)});
+  outbox_.push_back(std::move(records));
   wake_.notify_all();
 }
 
@@ -54,11 +54,11 @@ void ListPublisher::run() {
   std::unique_lock guard(lock_);
   for (;;) {
     if (!outbox_.empty()) {
-      Item item = std::move(outbox_.front());
+      Records records = std::move(outbox_.front());
       outbox_.pop_front();
       in_flight_ = true;
       guard.unlock();
-      deliver(item);
+      deliver(records);
       guard.lock();
       in_flight_ = false;
       if (outbox_.empty()) idle_.notify_all();
@@ -77,10 +77,10 @@ void ListPublisher::run() {
   }
 }
 
-void ListPublisher::deliver(const Item& item) {
-  std::string payload = compact_document(item.records);
+void ListPublisher::deliver(const Records& records) const {
+  std::string payload = compact_document(records);
   try {
-    item.app->emit_event("downloads:changed", payload);
+    sink_("downloads:changed", payload);
   } catch (...) {
     // A failure to emit is ignored.
   }

@@ -25,32 +25,29 @@ class ListPublisher {
   using Clock = std::chrono::steady_clock;
 
   // `deferred` runs on the publisher's thread once a time given to `schedule` has come.
-  explicit ListPublisher(std::function<void()> deferred) : deferred_(std::move(deferred)) {}
+  ListPublisher(EventSink sink, std::function<void()> deferred) : sink_(std::move(sink)), deferred_(std::move(deferred)) {}
   ~ListPublisher();
   ListPublisher(const ListPublisher&) = delete;
   ListPublisher& operator=(const ListPublisher&) = delete;
 
   // Queues the list behind every list queued before it.
-  void publish(const AppHandle& app, Records records);
+  void publish(Records records);
   // Asks for the deferred work at `when` (the earliest of several requests counts).
   void schedule(Clock::time_point when);
   // Returns once every list queued so far has reached the sink.
   void wait_idle();
 
  private:
-  struct Item {
-    const AppHandle* app;
-    Records records;
-  };
   void start_locked();
   void run();
-  static void deliver(const Item& item);
+  void deliver(const Records& records) const;
 
+  const EventSink sink_;
   std::function<void()> deferred_;
   std::mutex lock_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<Item> outbox_;
+  std::deque<Records> outbox_;
   std::optional<Clock::time_point> deferred_at_;
   bool in_flight_ = false;
   bool stopping_ = false;

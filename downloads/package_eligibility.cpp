@@ -88,10 +88,10 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
     auto run = locked.begin_run(record.id);
     if (!run) return fail(run.error());
     order.run = *run;
-    ticket = locked.save(app);
+    ticket = locked.save();
   }
   if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
-  state.downloads.publish(app);
+  state.downloads.publish();
   order.id = record.id;
   if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
   return record.id;
@@ -166,10 +166,10 @@ Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, c
     apply_transition(*record, DownloadOperation::Continue);
     record->error.reset();
     record->file_path.reset();
-    ticket = locked.save(app);
+    ticket = locked.save();
   }
   if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
-  state.downloads.publish(app);
+  state.downloads.publish();
   return run;
 }
 

@@ -36,11 +36,11 @@ bool mark_package_missing(const AppHandle& app, AppState& state, const std::stri
     DownloadRecord* record = downloads.change(id);
     if (!record || record->state != DownloadState::Ready) return false;
     forget_file(*record);
-    ticket = downloads.save(app);
+    ticket = downloads.save();
   }
   // The list in memory is what the user sees; a failed save is retried with the next change.
   (void)state.downloads.wait_saved(ticket);
-  state.downloads.publish(app);
+  state.downloads.publish();
   return true;
 }
 

@@ -13,20 +13,20 @@ class AppTransferHost final : public TransferHost {
 
   std::optional<std::string> file_name(const TransferHandle& run) override { return state_.downloads.file_name(run); }
   bool begin_receiving(const TransferHandle& run, std::uint64_t bytes, std::optional<std::uint64_t> total) override {
-    return state_.downloads.begin_receiving(app_, run, bytes, total);
+    return state_.downloads.begin_receiving(run, bytes, total);
   }
   bool report_progress(const TransferHandle& run, std::uint64_t bytes) override {
-    return state_.downloads.report_progress(app_, run, bytes);
+    return state_.downloads.report_progress(run, bytes);
   }
-  bool begin_verifying(const TransferHandle& run) override { return state_.downloads.begin_verifying(app_, run); }
+  bool begin_verifying(const TransferHandle& run) override { return state_.downloads.begin_verifying(run); }
   void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path) override {
-    state_.downloads.finish_ready(app_, run, size, file_path);
+    state_.downloads.finish_ready(run, size, file_path);
   }
   void finish_canceled(const TransferHandle& run, const std::string& text) override {
-    state_.downloads.finish_canceled(app_, run, text);
+    state_.downloads.finish_canceled(run, text);
   }
   void finish_failed(const TransferHandle& run, const std::string& text) override {
-    state_.downloads.finish_failed(app_, run, text);
+    state_.downloads.finish_failed(run, text);
   }
   bool take_stop_request(const TransferHandle& run) override { return DownloadStore::take_stop_request(run); }
 

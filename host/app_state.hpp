@@ -17,6 +17,13 @@
 namespace quillmere {
 
 struct AppState {
+  // The stores save into the handle's data folder and publish through its sink (read at each
+  // event, so a sink set after this is made is the one used).
+  explicit AppState(const AppHandle& app)
+      : downloads(HistoryFile(app), [&app](const std::string& event, const std::string& payload) {
+          app.emit_event(event, payload);
+        }) {}
+
   // The install log, behind its own lock.
   InstallLogStore installs;
 

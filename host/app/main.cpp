@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   AppHandle& app = launch->app;
 
   // Start-up steps 1 and 2: the state and the command table.
-  AppState state;
+  AppState state{app};
   Dispatcher dispatcher(app, state, command_table());
 
   // Step 3: the static context, built on a thread with an 8 MiB stack.

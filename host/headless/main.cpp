@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s%s\n", running ? "" : "error while running Quillmere: ", single.error().c_str());
     return 1;
   }
-  AppState state;
+  AppState state{*app};
   if (auto setup = run_setup(*app, state); !setup) {
     std::fprintf(stderr, "error while running Quillmere: %s\n", setup.error().c_str());
     return 1;

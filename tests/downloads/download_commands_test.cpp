@@ -18,7 +18,7 @@ using nlohmann::json;
 struct CommandsTest : ::testing::Test {
   testing::TempFolder folder;
   AppHandle app;
-  AppState state;
+  AppState state{app};
   std::mutex events_lock;
   std::vector<json> events;
   fs::path downloads() const { return folder / "data" / "downloads"; }

@@ -18,7 +18,7 @@ namespace {
 struct StoreTest : ::testing::Test {
   testing::TempFolder folder;
   AppHandle app;
-  AppState state;
+  AppState state{app};
   void SetUp() override {
     app.folders.resource_folder = folder / "resources";
     app.folders.app_data_folder = folder / "data";
@@ -43,11 +43,11 @@ TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
     const char* state;
   };
   const Case cases[] = {
-      {"failed", [&](DownloadStore& s, const TransferHandle& run) { s.finish_failed(app, run, "Connection refused"); },
+      {"failed", [&](DownloadStore& s, const TransferHandle& run) { s.finish_failed(run, "Connection refused"); },
        "failed"},
-      {"ready", [&](DownloadStore& s, const TransferHandle& run) { s.finish_ready(app, run, 5, "/d/ink.exe"); },
+      {"ready", [&](DownloadStore& s, const TransferHandle& run) { s.finish_ready(run, 5, "/d/ink.exe"); },
        "ready"},
-      {"canceled", [&](DownloadStore& s, const TransferHandle& run) { s.finish_canceled(app, run, "Canceled."); },
+      {"canceled", [&](DownloadStore& s, const TransferHandle& run) { s.finish_canceled(run, "Canceled."); },
        "canceled"},
   };
   for (const auto& c : cases) {
@@ -67,7 +67,7 @@ TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
     auto second = requeue_download(app, state, id, "gone", "refused");
     ASSERT_TRUE(second) << second.error();
     EXPECT_FALSE(DownloadStore::take_stop_request(*second)) << "the old stop request outlived its run";
-    state.downloads.finish_failed(app, *second, "done");
+    state.downloads.finish_failed(*second, "done");
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(StoreTest, EveryChangeReachesTheEventTheListingAndTheHistory) {
   state.downloads.lock().replace_all(seeded);
   auto expect_in_step = [&](const std::string& step) {
     SCOPED_TRACE(step);
-    state.downloads.publish(app);
+    state.downloads.publish();
     state.downloads.wait_published();
     std::string now = to_compact_json(download_list_to_json(state.downloads.copy()));
     EXPECT_EQ(list_downloads(app, state), now);
@@ -153,15 +153,15 @@ TEST_F(StoreTest, EveryChangeReachesTheEventTheListingAndTheHistory) {
     run = locked.begin_run("new").value();
   }
   expect_in_step("added");
-  ASSERT_TRUE(state.downloads.begin_receiving(app, run, 100, 5000));
+  ASSERT_TRUE(state.downloads.begin_receiving(run, 100, 5000));
   expect_in_step("receiving");
-  ASSERT_TRUE(state.downloads.report_progress(app, run, 4000));
+  ASSERT_TRUE(state.downloads.report_progress(run, 4000));
   expect_in_step("progress");
   ASSERT_EQ(cancel_download(app, state, "new").value(), true);
   expect_in_step("stopping");
-  ASSERT_TRUE(state.downloads.begin_verifying(app, run));
+  ASSERT_TRUE(state.downloads.begin_verifying(run));
   expect_in_step("verifying");
-  state.downloads.finish_ready(app, run, 5000, "/d/new-1.0.exe");
+  state.downloads.finish_ready(run, 5000, "/d/new-1.0.exe");
   expect_in_step("ready");
   ASSERT_TRUE(remove_download(app, state, "old-3", false));
   expect_in_step("removed");

@@ -208,7 +208,7 @@ TEST_F(OwnershipTest, ADataFolderWithANonAsciiNameKeepsItsPathsExact) {
 struct LocalOwnershipTest : ::testing::Test {
   testing::TempFolder folder;
   AppHandle app;
-  AppState state;
+  AppState state{app};
   fs::path downloads() const { return folder / "data" / "downloads"; }
   void SetUp() override {
     app.folders.resource_folder = folder / "resources";

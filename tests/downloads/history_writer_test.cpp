@@ -17,7 +17,7 @@ namespace {
 struct HistoryWriterTest : ::testing::Test {
   testing::TempFolder folder;
   AppHandle app;
-  HistoryWriter writer;
+  HistoryWriter writer{HistoryFile(app)};
   std::mutex list_lock;  // stands in for the store's: texts are handed over in list order
   void SetUp() override { app.folders.app_data_folder = folder / "data"; }
 };
@@ -33,7 +33,7 @@ TEST_F(HistoryWriterTest, TheNewestTextWinsAndEverySaverHearsBack) {
         {
           std::lock_guard guard(list_lock);
           int n = ++last;
-          ticket = writer.submit(app, std::string("[").append(std::to_string(n)).append("]"));
+          ticket = writer.submit(std::string("[").append(std::to_string(n)).append("]"));
         }
         if (!writer.wait(ticket)) ++failures;
       }
@@ -47,12 +47,12 @@ TEST_F(HistoryWriterTest, TheNewestTextWinsAndEverySaverHearsBack) {
 TEST_F(HistoryWriterTest, AFailedSaveAnswersItsErrorAndTheNextSaveWritesTheNewestText) {
   // A folder with a file in it at the save file's name: no save can be written.
   testing::write_text(folder / "data" / "download-history.json.tmp" / "blocker", "x");
-  auto failed = writer.wait(writer.submit(app, "[1]"));
+  auto failed = writer.wait(writer.submit("[1]"));
   ASSERT_FALSE(failed);
   EXPECT_FALSE(failed.error().empty());
   std::filesystem::remove_all(folder / "data" / "download-history.json.tmp");
-  auto first = writer.submit(app, "[2]");
-  auto second = writer.submit(app, "[3]");
+  auto first = writer.submit("[2]");
+  auto second = writer.submit("[3]");
   EXPECT_TRUE(writer.wait(first));  // covered by the save of the newer text
   EXPECT_TRUE(writer.wait(second));
   EXPECT_EQ(testing::read_text(folder / "data" / kDownloadHistoryFile), "[3]");

@@ -23,7 +23,7 @@ const std::string kUrl = "https://dl.quillmere.test/ink.exe";
 struct EligibilityTest : ::testing::Test {
   testing::TempFolder folder;
   AppHandle app;
-  AppState state;
+  AppState state{app};
   testing::SilentListener silent;  // accepted transfers wait there for ever, staying "queued"
   void SetUp() override {
     app.folders.resource_folder = folder / "resources";

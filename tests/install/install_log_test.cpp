@@ -19,7 +19,7 @@ InstallRecord install(std::string product_id, std::optional<std::string> uninsta
 struct InstallLogTest : ::testing::Test {
   testing::TempFolder folder;
   AppHandle app;
-  AppState state;
+  AppState state{app};
   void SetUp() override { app.folders.app_data_folder = folder / "data"; }
   std::filesystem::path file() const { return folder / "data" / kInstallLogFile; }
 };

@@ -112,7 +112,7 @@ TEST_F(SmallDiskTest, AReadOnlyFolderStopsStartUpWithTheSystemsText) {
   ASSERT_TRUE(save_download_history(app, {download(1)}));
   std::string history_bytes = read_text(data / kDownloadHistoryFile);
   make_read_only();
-  AppState state;
+  AppState state{app};
   auto started = run_setup(app, state);
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), kReadOnly);
