@@ -254,6 +254,19 @@ test('an installed app with an uninstaller is uninstalled from its product page 
   }
 });
 
+// The catalog's visible cards. Browse on the catalog's home loads it again, so the page found
+// ready may still be the one going away: read the new one then.
+async function visibleCards(page) {
+  for (let attempt = 0; ; attempt += 1) {
+    const home = await siteFrame(page, '/site/index.html');
+    try {
+      return await home.evaluate(() => Array.from(document.querySelectorAll('.app-card')).filter((card) => card.getClientRects().length > 0).length);
+    } catch (error) {
+      if (attempt >= 5 || !/Execution context was destroyed/.test(error.message)) throw error;
+    }
+  }
+}
+
 test('Browse brings the catalog back every time, also from a product page', async () => {
   const shell = await openShell(harness);
   const { page } = shell;
@@ -261,8 +274,7 @@ test('Browse brings the catalog back every time, also from a product page', asyn
     await openProductPage(page);
     for (let round = 0; round < 20; round += 1) {
       await page.click('button[data-view="browse"]');
-      const home = await siteFrame(page, '/site/index.html');
-      const cards = await home.evaluate(() => Array.from(document.querySelectorAll('.app-card')).filter((card) => card.getClientRects().length > 0).length);
+      const cards = await visibleCards(page);
       assert.ok(cards > 0, `round ${round}: the catalog shows its cards`);
       assert.equal(await page.textContent('#breadcrumb'), 'Browse software', `round ${round}`);
       if (round % 2 === 0) await openProductPage(page);
