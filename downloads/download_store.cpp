@@ -154,10 +154,14 @@ void DownloadStore::publish() {
   emit_locked();
 }
 
-DownloadRecord* DownloadStore::current(const TransferHandle& run) {
-  if (!run.run) return nullptr;
+bool DownloadStore::is_current_locked(const TransferHandle& run) const {
+  if (!run.run) return false;
   auto found = runs_.find(run.id());
-  if (found == runs_.end() || found->second != run.run) return nullptr;
+  return found != runs_.end() && found->second == run.run;
+}
+
+DownloadRecord* DownloadStore::current(const TransferHandle& run) {
+  if (!is_current_locked(run)) return nullptr;
   DownloadRecord* record = find_locked(run.id());
   if (!record) return nullptr;
   absorb_locked(*run.run, *record);  // the run's answer and newest count first
@@ -181,11 +185,9 @@ void DownloadStore::absorb_locked(DownloadRun& run, DownloadRecord& record) {
 
 // The run lets go of its file claim and of any stop request no check saw.
 void DownloadStore::end_run_locked(const TransferHandle& run) {
-  if (!run.run) return;
-  auto found = runs_.find(run.id());
-  if (found == runs_.end() || found->second != run.run) return;
-  found->second->end();
-  runs_.erase(found);
+  if (!is_current_locked(run)) return;
+  run.run->end();
+  runs_.erase(run.id());
 }
 
 // Each run's answer and newest byte count go into its record; a run whose record left the list
@@ -207,9 +209,7 @@ void DownloadStore::fold_progress_locked() {
 
 std::optional<std::string> DownloadStore::file_name(const TransferHandle& run) {
   std::lock_guard guard(list_lock_);
-  if (!run.run) return std::nullopt;
-  auto found = runs_.find(run.id());
-  if (found == runs_.end() || found->second != run.run) return std::nullopt;
+  if (!is_current_locked(run)) return std::nullopt;
   if (const DownloadRecord* record = find_locked(run.id())) return record->filename;
   return std::nullopt;
 }

@@ -175,6 +175,8 @@ class DownloadStore {
   // The record while `run` is current, taken to be changed (it gets a new revision), else null;
   // the list lock must be held.
   DownloadRecord* current(const TransferHandle& run);
+  // True while `run` is its record's current run; the list lock must be held.
+  bool is_current_locked(const TransferHandle& run) const;
   void end_run_locked(const TransferHandle& run);
   // Moves the runs' answers and byte counts into their records; the list lock must be held.
   void fold_progress_locked();
