@@ -17,11 +17,8 @@ constexpr std::uint64_t kSaveStep = 524288;
 // File names compare without ASCII case, as they do on Windows.
 std::string file_key(std::string_view name) { return ascii_lowercase(name); }
 
-// True when `name` folds to `key` (already folded), without making a folded copy of `name`.
-bool same_file_key(std::string_view name, std::string_view key) {
-  auto folds_to = [](char c, char folded) { return (c >= 'A' && c <= 'Z' ? char(c + 0x20) : c) == folded; };
-  return name.size() == key.size() && std::equal(name.begin(), name.end(), key.begin(), folds_to);
-}
+// True when `name` folds to `key`, without making a folded copy of `name`.
+bool same_file_key(std::string_view name, std::string_view key) { return equals_ignoring_ascii_case(name, key); }
 
 bool on_disk(const fs::path& path) {
   std::error_code error;
@@ -117,6 +114,8 @@ Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
   store_.runs_[id] = handle.run;
   return handle;
 }
+
+void LockedDownloads::end_run(const TransferHandle& run) { store_.end_run_locked(run); }
 
 bool LockedDownloads::file_name_shared(const std::string& id, const std::string& filename) const {
   std::string key = file_key(filename);

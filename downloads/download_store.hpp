@@ -95,6 +95,8 @@ class LockedDownloads {
   // Starts a run for a record that was just added or set "queued": its file name is claimed for
   // this run alone. Refused when another record's run is writing a file of that name.
   Result<TransferHandle> begin_run(const std::string& id);
+  // Ends a run that never started its transfer: its claim on the file name goes with it.
+  void end_run(const TransferHandle& run);
   // True when another record than `id` names `filename` (a history from before names were made
   // unique can hold two).
   bool file_name_shared(const std::string& id, const std::string& filename) const;

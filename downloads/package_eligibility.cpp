@@ -7,6 +7,7 @@
 #include "host/config/architecture.hpp"
 #include "host/folders.hpp"
 #include "host/uuid.hpp"
+#include "host/text/ascii_case.hpp"
 
 namespace quillmere {
 
@@ -28,6 +29,16 @@ Status check_android_format(const Json& entry, const std::string& platform) {
   return {};
 }
 
+// What a transfer needs of a checked package; its id and run come once the record is made.
+TransferOrder order_for(const Json& package, Url url, std::vector<std::string> allowed_hosts) {
+  TransferOrder order;
+  order.url = std::move(url);
+  order.sha256 = member(package, "sha256")->get<std::string>();
+  order.allowed_hosts = std::move(allowed_hosts);
+  order.expected_size = expected_size(package);
+  return order;
+}
+
 // Package checks 1 to 4 for a package chosen by product.
 Result<TransferOrder> check_package(const Json& package) {
   auto url_text = string_member(package, "url");
@@ -36,8 +47,7 @@ Result<TransferOrder> check_package(const Json& package) {
   if (!url) return fail("The package source is not trusted.");
   auto hosts = check_package_source(package, *url);
   if (!hosts) return fail(hosts.error());
-  return TransferOrder{{}, std::move(*url), member(package, "sha256")->get<std::string>(), std::move(*hosts),
-                       expected_size(package)};
+  return order_for(package, std::move(*url), std::move(*hosts));
 }
 
 // A product's package as a request by product or a continue chooses it, with every check in
@@ -86,11 +96,21 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
     record.filename = locked.unique_file_name(record.filename, *folder);
     locked.add(record);
     auto run = locked.begin_run(record.id);
-    if (!run) return fail(run.error());
+    if (!run) {
+      locked.erase(record.id);
+      return fail(run.error());
+    }
     order.run = *run;
     ticket = locked.save();
   }
-  if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
+  if (auto saved = state.downloads.wait_saved(ticket); !saved) {
+    // A record the history does not hold would block its product with no transfer behind it:
+    // the request leaves nothing, neither the record nor its claim on the file name.
+    auto locked = state.downloads.lock();
+    locked.end_run(order.run);
+    locked.erase(record.id);
+    return fail(saved.error());
+  }
   state.downloads.publish();
   order.id = record.id;
   if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
@@ -102,10 +122,7 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
 std::string url_extension(const Url& url) {
   std::string path = url.pathname();
   size_t dot = path.rfind('.');
-  std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
-  for (char& c : extension)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return extension;
+  return ascii_lowercase(dot == std::string::npos ? path : path.substr(dot + 1));
 }
 
 bool is_package_extension(std::string_view extension) {
@@ -152,10 +169,11 @@ bool has_blocking_download(const std::vector<DownloadRecord>& records, const std
   return false;
 }
 
-Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, const std::string& id,
+Result<TransferHandle> requeue_download(const AppHandle&, AppState& state, const std::string& id,
                                        const std::string& gone, const std::string& refusal) {
   HistoryWriter::Ticket ticket;
   Result<TransferHandle> run = fail(gone);
+  DownloadRecord before;
   {
     auto locked = state.downloads.lock();
     DownloadRecord* record = locked.change(id);
@@ -163,12 +181,24 @@ Result<TransferHandle> requeue_download(const AppHandle& app, AppState& state, c
     if (!continuable(record->state)) return fail(refusal);
     run = locked.begin_run(id);
     if (!run) return fail(run.error());
+    before = *record;
     apply_transition(*record, DownloadOperation::Continue);
     record->error.reset();
     record->file_path.reset();
     ticket = locked.save();
   }
-  if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
+  if (auto saved = state.downloads.wait_saved(ticket); !saved) {
+    // The record goes back to what the history holds, and the run that never started lets go
+    // of its file name, so Continue can be asked again.
+    auto locked = state.downloads.lock();
+    locked.end_run(*run);
+    if (DownloadRecord* record = locked.change(id); record && record->state == DownloadState::Queued) {
+      record->state = before.state;
+      record->error = before.error;
+      record->file_path = before.file_path;
+    }
+    return fail(saved.error());
+  }
   state.downloads.publish();
   return run;
 }
@@ -223,8 +253,7 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   DownloadRecord record = new_record(*match->entry, *match->package, string_member(*match->entry, "id").value_or(""));
   record.platform = match->platform;
   record.architecture = package_architecture(*match->package);
-  TransferOrder order{{}, std::move(*url), member(*match->package, "sha256")->get<std::string>(), std::move(*hosts),
-                      expected_size(*match->package)};
+  TransferOrder order = order_for(*match->package, std::move(*url), std::move(*hosts));
   record.total_bytes = order.expected_size;
   return add_and_start(app, state, std::move(record), std::move(order));
 }

@@ -177,6 +177,35 @@ TEST_F(EligibilityTest, RequestsByUrlMatchTheSerialisedAddress) {
   EXPECT_EQ(records[1].filename, "ink-1.0.dmg");
 }
 
+// A request or a continue whose history save fails leaves the list as the history holds it:
+// no queued record without a transfer, no claimed file name, nothing blocking the product.
+TEST_F(EligibilityTest, AFailedSaveLeavesNothingThatBlocksTheProduct) {
+  write_catalog(json::array({entry("ink"), entry("pad")}));
+  state.downloads.lock().add(seeded("pad", "failed"));
+  // The history's temporary file cannot be written while this folder (not empty, so that a
+  // failed save's clean-up cannot remove it) stands in its place.
+  auto blocker = folder / "data" / "download-history.json.tmp";
+  testing::write_text(blocker / "kept", "");
+
+  auto by_product = accept_package_request(app, state, "ink", "windows");
+  ASSERT_FALSE(by_product);
+  EXPECT_FALSE(accept_package_url(app, state, kUrl));
+  EXPECT_FALSE(accept_package_request(app, state, "pad", "windows"));
+  auto records = state.downloads.copy();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].state, "failed");
+  EXPECT_EQ(records[0].error, "earlier failure");
+
+  std::filesystem::remove_all(blocker);
+  auto again = accept_package_request(app, state, "ink", "windows");
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_EQ(accept_package_request(app, state, "pad", "windows").value(), "seed-failed");
+  records = state.downloads.copy();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].state, "queued");
+  EXPECT_EQ(records[1].filename, "ink-1.0.exe");  // the failed request's claim was let go
+}
+
 TEST(PackageSelection, WindowsVariantsPreferTheRequestedArchitectureThenAnyExe) {
   json x64_zip{{"format", "zip"}, {"filename", "ink-win-x86_64.zip"}};
   json arm_zip{{"format", "zip"}, {"architecture", "arm64"}};
