@@ -5,7 +5,8 @@
 //   `downloads` (download_store.hpp): the list lock, then under it the history writer's lock or
 //     the publisher's lock; a run's stop flag and byte count take no lock. The file-scope save
 //     lock of download_history.cpp is taken alone, by whoever writes the history file.
-//   `installs` (install_log_store.hpp): the install-log lock, never held with the list lock.
+//   `installs` (install_log_store.hpp): its file lock, then under it its log lock; neither is
+//     held with the list lock.
 //   `runtime`: the task pool's and the network engine's own locks, each held alone.
 //   The file-scope staging lock of zip_staging.cpp (one ZIP staged at a time) and the catalog
 //     refresh lock of catalog_refresh.cpp are held alone, never with any lock above.
@@ -20,7 +21,8 @@ struct AppState {
   // The stores save into the handle's data folder and publish through its sink (read at each
   // event, so a sink set after this is made is the one used).
   explicit AppState(const AppHandle& app)
-      : downloads(HistoryFile(app), [&app](const std::string& event, const std::string& payload) {
+      : installs(InstallLogFile(app)),
+        downloads(HistoryFile(app), [&app](const std::string& event, const std::string& payload) {
           app.emit_event(event, payload);
         }) {}
 

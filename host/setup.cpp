@@ -22,11 +22,7 @@ Status hold_single_instance(const AppHandle& app) {
 
 Status run_setup(const AppHandle& app, AppState& state) {
   if (auto single = hold_single_instance(app); !single) return single;
-  auto installs = load_install_log(app);
-  {
-    auto log = state.installs.lock();
-    log.records() = std::move(installs);
-  }
+  state.installs.replace_all(load_install_log(app));
   auto downloads = repair_interrupted_downloads(load_download_history(app));
   repair_files_at_start(app, downloads);
   if (auto saved = save_download_history(app, downloads); !saved) return saved;

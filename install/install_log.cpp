@@ -49,19 +49,12 @@ Status save_install_log(const AppHandle& app, const std::vector<InstallRecord>& 
   return replaced;
 }
 
-std::vector<InstallRecord> list_installs(const AppHandle& app, AppState& state) {
-  auto log = state.installs.lock();
-  if (log.records().empty()) log.records() = load_install_log(app);
-  return log.records();
-}
+std::vector<InstallRecord> list_installs(const AppHandle&, AppState& state) { return state.installs.list(); }
 
-Result<bool> remove_install_record(const AppHandle& app, AppState& state, const std::string& product_id) {
-  auto log = state.installs.lock();
-  auto removed = std::erase_if(log.records(),
-                               [&](const InstallRecord& r) { return r.product_id == product_id; });
-  if (removed == 0) return false;
-  if (auto saved = save_install_log(app, log.records()); !saved) return fail(saved.error());
-  return true;
+Result<bool> remove_install_record(const AppHandle&, AppState& state, const std::string& product_id) {
+  return state.installs.commit([&](std::vector<InstallRecord>& records) -> Result<bool> {
+    return std::erase_if(records, [&](const InstallRecord& r) { return r.product_id == product_id; }) > 0;
+  });
 }
 
 }  // namespace quillmere

@@ -22,22 +22,23 @@ std::string seconds_since_epoch() {
   return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
-const InstallRecord* first_of_product(const std::vector<InstallRecord>& log, const std::string& product_id) {
-  auto found = std::ranges::find(log, product_id, &InstallRecord::product_id);
-  return found == log.end() ? nullptr : &*found;
-}
-
 // Drops the product's records once its installation location is gone: true when none is left,
 // false when the location still exists.
-Result<bool> remove_record_if_gone(const AppHandle& app, AppState& state, const std::string& product_id) {
-  auto log = state.installs.lock();
-  const InstallRecord* record = first_of_product(log.records(), product_id);
-  // Removed by another command while the uninstaller ran.
-  if (!record) return true;
-  if (path_exists(platform::path_from_utf8(record->install_location))) return false;
-  std::erase_if(log.records(), [&](const InstallRecord& r) { return r.product_id == product_id; });
-  if (auto saved = save_install_log(app, log.records()); !saved) return fail(saved.error());
-  return true;
+Result<bool> remove_record_if_gone(AppState& state, const std::string& product_id) {
+  bool still_there = false;
+  auto removed = state.installs.commit([&](std::vector<InstallRecord>& records) -> Result<bool> {
+    auto found = std::ranges::find(records, product_id, &InstallRecord::product_id);
+    // Removed by another command while the uninstaller ran.
+    if (found == records.end()) return false;
+    if (path_exists(platform::path_from_utf8(found->install_location))) {
+      still_there = true;
+      return false;
+    }
+    std::erase_if(records, [&](const InstallRecord& r) { return r.product_id == product_id; });
+    return true;
+  });
+  if (!removed) return fail(removed.error());
+  return !still_there;
 }
 }  // namespace
 
@@ -61,38 +62,33 @@ Result<InstallRecord> record_install(const AppHandle& app, AppState& state, cons
   InstallRecord record{new_uuid_v4(), download->product_id, download->name,   download->version,
                        download->platform, *download->file_path, std::move(location), std::move(uninstaller),
                        seconds_since_epoch()};
-  auto log = state.installs.lock();
-  std::erase_if(log.records(), [&](const InstallRecord& r) { return r.product_id == record.product_id; });
-  log.records().push_back(record);
-  if (auto saved = save_install_log(app, log.records()); !saved) return fail(saved.error());
+  auto saved = state.installs.commit([&](std::vector<InstallRecord>& records) -> Result<bool> {
+    std::erase_if(records, [&](const InstallRecord& r) { return r.product_id == record.product_id; });
+    records.push_back(record);
+    return true;
+  });
+  if (!saved) return fail(saved.error());
   return record;
 }
 
 Result<UninstallerRun> open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id) {
-  fs::path uninstaller;
-  {
-    // Released before the uninstaller runs: the wait may be long and other log commands go on.
-    auto log = state.installs.lock();
-    const InstallRecord* record = first_of_product(log.records(), product_id);
-    if (!record) return fail("Installation record not found.");
-    if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
-    uninstaller = platform::path_from_utf8(*record->uninstaller_path);
-  }
+  // A copy: the wait for the uninstaller may be long, and other log commands go on meanwhile.
+  auto record = state.installs.find(product_id);
+  if (!record) return fail("Installation record not found.");
+  if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
+  fs::path uninstaller = platform::path_from_utf8(*record->uninstaller_path);
   if (!is_existing_file(uninstaller)) return fail("The recorded uninstaller does not exist.");
   auto ended = run_with_os(app, uninstaller);
   if (!ended) return fail(ended.error());
   if (*ended == platform::ProgramEnd::NotWatched) return UninstallerRun{};
-  auto removed = remove_record_if_gone(app, state, product_id);
+  auto removed = remove_record_if_gone(state, product_id);
   if (!removed) return fail(removed.error());
   return UninstallerRun{true, *removed};
 }
 
-Status complete_uninstall(const AppHandle& app, AppState& state, const std::string& product_id) {
-  {
-    auto log = state.installs.lock();
-    if (!first_of_product(log.records(), product_id)) return fail("Installation record not found.");
-  }
-  auto removed = remove_record_if_gone(app, state, product_id);
+Status complete_uninstall(const AppHandle&, AppState& state, const std::string& product_id) {
+  if (!state.installs.find(product_id)) return fail("Installation record not found.");
+  auto removed = remove_record_if_gone(state, product_id);
   if (!removed) return fail(removed.error());
   if (!*removed) return fail("The recorded installation location still exists.");
   return {};

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "host/text/ascii_case.hpp"
 #include "host/text/utf8.hpp"
 
 namespace quillmere {
 
 namespace {
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_separator(char c) { return c == '/' || c == '\\'; }
 
@@ -29,10 +29,6 @@ bool names_device(std::string_view part) {
 }
 
 }  // namespace
-
-bool equals_ignoring_ascii_case(std::string_view part, std::string_view expected) {
-  return std::ranges::equal(part, expected, [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
-}
 
 bool names_directory(std::string_view name) { return !name.empty() && is_separator(name.back()); }
 

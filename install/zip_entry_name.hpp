@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/text/ascii_case.hpp"
+
 namespace quillmere {
 
 // The folders and file an entry name leads to below the top folder, with "." and ".." resolved,
@@ -15,8 +17,5 @@ std::optional<std::vector<std::string>> safe_entry_parts(std::string_view name);
 
 // True for a stored name that marks a directory entry: it ends with "/" or "\".
 bool names_directory(std::string_view name);
-
-// True when `part` equals `expected` with ASCII letters compared without regard to case.
-bool equals_ignoring_ascii_case(std::string_view part, std::string_view expected);
 
 }  // namespace quillmere

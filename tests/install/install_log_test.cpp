@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "install/install_recording.hpp"
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -83,6 +84,27 @@ TEST_F(InstallLogTest, AFailedSaveLeavesTheOldLogWhole) {
   std::filesystem::create_directories(folder / "data" / "installed-apps.json.tmp");
   EXPECT_FALSE(save_install_log(app, {install("c")}));
   EXPECT_EQ(read_text(file()), saved);
+}
+
+// The log in memory is always the log on disk: a change whose save fails is not kept.
+TEST_F(InstallLogTest, AChangeTheDiskRefusedIsNotKept) {
+  ASSERT_TRUE(save_install_log(app, {install("a"), install("b")}));
+  ASSERT_EQ(list_installs(app, state).size(), 2u);
+  std::string saved = read_text(file());
+  auto blocker = folder / "data" / "installed-apps.json.tmp";
+  // Not empty, so that a failed save's clean-up cannot remove it.
+  write_text(blocker / "kept", "");
+
+  EXPECT_FALSE(remove_install_record(app, state, "a"));
+  EXPECT_FALSE(complete_uninstall(app, state, "b"));  // its location is gone, but the save fails
+  EXPECT_EQ(list_installs(app, state).size(), 2u);
+  EXPECT_EQ(read_text(file()), saved);
+
+  std::filesystem::remove_all(blocker);
+  EXPECT_EQ(remove_install_record(app, state, "a"), true);
+  ASSERT_TRUE(complete_uninstall(app, state, "b"));
+  EXPECT_TRUE(list_installs(app, state).empty());
+  EXPECT_EQ(read_text(file()), "[]");
 }
 
 TEST_F(InstallLogTest, KeepsADamagedLogBesideTheNewOne) {
