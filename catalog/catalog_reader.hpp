@@ -1,7 +1,8 @@
 #pragma once
 // Parses a catalog document keeping only what the host reads of each entry: "id", "name",
 // "membership", "/listingReview/status", "/release/version", "/release/packages" and
-// "/release/packageVariants". Everything is still checked to be JSON; the rest of each entry
+// "/release/packageVariants", and for matching installed programs "publisher", "platforms" and
+// "installedDisplayName". Everything is still checked to be JSON; the rest of each entry
 // (descriptions, READMEs, translations, images) is skipped without being stored, which makes a
 // catalog load several times faster.
 #include <string>

@@ -4,18 +4,11 @@
 #include <array>
 
 #include "catalog/version_order.hpp"
+#include "host/text/ascii_case.hpp"
 
 namespace quillmere {
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = lower(c);
-  return out;
-}
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -46,7 +39,7 @@ constexpr std::array<std::string_view, 14> kArchitectureWords{
     "x64", "x86", "x86_64", "x86-64", "amd64", "arm64", "aarch64", "win64", "win32", "64-bit", "32-bit", "64bit", "32bit", "ia64"};
 
 bool is_architecture_word(std::string_view word) {
-  std::string text = lowered(word);
+  std::string text = ascii_lowercase(word);
   return std::ranges::find(kArchitectureWords, text) != kArchitectureWords.end();
 }
 
@@ -56,7 +49,7 @@ bool is_version_word(std::string_view word) {
   if (word.size() > 1 && (word[0] == 'v' || word[0] == 'V')) word.remove_prefix(1);
   if (word.empty() || word[0] < '0' || word[0] > '9') return false;
   return std::ranges::all_of(word, [](char c) {
-    return (c >= '0' && c <= '9') || (lower(c) >= 'a' && lower(c) <= 'z') || c == '.' || c == '-' || c == '_' || c == '+';
+    return (c >= '0' && c <= '9') || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z') || c == '.' || c == '-' || c == '_' || c == '+';
   });
 }
 
@@ -84,8 +77,8 @@ std::vector<std::string> publisher_words(std::string_view publisher) {
   };
   for (char c : publisher) {
     unsigned char byte = static_cast<unsigned char>(c);
-    bool word_char = byte >= 0x80 || (c >= '0' && c <= '9') || (lower(c) >= 'a' && lower(c) <= 'z');
-    if (word_char) word += lower(c);
+    bool word_char = byte >= 0x80 || (c >= '0' && c <= '9') || (ascii_lower(c) >= 'a' && ascii_lower(c) <= 'z');
+    if (word_char) word += ascii_lower(c);
     else flush();
   }
   flush();
@@ -146,7 +139,7 @@ bool matches_name_pattern(std::string_view text, std::string_view pattern) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = t;
-    } else if (p < pattern.size() && lower(pattern[p]) == lower(text[t])) {
+    } else if (p < pattern.size() && ascii_lower(pattern[p]) == ascii_lower(text[t])) {
       ++p;
       ++t;
     } else if (star != std::string_view::npos) {
@@ -174,7 +167,7 @@ bool listing_matches_program(const Json& entry, const platform::InstalledProgram
     name_matches = matches_name_pattern(collapsed(program.display_name), *pattern);
   } else if (auto name = string_at(entry, "/name")) {
     std::string core = display_name_core(program.display_name);
-    name_matches = !core.empty() && lowered(core) == lowered(collapsed(*name));
+    name_matches = !core.empty() && equals_ignoring_ascii_case(core, collapsed(*name));
   }
   return name_matches && publishers_agree(string_at(entry, "/publisher"), program.publisher);
 }

@@ -1,4 +1,5 @@
 #include "catalog/version_order.hpp"
+#include "host/text/ascii_case.hpp"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +11,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 struct ParsedVersion {
   std::vector<std::string> numbers;              // digit runs without leading zeros
@@ -54,7 +54,7 @@ std::optional<ParsedVersion> parse_version(std::string_view text) {
     if (is_digit(rest[k]) || is_letter(rest[k])) {
       bool digits = is_digit(rest[k]);
       std::string identifier;
-      while (k < rest.size() && (digits ? is_digit(rest[k]) : is_letter(rest[k]))) identifier += lower(rest[k++]);
+      while (k < rest.size() && (digits ? is_digit(rest[k]) : is_letter(rest[k]))) identifier += ascii_lower(rest[k++]);
       identifiers.push_back(digits ? without_leading_zeros(identifier) : identifier);
     } else {
       ++k;

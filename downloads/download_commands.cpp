@@ -31,7 +31,7 @@ Status delete_if_present(const fs::path& path) {
 
 // Erases the record under the list lock and saves the list after releasing it; a failed save
 // puts the record back where it was, so the list in memory keeps matching the history on disk.
-Status erase_and_save(const AppHandle& app, AppState& state, std::optional<LockedDownloads>& locked,
+Status erase_and_save(const AppHandle&, AppState& state, std::optional<LockedDownloads>& locked,
                       const std::string& id) {
   DownloadRecord removed = *locked->find(id);
   auto position = locked->erase(id);
@@ -63,7 +63,7 @@ std::string list_downloads(const AppHandle& app, AppState& state) {
   return compact_document(texts);
 }
 
-Result<bool> cancel_download(const AppHandle& app, AppState& state, const std::string& id) {
+Result<bool> cancel_download(const AppHandle&, AppState& state, const std::string& id) {
   HistoryWriter::Ticket ticket;
   {
     auto locked = state.downloads.lock();

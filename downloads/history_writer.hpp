@@ -24,9 +24,9 @@ class HistoryWriter {
   // Makes the document's bytes; called by the writer outside every lock but its own file's.
   using Document = std::function<std::string()>;
 
-  // The newest history document; its number. Cheap: nothing is made or written here.
   explicit HistoryWriter(HistoryFile file) : file_(std::move(file)) {}
 
+  // The newest history document; its number. Cheap: nothing is made or written here.
   Ticket submit(Document document);
   Ticket submit(std::string text) {
     return submit([text = std::move(text)] { return text; });

@@ -29,7 +29,7 @@ void forget_file(DownloadRecord& record) {
 
 }  // namespace
 
-bool mark_package_missing(const AppHandle& app, AppState& state, const std::string& id) {
+bool mark_package_missing(const AppHandle&, AppState& state, const std::string& id) {
   HistoryWriter::Ticket ticket;
   {
     auto downloads = state.downloads.lock();

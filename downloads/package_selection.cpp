@@ -1,6 +1,7 @@
 #include "downloads/package_selection.hpp"
 
 #include "host/config/architecture.hpp"
+#include "host/text/ascii_case.hpp"
 
 namespace quillmere {
 
@@ -107,10 +108,7 @@ std::optional<std::vector<std::string>> allowed_host_list(const Json& package) {
   std::vector<std::string> list;
   for (const auto& host : *hosts) {
     if (!host.is_string()) continue;
-    std::string lowered = host.get<std::string>();
-    for (char& c : lowered)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    list.push_back(std::move(lowered));
+    list.push_back(ascii_lowercase(host.get<std::string>()));
   }
   return list;
 }

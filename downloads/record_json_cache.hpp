@@ -44,8 +44,8 @@ class RecordJsonCache {
   std::vector<Slot> slots_;  // one per record, in list order
   std::uint64_t list_revision_ = 0;
   bool current_ = false;
-  size_t prepared_ = 0;
-  std::size_t compact_bytes_ = 0;  // slots before this one have both texts, as far as `prepare` knows
+  size_t prepared_ = 0;  // slots before this one have both texts, as far as `prepare` knows
+  std::size_t compact_bytes_ = 0;
   RecordTexts compact_;
   RecordTexts pretty_;
 };

@@ -1,4 +1,5 @@
 #include "host/assets/content_type.hpp"
+#include "host/text/ascii_case.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,10 +21,7 @@ std::string_view content_type_for_key(std::string_view key) {
   if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
     const auto extension = key.substr(dot);
     for (const auto& [suffix, type] : kTypes) {
-      if (extension.size() == suffix.size() &&
-          std::equal(suffix.begin(), suffix.end(), extension.begin(),
-                     [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? char(b + 32) : b); }))
-        return type;
+      if (equals_ignoring_ascii_case(extension, suffix)) return type;
     }
   }
   return "application/octet-stream";

@@ -5,7 +5,7 @@
 
 namespace quillmere {
 
-// The 21 commands the shell calls, with their argument keys and how each runs.
+// The commands the shell calls, with their argument keys and how each runs.
 std::vector<Command> command_table();
 
 }  // namespace quillmere

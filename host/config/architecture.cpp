@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/platform/machine_architecture.hpp"
+#include "host/text/ascii_case.hpp"
 
 namespace quillmere {
 
@@ -21,9 +22,7 @@ constexpr std::array<AliasGroup, 3> kAliasGroups{{
 }  // namespace
 
 std::optional<std::string> normalize_architecture(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string lowered = ascii_lowercase(text);
   for (const auto& group : kAliasGroups)
     for (const char* alias : group.aliases)
       if (alias && lowered.find(alias) != std::string::npos) return group.result;

@@ -32,7 +32,9 @@ Result<std::vector<platform::InstalledProgram>> read_installed_programs_file(con
     if (!name || name->empty()) return fail("--installed-programs: every entry needs a displayName");
     auto scope = string_at_pointer(entry, "/scope");
     if (scope != "machine" && scope != "user") return fail("--installed-programs: scope is \"machine\" or \"user\"");
-    platform::InstalledProgram program{.display_name = *name, .scope = *scope};
+    platform::InstalledProgram program;
+    program.display_name = *name;
+    program.scope = *scope;
     for (auto [key, field] : {std::pair{"displayVersion", &program.display_version}, std::pair{"publisher", &program.publisher},
                               std::pair{"installLocation", &program.install_location},
                               std::pair{"uninstallString", &program.uninstall_string}}) {

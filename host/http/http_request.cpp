@@ -1,4 +1,5 @@
 #include "host/http/http_request.hpp"
+#include "host/text/ascii_case.hpp"
 
 #include <charconv>
 
@@ -11,17 +12,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   return text;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
 }
 
 // "HTTP/1.1 404 Not Found" or "HTTP/2 200": the code and the phrase after it, if any.
@@ -109,13 +99,13 @@ size_t HttpRequest::on_header_line(char* data, size_t size, size_t count, void* 
   if (colon == std::string_view::npos) return line.size();
   std::string_view name = line.substr(0, colon);
   std::string_view value = trim(line.substr(colon + 1));
-  if (equals_ignoring_case(name, "content-length")) {
+  if (equals_ignoring_ascii_case(name, "content-length")) {
     std::uint64_t length = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
     if (ec == std::errc() && end == value.data() + value.size()) head.content_length = length;
-  } else if (equals_ignoring_case(name, "content-range")) {
+  } else if (equals_ignoring_ascii_case(name, "content-range")) {
     head.content_range = std::string(value);
-  } else if (equals_ignoring_case(name, "location")) {
+  } else if (equals_ignoring_ascii_case(name, "location")) {
     head.location = std::string(value);
   }
   return line.size();

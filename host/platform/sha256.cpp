@@ -1,4 +1,5 @@
 #include "host/platform/sha256.hpp"
+#include "host/text/ascii_case.hpp"
 
 namespace quillmere::platform {
 
@@ -12,12 +13,6 @@ std::string Sha256Digest::finish_hex() {
   return text;
 }
 
-bool same_digest(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
+bool same_digest(std::string_view a, std::string_view b) { return equals_ignoring_ascii_case(a, b); }
 
 }  // namespace quillmere::platform

@@ -81,12 +81,6 @@ std::string encode_utf8(std::u32string_view code_points) {
   return out;
 }
 
-std::string ascii_lowercase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(ascii_lowercase(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool is_ascii_string(std::string_view text) {
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return false;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/text/ascii_case.hpp"
+
 namespace quillmere {
 
 constexpr char32_t replacement_character = 0xFFFD;
@@ -48,7 +50,6 @@ constexpr bool is_url_code_point(char32_t c) {
   return c >= 0xA0 && c <= 0x10FFFD && !is_surrogate(c) && !is_noncharacter(c);
 }
 
-std::string ascii_lowercase(std::string_view text);
 bool is_ascii_string(std::string_view text);
 
 }  // namespace quillmere

@@ -56,10 +56,6 @@ bool starts_with_windows_drive_letter(std::u32string_view text) {
   return third == '/' || third == '\\' || third == '?' || third == '#';
 }
 
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-  return text.size() == lower.size() && ascii_lowercase(text) == lower;
-}
-
 // URL Standard #single-dot-path-segment
 bool is_single_dot_path_segment(std::string_view segment) {
   return segment == "." || equals_ignoring_ascii_case(segment, "%2e");

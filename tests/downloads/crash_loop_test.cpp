@@ -59,7 +59,9 @@ struct CrashLoopTest : ::testing::Test {
     SCOPED_TRACE("after kill " + std::to_string(kill));
     for (const char* file : {"download-history.json", "installed-apps.json"}) {
       fs::path path = folders.data / file;
-      if (fs::exists(path)) EXPECT_TRUE(json::accept(testing::read_text(path))) << file;
+      if (fs::exists(path)) {
+        EXPECT_TRUE(json::accept(testing::read_text(path))) << file;
+      }
     }
     auto listed = host.call("list_downloads")["ok"];
     std::set<std::string> names;
