@@ -9,6 +9,7 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
+#include "downloads/transfer_limit.hpp"
 #include "downloads/transfer_host.hpp"
 #include "host/platform/sha256.hpp"
 #include "host/folders.hpp"
@@ -48,7 +49,11 @@ bool is_visible_ascii(std::string_view text) {
 class Transfer {
  public:
   Transfer(std::unique_ptr<TransferHost> host, TransferOrder order)
-      : host_(std::move(host)), order_(std::move(order)), run_(order_.run) {}
+      : host_(std::move(host)), order_(std::move(order)), run_(order_.run),
+        limit_(order_.expected_size, [this]() -> Result<std::uint64_t> {
+          if (!file_) return fail(kDisappeared);
+          return file_->free_space();
+        }) {}
 
   // Steps up to sending the request; a partial file is first read into the digest on the task
   // pool, so a large resume never holds up the network thread.
@@ -64,6 +69,7 @@ class Transfer {
   Tick tick(SteadyTime now, bool woken);
   Status on_head(const ResponseHead& head);
   Status on_body(std::string_view chunk);
+  Status breach(LimitBreach breach);
   void on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_body();
@@ -76,6 +82,8 @@ class Transfer {
   std::unique_ptr<TransferHost> host_;
   TransferOrder order_;
   TransferHandle run_;
+  TransferLimit limit_;
+  bool overrun_ = false;  // the partial file holds more than the package can have
   fs::path final_path_;
   fs::path partial_path_;
   std::optional<platform::OwnedFolder> folder_;
@@ -248,6 +256,7 @@ Status Transfer::on_head(const ResponseHead& head) {
   if (!host_->begin_receiving(run_, written_, total)) return fail(kDisappeared);
   if (!file_) return fail(kDisappeared);
   if (auto ready = file_->prepare_writing(resuming); !ready) return fail(ready.error());
+  if (auto broken = limit_.check_head(written_, head.content_length)) return breach(std::move(*broken));
   receiving_ = true;
   next_check_ = std::chrono::steady_clock::now() + kReceivingCheck;
   return {};
@@ -258,9 +267,15 @@ Status Transfer::on_body(std::string_view chunk) {
   if (auto written = file_->write(chunk); !written) return written;
   digest_.update(chunk);
   written_ += chunk.size();
+  if (auto broken = limit_.check_received(written_, file_->buffered())) return breach(std::move(*broken));
   // A record that left the list, or moved on to another run, owns its file no more.
   if (!host_->report_progress(run_, written_)) return fail(kDisappeared);
   return {};
+}
+
+Status Transfer::breach(LimitBreach breach) {
+  overrun_ = breach.discard;
+  return fail(std::move(breach.text));
 }
 
 // The end of a fetch is handled on the task pool: flushing the file, verifying it, renaming it
@@ -276,6 +291,7 @@ void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOu
     case FetchEnd::Abandoned: return;
     case FetchEnd::Stopped: return cancel();
     case FetchEnd::Failed:
+      if (overrun_) discard_partial();
       if (!unsatisfiable_) return fail_transfer(outcome.error);
       // The server has nothing past the partial file: check what is there.
       unsatisfiable_ = false;

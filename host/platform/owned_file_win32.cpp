@@ -128,6 +128,13 @@ Result<std::uint64_t> OwnedFile::size() const {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+Result<std::uint64_t> OwnedFile::free_space() const {
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExW(native_->path.parent_path().c_str(), &available, nullptr, nullptr))
+    return fail(last_system_error_text());
+  return available.QuadPart;
+}
+
 Result<std::size_t> OwnedFile::read(char* buffer, std::size_t capacity) {
   DWORD count = 0;
   DWORD wanted = capacity > 0x40000000 ? 0x40000000 : static_cast<DWORD>(capacity);
