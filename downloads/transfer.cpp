@@ -78,6 +78,7 @@ class Transfer {
   void fail_transfer(const std::string& text);
   bool stop_requested() { return host_->take_stop_request(run_); }
   void discard_partial();
+  std::optional<VerifiedFile> verified_file(const PartialFile& file) const;
 
   std::unique_ptr<TransferHost> host_;
   TransferOrder order_;
@@ -153,9 +154,10 @@ bool Transfer::finish_from_final_file() {
   auto size = (*final_file)->size();
   if (!fed || !size || !same_digest(digest.finish_hex(), order_.sha256)) return false;
   if (auto flushed = (*final_file)->flush(); !flushed) return false;
+  auto verified = verified_file(**final_file);
   final_file->reset();
   if (!host_->begin_verifying(run_)) return true;
-  host_->finish_ready(run_, *size, platform::utf8_from_path(final_path_));
+  host_->finish_ready(run_, *size, platform::utf8_from_path(final_path_), std::move(verified));
   return true;
 }
 
@@ -323,8 +325,9 @@ void Transfer::verify_and_finalize(std::string digest) {
   if (auto renamed = file_->rename_to(final_path_.filename()); !renamed)
     return fail_transfer("Cannot finalize download " + platform::utf8_from_path(partial_path_) + " -> " +
                          platform::utf8_from_path(final_path_) + ": " + renamed.error());
+  auto verified = verified_file(*file_);
   file_.reset();
-  host_->finish_ready(run_, *on_disk, platform::utf8_from_path(final_path_));
+  host_->finish_ready(run_, *on_disk, platform::utf8_from_path(final_path_), std::move(verified));
 }
 
 void Transfer::cancel() {
@@ -340,6 +343,12 @@ void Transfer::fail_transfer(const std::string& text) {
   if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
   host_->finish_failed(run_, text);
+}
+
+std::optional<VerifiedFile> Transfer::verified_file(const PartialFile& file) const {
+  auto identity = file.identity();
+  if (!identity) return std::nullopt;
+  return VerifiedFile{*identity, order_.sha256};
 }
 
 void Transfer::discard_partial() {

@@ -427,6 +427,72 @@ TEST_F(TransferTest, ADownloadNeverFillsTheDisk) {
   EXPECT_GE(fs::space(downloads()).available, 28u * 1024 * 1024) << "the disk was filled";
 }
 
+// What is opened is what was verified: a package changed or replaced after it was renamed is
+// never handed to the system, whether the host still knows the file it renamed or, after a
+// restart, hashes it again against the catalog.
+TEST_F(TransferTest, APackageChangedAfterItWasVerifiedIsNeverOpened) {
+  const std::string body = testing::package_text(256 * 1024, 4);
+  std::string changed = body;
+  changed[1000] = changed[1000] == 'a' ? 'b' : 'a';
+  testing::ScriptedHttpsServer server(json{{"/ink.exe", {{"status", 200}, {"body", body}}}});
+  const std::vector<std::string> products{"kept", "edited", "replaced", "edited-offline", "kept-offline", "relisted"};
+  json catalog = json::array();
+  for (const auto& id : products)
+    catalog.push_back(catalog_entry(id, package("https://dl.quillmere.test/ink.exe", sha256_hex(body))));
+  write_catalog(catalog);
+  auto file = [&](const std::string& id) { return downloads() / (id + "-1.0.exe"); };
+  auto opened = [](HeadlessHost& host) {
+    std::vector<std::string> paths;
+    for (const auto& event : host.events())
+      if (event["event"] == "os:open") paths.push_back(event["payload"]);
+    return paths;
+  };
+  const std::string kChanged = "The downloaded file was changed after it was verified. Download it again.";
+  {
+    HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+    std::map<std::string, std::string> ids;
+    for (const auto& product : products) {
+      json record = download(host, product);
+      ASSERT_EQ(record["state"], "ready") << product;
+      ids[product] = record["id"];
+    }
+    // File times move on with the system's clock tick (a few milliseconds): the edit lands in a later one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    write_text(file("edited"), changed);  // the same size, in place
+    write_text(folder / "other.exe", changed);
+    fs::rename(folder / "other.exe", file("replaced"));
+    host.clear_events();
+    EXPECT_EQ(host.call("launch_install", {{"id", ids["kept"]}})["ok"], true);
+    EXPECT_EQ(opened(host), std::vector<std::string>{testing::host_path(file("kept"))});
+    for (const std::string product : {"edited", "replaced"}) {
+      host.clear_events();
+      EXPECT_EQ(host.call("launch_install", {{"id", ids[product]}})["err"], kChanged) << product;
+      EXPECT_TRUE(opened(host).empty());
+    }
+    json after = host.call("list_downloads");
+    for (const auto& record : after["ok"])
+      if (record["productId"] == "edited" || record["productId"] == "replaced") {
+        EXPECT_EQ(record["state"], "failed");
+        EXPECT_EQ(record["error"], kChanged);
+        EXPECT_EQ(record["filePath"], nullptr);
+      }
+  }
+  // A new run knows no file identity: the digest decides.
+  write_text(file("edited-offline"), changed);
+  catalog[5]["release"]["version"] = "2.0";
+  write_catalog(catalog);
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+  std::map<std::string, std::string> ids;
+  auto listed = host.call("list_downloads");
+  for (const auto& record : listed["ok"]) ids[record["productId"]] = record["id"];
+  ASSERT_EQ(ids.size(), products.size()) << listed;
+  EXPECT_EQ(host.call("launch_install", {{"id", ids["kept-offline"]}})["ok"], true);
+  EXPECT_EQ(host.call("launch_install", {{"id", ids["edited-offline"]}})["err"], kChanged);
+  EXPECT_EQ(host.call("launch_install", {{"id", ids["relisted"]}})["err"],
+            "The downloaded file can no longer be checked against the catalog. Download it again.");
+  EXPECT_EQ(opened(host), std::vector<std::string>{testing::host_path(file("kept-offline"))});
+}
+
 TEST_F(TransferTest, AServerOutsideTheTrustAnchorsFailsTheDownload) {
   testing::ScriptedHttpsServer server(json{{"/ink.exe", {{"status", 200}, {"body", "x"}}}});
   write_catalog(json::array({catalog_entry("ink", package("https://dl.quillmere.test/ink.exe", sha256_hex("x")))}));

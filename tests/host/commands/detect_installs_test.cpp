@@ -7,6 +7,7 @@
 
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
+#include "tests/support/package_catalog.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace quillmere {
@@ -76,6 +77,13 @@ json listing(const std::string& id, const std::string& name, const std::string& 
           {"listingReview", {{"status", "approved"}}}, {"release", {{"version", "9.0"}}}};
 }
 
+// With the package whose file the tests write, "x", so that opening it finds it verified.
+json ink() {
+  json entry = listing("ink", "Ink", "Ink Works");
+  entry["release"]["packages"]["windows"] = testing::package("https://dl.quillmere.test/ink.exe", testing::sha256_hex("x"));
+  return entry;
+}
+
 struct DetectInstallsTest : ::testing::Test {
   testing::TempFolder folder;
   testing::HeadlessFolders folders{folder / "resources", folder / "data", folder / "tmp"};
@@ -83,7 +91,7 @@ struct DetectInstallsTest : ::testing::Test {
     testing::write_text(folders.resources / "catalog.json",
                         json::array({listing("7z", "7-Zip", "Igor Pavlov"), listing("notes", "\xe7\xac\x94\xe8\xae\xb0", "Quillmere"),
                                      listing("npp", "Notepad++", "Notepad++ Team"), listing("obs", "OBS Studio", "OBS Project"),
-                                     listing("hb", "HandBrake", "HandBrake Team"), listing("ink", "Ink", "Ink Works")})
+                                     listing("hb", "HandBrake", "HandBrake Team"), ink()})
                             .dump());
   }
 };
