@@ -59,18 +59,21 @@ async function loadPlatform() {
   renderLocale();
 }
 
+async function refreshCatalogInBackground() {
+  try {
+    await shell.bridge.refreshCatalog();
+  } catch (error) {
+    showToast('Using the last catalog snapshot', operationError(error));
+  }
+  updateCatalogNotice();
+}
+
 async function loadSiteAddress() {
   const bridge = shell.bridge;
   try {
     shell.appConfig = await bridge.getAppConfig();
-    if (shell.appConfig && shell.appConfig.mode === 'database') {
-      try {
-        await bridge.refreshCatalog();
-      } catch (error) {
-        showToast('Using the last catalog snapshot', operationError(error));
-      }
-      updateCatalogNotice();
-    }
+    // The held catalog's site loads at once; a refresh that is slow or fails only says so.
+    if (shell.appConfig && shell.appConfig.mode === 'database') refreshCatalogInBackground();
     const address = await bridge.getSiteUrl();
     if (typeof address !== 'string' || !address) return;
     shell.siteBase = address.endsWith('/') ? address : `${address}/`;
