@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "host/platform/durable_file.hpp"
+#include "host/platform/instance_lock.hpp"
 #include "host/platform/regular_file.hpp"
 #include "host/platform/replace_file.hpp"
 #include "host/text/utf8.hpp"
@@ -37,6 +38,8 @@ Status write_file(const fs::path& path, std::string_view bytes) {
 }
 
 std::expected<void, ReplaceFailure> write_then_rename(const fs::path& path, std::string_view bytes) {
+  if (auto in_place = platform::check_data_folder_in_place(path); !in_place)
+    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::write, in_place.error()});
   fs::path temporary = temporary_sibling(path);
   if (auto written = platform::write_file_durably(temporary, bytes); !written) {
     // A cut-off sibling is worth nothing, and on a full disk it holds the space a retry needs.

@@ -2,20 +2,31 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <map>
 #include <mutex>
-#include <set>
 #include <system_error>
 
 #include "host/platform/file_descriptor.hpp"
 
 namespace quillmere::platform {
 
+namespace {
+std::mutex lock;
+// Each held folder by the path it was taken at, with its descriptor, open until the process ends.
+std::map<std::filesystem::path, int> held;
+
+bool is_below(const std::filesystem::path& folder, const std::filesystem::path& file) {
+  auto [end, _] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+  return end == folder.end();
+}
+}  // namespace
+
 Result<bool> hold_instance_lock(const std::filesystem::path& data_folder) {
-  static std::mutex lock;
-  static std::set<std::filesystem::path> held;  // their descriptors stay open until the process ends
   std::lock_guard guard(lock);
   auto key = std::filesystem::weakly_canonical(data_folder);
   if (held.contains(key)) return true;
@@ -27,9 +38,26 @@ Result<bool> hold_instance_lock(const std::filesystem::path& data_folder) {
     if (errno == EWOULDBLOCK) return false;
     return fail(std::generic_category().message(errno));
   }
-  folder.release();  // the lock lasts as long as the process
-  held.insert(key);
+  held.emplace(key, folder.release());  // the lock lasts as long as the process
   return true;
+}
+
+// Linux desktops give no program the focus of another: the message says it is running.
+bool show_running_instance() { return false; }
+
+Status check_data_folder_in_place(const std::filesystem::path& file) {
+  std::error_code error;
+  auto target = std::filesystem::weakly_canonical(file.parent_path(), error);
+  if (error) target = file.parent_path();
+  std::lock_guard guard(lock);
+  for (const auto& [folder, fd] : held) {
+    if (!is_below(folder, target)) continue;
+    struct stat there, here;
+    if (::stat(folder.c_str(), &there) != 0 || ::fstat(fd, &here) != 0 || there.st_dev != here.st_dev ||
+        there.st_ino != here.st_ino)
+      return fail(kDataFolderMoved);
+  }
+  return {};
 }
 
 }  // namespace quillmere::platform

@@ -1,6 +1,7 @@
 // The headless host driven over its pipe, as scripts and other tests use it.
 #include <gtest/gtest.h>
 
+
 #include "host/text/utf8.hpp"
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
@@ -60,6 +61,26 @@ TEST_F(HeadlessTest, ASecondHostOnTheSameDataFolderStopsAtStart) {
   testing::HeadlessFolders elsewhere{folders.resources, folder / "other-data", folder / "tmp"};
   HeadlessHost beside(elsewhere);
   EXPECT_EQ(beside.call("list_downloads")["ok"], json::array());
+}
+
+// The lock is the folder's, not its name's: once the held folder is moved away and another one
+// made in its place, a second host may start there, and the first one saves nothing into it.
+TEST_F(HeadlessTest, AHostWhoseDataFolderWasMovedSavesNothingMore) {
+  if (testing::headless_is_windows()) GTEST_SKIP() << "Windows keeps a folder with an open file in place";
+  json record{{"id", "r1"}, {"productId", "ink"}, {"name", "Ink"}, {"version", "1.0"}, {"platform", "windows"},
+              {"filename", "Ink-1.0.exe"}, {"state", "failed"}, {"bytes", 0}};
+  write_text(folders.data / "download-history.json", json::array({record}).dump());
+  HeadlessHost first(folders);
+  ASSERT_EQ(first.call("list_downloads")["ok"].size(), 1u);
+  std::filesystem::rename(folders.data, folder / "moved");
+  HeadlessHost second(folders);
+  ASSERT_EQ(second.call("list_downloads")["ok"], json::array());
+
+  EXPECT_EQ(first.call("remove_download", {{"id", "r1"}, {"deleteFile", false}})["err"],
+            "The data folder was moved or replaced while Quillmere was running, so nothing more is saved. Restart "
+            "Quillmere.");
+  EXPECT_EQ(read_text(folders.data / "download-history.json"), "[]");
+  EXPECT_EQ(json::parse(read_text(folder / "moved" / "download-history.json")).size(), 1u);
 }
 
 // A data folder on a drive that is not there says so, not that a name is too long.
