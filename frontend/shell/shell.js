@@ -11,6 +11,7 @@ import { renderDownloads, reloadDownloads, startDownloadPoll } from './downloads
 import { refreshInstalls, refreshDetectedInstalls } from './installed-view.js';
 import { loadCatalogVersions } from './catalog-versions.js';
 import { updateCatalogNotice } from './catalog-notice.js';
+import { updateSaveNotice } from './save-notice.js';
 import './dialogs.js';
 
 const languageSelect = document.getElementById('settings-language-select');
@@ -94,9 +95,16 @@ function start() {
     refreshInstalls();
     // The count of available updates shows on the sidebar from the start.
     refreshDetectedInstalls();
+    updateSaveNotice();
+    let saveCheckedAt = 0;
     bridge.onDownloadChanged((payload) => {
       shell.lastListAt = performance.now();
       renderDownloads(payload);
+      // Each change was saved, or not: the notice follows, at most every two seconds.
+      if (shell.lastListAt - saveCheckedAt > 2000) {
+        saveCheckedAt = shell.lastListAt;
+        updateSaveNotice();
+      }
     });
     if (typeof bridge.onDownloadInterceptError === 'function') {
       bridge.onDownloadInterceptError((message) => showToast(text('requestFailed'), message));

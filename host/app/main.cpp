@@ -23,6 +23,7 @@ namespace {
 
 [[noreturn]] void stop(int status, const std::string& message) {
   platform::report_start_failure(message);
+  show_start_failure_dialog(message);
   std::_Exit(status);
 }
 

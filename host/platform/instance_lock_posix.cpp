@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -19,6 +20,25 @@ namespace {
 std::mutex lock;
 // Each held folder by the path it was taken at, with its descriptor, open until the process ends.
 std::map<std::filesystem::path, int> held;
+
+// Some network file systems have no flock: a record lock on a file opened for writing in the
+// folder stands in (those file systems pass such locks on to their server).
+Result<bool> hold_lock_file(int folder, const std::filesystem::path& data_folder) {
+  FileDescriptor file(::openat(folder, "instance.lock", O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!file.is_open()) return fail(std::generic_category().message(errno));
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  while (::fcntl(file.get(), F_OFD_SETLK, &whole) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    return fail(std::generic_category().message(errno));
+  }
+  std::fprintf(stderr, "Quillmere: %s has no folder locks; the lock file instance.lock in it keeps one instance.\n",
+               data_folder.c_str());
+  file.release();  // held as long as the process
+  return true;
+}
 
 bool is_below(const std::filesystem::path& folder, const std::filesystem::path& file) {
   auto [end, _] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
@@ -36,7 +56,10 @@ Result<bool> hold_instance_lock(const std::filesystem::path& data_folder) {
   while (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return false;
-    return fail(std::generic_category().message(errno));
+    if (errno != ENOLCK && errno != EOPNOTSUPP) return fail(std::generic_category().message(errno));
+    auto fallback = hold_lock_file(folder.get(), data_folder);
+    if (!fallback || !*fallback) return fallback;
+    break;
   }
   held.emplace(key, folder.release());  // the lock lasts as long as the process
   return true;
