@@ -2,25 +2,13 @@
 // folder): the lists still show what was read, but changes may be lost until it is fixed. The
 // shell asks at start and after each change of the downloads list.
 import { locales } from './locales.js';
+import { showLastingNotice } from './lasting-notice.js';
 
 let health = null;
 
 function renderSaveNotice() {
-  let notice = document.getElementById('save-notice');
-  if (!health || health.canSave !== false) {
-    if (notice) notice.remove();
-    return;
-  }
-  if (!notice) {
-    notice = document.createElement('p');
-    notice.id = 'save-notice';
-    notice.className = 'catalog-notice';
-    notice.setAttribute('role', 'alert');
-    const topbar = document.querySelector('.topbar');
-    if (topbar) topbar.after(notice);
-    else document.body.prepend(notice);
-  }
-  notice.textContent = locales.text('cannotSave').replace('{reason}', String(health.reason || ''));
+  const text = health && health.canSave === false ? locales.text('cannotSave').replace('{reason}', String(health.reason || '')) : null;
+  showLastingNotice('save-notice', 'alert', text);
 }
 
 export async function updateSaveNotice() {

@@ -56,6 +56,12 @@ struct TransferTest : ::testing::Test {
     }
     return ids;
   }
+  // A failed record of `product` with its partial file, which a request continues.
+  json failed_with_partial(const std::string& product, const std::string& partial) {
+    write_text(downloads() / (product + "-1.0.exe.part"), partial);
+    return {{"id", "record-" + product}, {"productId", product}, {"name", product}, {"version", "1.0"},
+            {"platform", "windows"}, {"filename", product + "-1.0.exe"}, {"state", "failed"}, {"bytes", partial.size()}};
+  }
   json download(HeadlessHost& host, const std::string& product) {
     auto answer = host.call("request_download", {{"productId", product}, {"platform", "windows"}});
     if (!answer.contains("ok")) return answer;
@@ -178,11 +184,7 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
   json catalog = json::array(), history = json::array();
   for (const auto& c : cases) {
     catalog.push_back(catalog_entry(c.id, package("https://dl.quillmere.test/" + c.id + ".exe", sha)));
-    if (c.partial_before.empty()) continue;
-    write_text(downloads() / (c.id + "-1.0.exe.part"), c.partial_before);
-    history.push_back({{"id", "record-" + c.id}, {"productId", c.id}, {"name", c.id}, {"version", "1.0"},
-                       {"platform", "windows"}, {"filename", c.id + "-1.0.exe"}, {"state", "failed"},
-                       {"bytes", c.partial_before.size()}});
+    if (!c.partial_before.empty()) history.push_back(failed_with_partial(c.id, c.partial_before));
   }
   write_catalog(catalog);
   write_text(folders.data / "download-history.json", history.dump());
@@ -372,11 +374,7 @@ TEST_F(TransferTest, AServerSendingMoreThanThePackageFailsAtOnceAndLeavesNoParti
     json entry = catalog_entry(c.id, package("https://dl.quillmere.test/" + c.id + ".exe", sha256_hex(body)));
     entry["release"]["packages"]["windows"]["sizeBytes"] = c.catalog_size;
     catalog.push_back(entry);
-    if (c.partial_before.empty()) continue;
-    write_text(downloads() / (c.id + "-1.0.exe.part"), c.partial_before);
-    history.push_back({{"id", "record-" + c.id}, {"productId", c.id}, {"name", c.id}, {"version", "1.0"},
-                       {"platform", "windows"}, {"filename", c.id + "-1.0.exe"}, {"state", "failed"},
-                       {"bytes", c.partial_before.size()}});
+    if (!c.partial_before.empty()) history.push_back(failed_with_partial(c.id, c.partial_before));
   }
   write_catalog(catalog);
   write_text(folders.data / "download-history.json", history.dump());

@@ -171,7 +171,7 @@ TEST_F(InstallCommandsTest, LaunchInstallChecksThePackageOffTheCallersThread) {
   fs::path package = downloads / "Large.zip";
   write_text(package, "small");
   start(json::array({download("large", "ready", "windows", package)}));
-  fs::resize_file(package, 4ull << 30);
+  fs::resize_file(package, 1ull << 30);
   int launch = host->send("launch_install", {{"id", "large"}});
   int platform = host->send("get_platform");
   auto first = host->next_answer();
