@@ -17,6 +17,22 @@ namespace {
 // the catalog the other may be replacing.
 std::mutex refresh_lock;
 
+// The catalog is refused above what the program reads back from its snapshot, so a signed
+// catalog too large to use never moves the version floor; a signature is a few hundred bytes.
+GetLimits catalog_limits() {
+  GetLimits limits;
+  limits.max_body = kMaxReadBytes;
+  limits.too_large = "The catalog is larger than the program can use (64 MiB).";
+  return limits;
+}
+
+GetLimits signature_limits() {
+  GetLimits limits;
+  limits.max_body = 8 * 1024;
+  limits.too_large = "The catalog signature is larger than a signature can be.";
+  return limits;
+}
+
 // Snapshot first, signature second: until the second rename the pair does not verify, so no
 // reader takes the new body under the old signature.
 Status replace_snapshot(const AppHandle& app, const std::string& body, const std::string* signature) {
@@ -55,7 +71,7 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
   if (!url) return fail("Database URL is invalid.");
   if (url->scheme() != "https") return fail("Database URL must use HTTPS.");
 
-  auto response = http_get(url->href(), app.http);
+  auto response = http_get(url->href(), app.http, catalog_limits());
   if (!response) return fail(response.error());
   if (auto status_error = http_status_error(response->status, response->reason, response->final_url))
     return fail(*status_error);
@@ -66,7 +82,7 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
     return "updated";
   }
 
-  auto signature_file = http_get(url->href() + ".minisig", app.http);
+  auto signature_file = http_get(url->href() + ".minisig", app.http, signature_limits());
   if (!signature_file) return fail(signature_file.error());
   if (http_status_error(signature_file->status, signature_file->reason, signature_file->final_url))
     return fail("Catalog signature is missing.");

@@ -24,16 +24,23 @@ std::optional<T> parse_decimal(std::string_view text) {
   return value;
 }
 
-// The value of `name=` among the comment's space-separated tokens.
+// Versions travel to the page as JSON numbers: above this one they would lose their last digits.
+constexpr std::uint64_t kLargestVersion = (1ull << 53) - 1;
+
+// The value of `name=` among the comment's space-separated tokens; nothing when it is missing
+// or given twice, since two readers could then take different ones.
 std::optional<std::string_view> token(std::string_view comment, std::string_view name) {
+  std::optional<std::string_view> value;
   while (!comment.empty()) {
     auto space = comment.find_first_of(" \t");
     std::string_view word = comment.substr(0, space);
     comment = space == std::string_view::npos ? std::string_view() : comment.substr(space + 1);
-    if (word.size() > name.size() && word.starts_with(name) && word[name.size()] == '=')
-      return word.substr(name.size() + 1);
+    if (word.size() > name.size() && word.starts_with(name) && word[name.size()] == '=') {
+      if (value) return std::nullopt;
+      value = word.substr(name.size() + 1);
+    }
   }
-  return std::nullopt;
+  return value;
 }
 
 Result<CatalogSignature> read_trusted_comment(const std::string& comment) {
@@ -41,7 +48,7 @@ Result<CatalogSignature> read_trusted_comment(const std::string& comment) {
   if (!version_text || !expires_text) return fail(kMalformed);
   auto version = parse_decimal<std::uint64_t>(*version_text);
   auto expires = parse_utc_time(*expires_text);
-  if (!version || !expires) return fail(kMalformed);
+  if (!version || *version > kLargestVersion || !expires) return fail(kMalformed);
   return CatalogSignature{*version, *expires};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "catalog/version_order.hpp"
 #include "host/text/ascii_case.hpp"
@@ -153,46 +154,91 @@ bool matches_name_pattern(std::string_view text, std::string_view pattern) {
   return p == pattern.size();
 }
 
-bool publishers_agree(const std::optional<std::string>& a, const std::optional<std::string>& b) {
-  auto left = a ? publisher_words(*a) : std::vector<std::string>{};
-  auto right = b ? publisher_words(*b) : std::vector<std::string>{};
+namespace {
+
+bool words_agree(const std::vector<std::string>& left, const std::vector<std::string>& right) {
   if (left.empty() || right.empty()) return true;
   return left.size() >= right.size() ? contains_run(left, right) : contains_run(right, left);
 }
 
+// What matching needs of a listing and of a program, worked out once: with thousands of
+// installed programs every pair is tried, and each try must cost a comparison, not a parse.
+struct ListingKeys {
+  const Json* entry = nullptr;
+  std::optional<std::string> pattern;  // "installedDisplayName", which decides alone when present
+  std::string name;                    // the listing's name, collapsed and lower-case
+  std::vector<std::string> publisher;
+};
+
+struct ProgramKeys {
+  std::string collapsed;  // the display name's words joined by single spaces
+  std::string core;       // without trailing versions and architectures, lower-case
+  std::vector<std::string> publisher;
+};
+
+ListingKeys listing_keys(const Json& entry) {
+  ListingKeys keys{&entry, string_at(entry, "/installedDisplayName"), {}, {}};
+  if (!keys.pattern)
+    if (auto name = string_at(entry, "/name")) keys.name = ascii_lowercase(collapsed(*name));
+  if (auto publisher = string_at(entry, "/publisher")) keys.publisher = publisher_words(*publisher);
+  return keys;
+}
+
+ProgramKeys program_keys(const platform::InstalledProgram& program) {
+  return {collapsed(program.display_name), ascii_lowercase(display_name_core(program.display_name)),
+          program.publisher ? publisher_words(*program.publisher) : std::vector<std::string>{}};
+}
+
+bool keys_match(const ListingKeys& listing, const ProgramKeys& program) {
+  bool name_matches = listing.pattern ? matches_name_pattern(program.collapsed, *listing.pattern)
+                                      : !program.core.empty() && listing.name == program.core;
+  return name_matches && words_agree(listing.publisher, program.publisher);
+}
+
+}  // namespace
+
+bool publishers_agree(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+  return words_agree(a ? publisher_words(*a) : std::vector<std::string>{},
+                     b ? publisher_words(*b) : std::vector<std::string>{});
+}
+
 bool listing_matches_program(const Json& entry, const platform::InstalledProgram& program) {
-  if (!is_windows_listing(entry)) return false;
-  bool name_matches = false;
-  if (auto pattern = string_at(entry, "/installedDisplayName")) {
-    name_matches = matches_name_pattern(collapsed(program.display_name), *pattern);
-  } else if (auto name = string_at(entry, "/name")) {
-    std::string core = display_name_core(program.display_name);
-    name_matches = !core.empty() && equals_ignoring_ascii_case(core, collapsed(*name));
-  }
-  return name_matches && publishers_agree(string_at(entry, "/publisher"), program.publisher);
+  return is_windows_listing(entry) && keys_match(listing_keys(entry), program_keys(program));
 }
 
 std::vector<DetectedInstall> match_installed_programs(const Json& catalog,
                                                       const std::vector<platform::InstalledProgram>& programs) {
   if (!catalog.is_array()) return {};
-  // For each entry, the one listing it fits; entries that fit none or several are left out.
-  std::vector<const Json*> listing_of(programs.size(), nullptr);
-  for (size_t i = 0; i < programs.size(); ++i) {
+  // Listings found by name in one look-up; the few with a pattern are tried against every program.
+  std::vector<ListingKeys> patterned;
+  std::unordered_multimap<std::string, ListingKeys> by_name;
+  for (const auto& entry : catalog) {
+    if (!string_at(entry, "/id") || !is_windows_listing(entry)) continue;
+    auto keys = listing_keys(entry);
+    if (keys.pattern) patterned.push_back(std::move(keys));
+    else if (!keys.name.empty()) by_name.emplace(keys.name, std::move(keys));
+  }
+  // For each program, the one listing it fits; programs that fit none or several are left out.
+  std::unordered_map<const Json*, const platform::InstalledProgram*> best;
+  for (const auto& program : programs) {
+    ProgramKeys keys = program_keys(program);
+    const Json* fit = nullptr;
     int fits = 0;
-    for (const auto& entry : catalog)
-      if (string_at(entry, "/id") && listing_matches_program(entry, programs[i])) {
-        listing_of[i] = &entry;
-        ++fits;
-      }
-    if (fits != 1) listing_of[i] = nullptr;
+    auto consider = [&](const ListingKeys& listing) {
+      if (!keys_match(listing, keys)) return;
+      fit = listing.entry;
+      ++fits;
+    };
+    for (const auto& listing : patterned) consider(listing);
+    auto [first, last] = by_name.equal_range(keys.core);
+    for (auto it = first; it != last; ++it) consider(it->second);
+    if (fits != 1) continue;
+    auto& chosen = best[fit];
+    if (!chosen || is_newer(program, *chosen)) chosen = &program;
   }
   std::vector<DetectedInstall> detected;
-  for (const auto& entry : catalog) {
-    const platform::InstalledProgram* best = nullptr;
-    for (size_t i = 0; i < programs.size(); ++i)
-      if (listing_of[i] == &entry && (!best || is_newer(programs[i], *best))) best = &programs[i];
-    if (best) detected.push_back({*string_at(entry, "/id"), *best});
-  }
+  for (const auto& entry : catalog)
+    if (auto found = best.find(&entry); found != best.end()) detected.push_back({*string_at(entry, "/id"), *found->second});
   return detected;
 }
 

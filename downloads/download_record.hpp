@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "downloads/download_state.hpp"
+#include "host/platform/file_identity.hpp"
 #include "host/json/json.hpp"
 
 namespace quillmere {
@@ -14,6 +15,14 @@ namespace quillmere {
 struct Revision {
   std::uint64_t value = 0;
   bool operator==(const Revision&) const { return true; }
+};
+
+// The package file a run of this program verified and renamed, and the digest it had: a file
+// still of that identity needs no second hash before it is opened. Never saved.
+struct VerifiedFile {
+  platform::FileIdentity identity;
+  std::string sha256;
+  bool operator==(const VerifiedFile&) const { return true; }
 };
 
 struct DownloadRecord {
@@ -33,6 +42,7 @@ struct DownloadRecord {
   std::string unknown_state;
   // Set by the store on every change; the cached JSON of a record is keyed by it.
   Revision revision;
+  std::optional<VerifiedFile> verified;
 
   bool operator==(const DownloadRecord&) const = default;
 };

@@ -243,14 +243,15 @@ bool DownloadStore::begin_verifying(const TransferHandle& run) {
   return true;
 }
 
-void DownloadStore::finish_ready(const TransferHandle& run, std::uint64_t size,
-                                 const std::string& file_path) {
+void DownloadStore::finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
+                                 std::optional<VerifiedFile> verified) {
   finish(run, [&](DownloadRecord& record) {
     if (!apply_transition(record, DownloadOperation::Finish).allowed) return;
     record.bytes = size;
     record.total_bytes = size;
     record.error.reset();
     record.file_path = file_path;
+    record.verified = std::move(verified);
   });
 }
 

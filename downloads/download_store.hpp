@@ -146,7 +146,9 @@ class DownloadStore {
   // All bytes are on disk and the digest is being compared; saved and published.
   bool begin_verifying(const TransferHandle& run);
   // The ends of a run: each saves, publishes and releases the run's claim on its file.
-  void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path);
+  // `verified` is what the run renamed, when it could tell.
+  void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
+                    std::optional<VerifiedFile> verified = std::nullopt);
   void finish_canceled(const TransferHandle& run, const std::string& text);
   // Leaves a record that is already "canceled" as it is.
   void finish_failed(const TransferHandle& run, const std::string& text);

@@ -258,6 +258,14 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   return add_and_start(app, state, std::move(record), std::move(order));
 }
 
+std::optional<std::string> catalog_sha256(const AppHandle& app, const DownloadRecord& record) {
+  auto catalog = load_catalog(app);
+  if (!catalog) return std::nullopt;
+  auto chosen = choose_package(*catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
+  if (!chosen || string_at_pointer(*chosen->entry, "/release/version") != record.version) return std::nullopt;
+  return chosen->order.sha256;
+}
+
 Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record) {
   auto catalog = load_catalog(app);
   if (!catalog) return fail(catalog.error());

@@ -30,6 +30,9 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
 // The package checks for continuing `record`: the transfer order for its id, or the refusal.
 Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record);
 
+// The SHA-256 the catalog now lists for the record's package, when it still lists its version.
+std::optional<std::string> catalog_sha256(const AppHandle& app, const DownloadRecord& record);
+
 // True when a record for the product and platform is ready, queued, stopping, verifying or
 // downloading.
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,

@@ -20,22 +20,26 @@ bool names_a_file(const fs::path& path) {
   return !error && fs::exists(status) && !fs::is_directory(status);
 }
 
-void forget_file(DownloadRecord& record) {
+void forget_file(DownloadRecord& record, const char* reason = kPackageMissing) {
   if (!apply_transition(record, DownloadOperation::LoseFile).allowed) return;
-  record.error = kPackageMissing;
+  record.error = reason;
   record.file_path.reset();
   record.bytes = 0;
 }
 
 }  // namespace
 
-bool mark_package_missing(const AppHandle&, AppState& state, const std::string& id) {
+bool mark_package_missing(const AppHandle& app, AppState& state, const std::string& id) {
+  return mark_package_unusable(app, state, id, kPackageMissing);
+}
+
+bool mark_package_unusable(const AppHandle&, AppState& state, const std::string& id, const char* reason) {
   HistoryWriter::Ticket ticket;
   {
     auto downloads = state.downloads.lock();
     DownloadRecord* record = downloads.change(id);
     if (!record || record->state != DownloadState::Ready) return false;
-    forget_file(*record);
+    forget_file(*record, reason);
     ticket = downloads.save();
   }
   // The list in memory is what the user sees; a failed save is retried with the next change.

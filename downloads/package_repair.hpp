@@ -16,6 +16,8 @@ inline constexpr const char* kPackageMissing = "The downloaded file is missing. 
 // bytes, so that the only way on is to download it again. Saved and published; true when the
 // record was ready and changed.
 bool mark_package_missing(const AppHandle& app, AppState& state, const std::string& id);
+// The same with another reason: the file is there but is not the one that was verified.
+bool mark_package_unusable(const AppHandle& app, AppState& state, const std::string& id, const char* reason);
 
 // At set-up: downloads the closing window cut off come back stopped, as if the user had pressed
 // Stop, with the byte count of the partial file they kept; ready records whose file is gone are

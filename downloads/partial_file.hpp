@@ -26,6 +26,10 @@ class PartialFile {
   static Result<PartialFile> create(const platform::OwnedFolder& folder, const std::filesystem::path& name);
 
   Result<std::uint64_t> size();
+  // Bytes written but still waiting in the buffer.
+  std::uint64_t buffered() const { return buffer_.size(); }
+  Result<std::uint64_t> free_space() const { return file_.free_space(); }
+  Result<platform::FileIdentity> identity() const { return file_.identity(); }
   // Feeds the file's whole content to the digest in bounded chunks, never holding it whole.
   // `stop` is asked between chunks; the answer is false when it said yes. Ends at the file's end.
   Result<bool> feed_to_digest(Sha256Digest& digest, const std::function<bool()>& stop);

@@ -9,6 +9,7 @@
 #include "downloads/download_commands.hpp"
 #include "downloads/download_history.hpp"
 #include "downloads/partial_file.hpp"
+#include "downloads/transfer_limit.hpp"
 #include "downloads/transfer_host.hpp"
 #include "host/platform/sha256.hpp"
 #include "host/folders.hpp"
@@ -48,7 +49,11 @@ bool is_visible_ascii(std::string_view text) {
 class Transfer {
  public:
   Transfer(std::unique_ptr<TransferHost> host, TransferOrder order)
-      : host_(std::move(host)), order_(std::move(order)), run_(order_.run) {}
+      : host_(std::move(host)), order_(std::move(order)), run_(order_.run),
+        limit_(order_.expected_size, [this]() -> Result<std::uint64_t> {
+          if (!file_) return fail(kDisappeared);
+          return file_->free_space();
+        }) {}
 
   // Steps up to sending the request; a partial file is first read into the digest on the task
   // pool, so a large resume never holds up the network thread.
@@ -64,6 +69,7 @@ class Transfer {
   Tick tick(SteadyTime now, bool woken);
   Status on_head(const ResponseHead& head);
   Status on_body(std::string_view chunk);
+  Status breach(LimitBreach breach);
   void on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void finish_body();
@@ -72,10 +78,13 @@ class Transfer {
   void fail_transfer(const std::string& text);
   bool stop_requested() { return host_->take_stop_request(run_); }
   void discard_partial();
+  std::optional<VerifiedFile> verified_file(const PartialFile& file) const;
 
   std::unique_ptr<TransferHost> host_;
   TransferOrder order_;
   TransferHandle run_;
+  TransferLimit limit_;
+  bool overrun_ = false;  // the partial file holds more than the package can have
   fs::path final_path_;
   fs::path partial_path_;
   std::optional<platform::OwnedFolder> folder_;
@@ -145,9 +154,10 @@ bool Transfer::finish_from_final_file() {
   auto size = (*final_file)->size();
   if (!fed || !size || !same_digest(digest.finish_hex(), order_.sha256)) return false;
   if (auto flushed = (*final_file)->flush(); !flushed) return false;
+  auto verified = verified_file(**final_file);
   final_file->reset();
   if (!host_->begin_verifying(run_)) return true;
-  host_->finish_ready(run_, *size, platform::utf8_from_path(final_path_));
+  host_->finish_ready(run_, *size, platform::utf8_from_path(final_path_), std::move(verified));
   return true;
 }
 
@@ -248,6 +258,7 @@ Status Transfer::on_head(const ResponseHead& head) {
   if (!host_->begin_receiving(run_, written_, total)) return fail(kDisappeared);
   if (!file_) return fail(kDisappeared);
   if (auto ready = file_->prepare_writing(resuming); !ready) return fail(ready.error());
+  if (auto broken = limit_.check_head(written_, head.content_length)) return breach(std::move(*broken));
   receiving_ = true;
   next_check_ = std::chrono::steady_clock::now() + kReceivingCheck;
   return {};
@@ -258,9 +269,15 @@ Status Transfer::on_body(std::string_view chunk) {
   if (auto written = file_->write(chunk); !written) return written;
   digest_.update(chunk);
   written_ += chunk.size();
+  if (auto broken = limit_.check_received(written_, file_->buffered())) return breach(std::move(*broken));
   // A record that left the list, or moved on to another run, owns its file no more.
   if (!host_->report_progress(run_, written_)) return fail(kDisappeared);
   return {};
+}
+
+Status Transfer::breach(LimitBreach breach) {
+  overrun_ = breach.discard;
+  return fail(std::move(breach.text));
 }
 
 // The end of a fetch is handled on the task pool: flushing the file, verifying it, renaming it
@@ -276,6 +293,7 @@ void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOu
     case FetchEnd::Abandoned: return;
     case FetchEnd::Stopped: return cancel();
     case FetchEnd::Failed:
+      if (overrun_) discard_partial();
       if (!unsatisfiable_) return fail_transfer(outcome.error);
       // The server has nothing past the partial file: check what is there.
       unsatisfiable_ = false;
@@ -307,8 +325,9 @@ void Transfer::verify_and_finalize(std::string digest) {
   if (auto renamed = file_->rename_to(final_path_.filename()); !renamed)
     return fail_transfer("Cannot finalize download " + platform::utf8_from_path(partial_path_) + " -> " +
                          platform::utf8_from_path(final_path_) + ": " + renamed.error());
+  auto verified = verified_file(*file_);
   file_.reset();
-  host_->finish_ready(run_, *on_disk, platform::utf8_from_path(final_path_));
+  host_->finish_ready(run_, *on_disk, platform::utf8_from_path(final_path_), std::move(verified));
 }
 
 void Transfer::cancel() {
@@ -324,6 +343,12 @@ void Transfer::fail_transfer(const std::string& text) {
   if (file_) (void)file_->write_out();  // kept for the next Continue
   file_.reset();
   host_->finish_failed(run_, text);
+}
+
+std::optional<VerifiedFile> Transfer::verified_file(const PartialFile& file) const {
+  auto identity = file.identity();
+  if (!identity) return std::nullopt;
+  return VerifiedFile{*identity, order_.sha256};
 }
 
 void Transfer::discard_partial() {

@@ -19,8 +19,9 @@ class AppTransferHost final : public TransferHost {
     return state_.downloads.report_progress(run, bytes);
   }
   bool begin_verifying(const TransferHandle& run) override { return state_.downloads.begin_verifying(run); }
-  void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path) override {
-    state_.downloads.finish_ready(run, size, file_path);
+  void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
+                    std::optional<VerifiedFile> verified) override {
+    state_.downloads.finish_ready(run, size, file_path, std::move(verified));
   }
   void finish_canceled(const TransferHandle& run, const std::string& text) override {
     state_.downloads.finish_canceled(run, text);

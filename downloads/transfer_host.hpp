@@ -31,7 +31,8 @@ class TransferHost {
   virtual bool begin_receiving(const TransferHandle& run, std::uint64_t bytes, std::optional<std::uint64_t> total) = 0;
   virtual bool report_progress(const TransferHandle& run, std::uint64_t bytes) = 0;
   virtual bool begin_verifying(const TransferHandle& run) = 0;
-  virtual void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path) = 0;
+  virtual void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
+                            std::optional<VerifiedFile> verified) = 0;
   virtual void finish_canceled(const TransferHandle& run, const std::string& text) = 0;
   virtual void finish_failed(const TransferHandle& run, const std::string& text) = 0;
   virtual bool take_stop_request(const TransferHandle& run) = 0;

@@ -5,8 +5,10 @@
 #include <system_error>
 
 #include "host/platform/durable_file.hpp"
+#include "host/platform/instance_lock.hpp"
 #include "host/platform/regular_file.hpp"
 #include "host/platform/replace_file.hpp"
+#include "host/save_health.hpp"
 #include "host/text/utf8.hpp"
 
 namespace quillmere {
@@ -36,7 +38,10 @@ Status write_file(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
-std::expected<void, ReplaceFailure> write_then_rename(const fs::path& path, std::string_view bytes) {
+namespace {
+std::expected<void, ReplaceFailure> write_then_rename_once(const fs::path& path, std::string_view bytes) {
+  if (auto in_place = platform::check_data_folder_in_place(path); !in_place)
+    return std::unexpected(ReplaceFailure{ReplaceFailure::Step::write, in_place.error()});
   fs::path temporary = temporary_sibling(path);
   if (auto written = platform::write_file_durably(temporary, bytes); !written) {
     // A cut-off sibling is worth nothing, and on a full disk it holds the space a retry needs.
@@ -48,6 +53,13 @@ std::expected<void, ReplaceFailure> write_then_rename(const fs::path& path, std:
     return std::unexpected(ReplaceFailure{ReplaceFailure::Step::rename, renamed.error().text, renamed.error().source_missing});
   platform::flush_folder(path.parent_path());
   return {};
+}
+}  // namespace
+
+std::expected<void, ReplaceFailure> write_then_rename(const fs::path& path, std::string_view bytes) {
+  auto replaced = write_then_rename_once(path, bytes);
+  note_save(replaced ? Status() : Status(fail(replaced.error().text)));
+  return replaced;
 }
 
 Status replace_file_durably(const fs::path& path, std::string_view bytes) {

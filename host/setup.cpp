@@ -6,6 +6,7 @@
 #include "downloads/package_repair.hpp"
 #include "host/folders.hpp"
 #include "host/platform/instance_lock.hpp"
+#include "host/save_health.hpp"
 #include "install/install_log.hpp"
 
 namespace quillmere {
@@ -25,7 +26,9 @@ Status run_setup(const AppHandle& app, AppState& state) {
   state.installs.replace_all(load_install_log(app));
   auto downloads = repair_interrupted_downloads(load_download_history(app));
   repair_files_at_start(app, downloads);
-  if (auto saved = save_download_history(app, downloads); !saved) return saved;
+  // A full disk or a read-only folder must not keep the user from the program: it starts with
+  // what it read, the window says what cannot be saved, and each change tries again.
+  note_save(save_download_history(app, downloads));
   state.downloads.lock().replace_all(std::move(downloads));
   // A long history's texts are made while the program waits for its first click, not during it.
   state.downloads.prepare_texts();

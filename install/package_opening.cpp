@@ -28,6 +28,7 @@ Status launch_install(const AppHandle& app, AppState& state, const std::string& 
     mark_package_missing(app, state, record->id);
     return fail(kPackageMissing);
   }
+  if (auto unchanged = check_still_verified(app, state, *record, *package); !unchanged) return unchanged;
   if (record->platform == "windows") return open_windows_package(app, record->id, *package);
   return open_with_os(app, *package);
 }

@@ -59,25 +59,52 @@ struct CentralDirectory {
   std::uint64_t offset = 0;
 };
 
-// The last end-of-central-directory record whose comment fits the file, and its ZIP64 form
-// when a locator stands right before it.
-std::optional<CentralDirectory> find_central_directory(Reader& file) {
+// The directory an end-of-central-directory record at `record` declares, in its ZIP64 form when
+// a locator stands right before it.
+std::optional<CentralDirectory> directory_of(Reader& file, std::uint64_t record, const std::string& bytes) {
+  CentralDirectory directory{u16(bytes, 10), u32(bytes, 12), u32(bytes, 16)};
+  if (record < kZip64LocatorSize) return directory;
+  auto locator = file.read(record - kZip64LocatorSize, kZip64LocatorSize);
+  if (!locator || u32(*locator, 0) != kZip64Locator) return directory;
+  auto zip64 = file.read(u64(*locator, 8), 56);
+  if (!zip64 || u32(*zip64, 0) != kZip64EndOfCentral) return std::nullopt;
+  return CentralDirectory{u64(*zip64, 32), u64(*zip64, 40), u64(*zip64, 48)};
+}
+
+struct EndRecords {
+  std::optional<CentralDirectory> directory;  // of the last record whose comment fits the file
+  std::uint64_t end = 0;                      // one past that record's comment
+  std::uint64_t largest = 0;                  // the largest directory any record in the tail declares
+  bool disagree = false;                      // one record lies in another's comment
+};
+
+// Every end-of-central-directory record in the file's tail: other readers weigh them all, so
+// each one's directory counts against the limits, and the one taken must be the only reading.
+EndRecords find_end_records(Reader& file) {
+  EndRecords found;
   std::uint64_t tail_size = std::min<std::uint64_t>(file.size(), kEndOfCentralSize + 0xFFFF);
   auto tail = file.read(file.size() - tail_size, tail_size);
-  if (!tail || tail->size() < kEndOfCentralSize) return std::nullopt;
+  if (!tail || tail->size() < kEndOfCentralSize) return found;
+  std::vector<std::pair<std::size_t, std::size_t>> comments;  // [start, end) in the tail
   for (std::size_t at = tail->size() - kEndOfCentralSize + 1; at-- > 0;) {
-    if (u32(*tail, at) != kEndOfCentral || at + kEndOfCentralSize + u16(*tail, at + 20) > tail->size()) continue;
+    if (u32(*tail, at) != kEndOfCentral) continue;
     std::uint64_t record = file.size() - tail_size + at;
-    CentralDirectory directory{u16(*tail, at + 10), u32(*tail, at + 12), u32(*tail, at + 16)};
-    if (record < kZip64LocatorSize) return directory;
-    auto locator = file.read(record - kZip64LocatorSize, kZip64LocatorSize);
-    if (!locator || u32(*locator, 0) != kZip64Locator) return directory;
-    auto zip64 = file.read(u64(*locator, 8), 56);
-    if (!zip64 || u32(*zip64, 0) != kZip64EndOfCentral) return std::nullopt;
-    return CentralDirectory{u64(*zip64, 32), u64(*zip64, 40), u64(*zip64, 48)};
+    auto directory = directory_of(file, record, tail->substr(at, kEndOfCentralSize));
+    if (directory) found.largest = std::max(found.largest, directory->size);
+    std::size_t comment_end = at + kEndOfCentralSize + u16(*tail, at + 20);
+    comments.emplace_back(at + kEndOfCentralSize, comment_end);
+    if (comment_end > tail->size() || found.directory) continue;
+    if (!directory) return found;
+    found.directory = directory;
+    found.end = file.size() - tail_size + comment_end;
   }
-  return std::nullopt;
+  for (const auto& [start, end] : comments)
+    for (const auto& other : comments)
+      if (other.first - kEndOfCentralSize >= start && other.first - kEndOfCentralSize < end) found.disagree = true;
+  return found;
 }
+
+std::optional<CentralDirectory> find_central_directory(Reader& file) { return find_end_records(file).directory; }
 
 struct CentralEntry {
   std::uint64_t compressed_size;
@@ -133,12 +160,12 @@ class LocalHeaders {
 
 }  // namespace
 
-std::optional<std::uint64_t> read_zip_central_directory_size(const fs::path& package) {
+std::optional<ZipEnd> read_zip_end(const fs::path& package) {
   Reader file(package);
   if (!file.good()) return std::nullopt;
-  auto directory = find_central_directory(file);
-  if (!directory) return std::nullopt;
-  return directory->size;
+  auto records = find_end_records(file);
+  if (!records.directory) return std::nullopt;
+  return ZipEnd{std::max(records.largest, records.directory->size), records.end, records.disagree};
 }
 
 // The central directory is read record by record, its comments skipped: an archive whose

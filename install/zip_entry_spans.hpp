@@ -17,8 +17,14 @@ struct ZipEntrySpan {
 // The spans in central-directory order; nothing when the archive's layout cannot be read.
 std::optional<std::vector<ZipEntrySpan>> read_zip_entry_spans(const std::filesystem::path& package);
 
-// The size of the central directory as its end record declares it; nothing when there is none.
-std::optional<std::uint64_t> read_zip_central_directory_size(const std::filesystem::path& package);
+struct ZipEnd {
+  std::uint64_t largest_directory = 0;  // the largest central directory any end record declares
+  std::uint64_t end = 0;                // one past the archive comment: what a reader may look at
+  bool disagree = false;                // an end record hides in another one's comment
+};
+
+// The archive's end as its end records declare it; nothing when there is none.
+std::optional<ZipEnd> read_zip_end(const std::filesystem::path& package);
 
 bool any_spans_overlap(std::vector<ZipEntrySpan> spans);
 

@@ -70,12 +70,15 @@ Result<Archive> open_archive(const fs::path& package) {
     if (!probe) return fail(errno_text("The file could not be opened."));
   }
 
-  if (auto listed = read_zip_central_directory_size(package); listed && *listed > kMaxZipCentralDirectoryBytes)
-    return fail("ZIP package's list of files is too large.");
+  auto end = read_zip_end(package);
+  if (end && end->disagree) return fail("ZIP package's end records disagree.");
+  if (end && end->largest_directory > kMaxZipCentralDirectoryBytes) return fail("ZIP package's list of files is too large.");
   ZipError zip_error;
   auto utf8 = package.u8string();
+  // The archive library sees the bytes that were checked, up to the end of the comment, and no more.
+  zip_int64_t length = end ? static_cast<zip_int64_t>(end->end) : -1;
   std::unique_ptr<zip_source_t, SourceFree> source(
-      zip_source_file_create(reinterpret_cast<const char*>(utf8.c_str()), 0, -1, zip_error.get()));
+      zip_source_file_create(reinterpret_cast<const char*>(utf8.c_str()), 0, length, zip_error.get()));
   if (!source) return fail("Cannot open ZIP package: " + zip_error.text());
   zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY, zip_error.get());
   if (!archive) return fail("Cannot open ZIP package: " + zip_error.text());

@@ -1,6 +1,7 @@
 // The lasting notice of an expired catalog: downloads still work from it, but updates may be
 // missing. The shell calls updateCatalogNotice() once its catalog refresh has answered.
 import { locales } from './locales.js';
+import { showLastingNotice } from './lasting-notice.js';
 
 let freshness = null;
 
@@ -16,21 +17,7 @@ function staleText() {
 }
 
 function renderCatalogNotice() {
-  let notice = document.getElementById('catalog-notice');
-  if (!freshness || freshness.expired !== true) {
-    if (notice) notice.remove();
-    return;
-  }
-  if (!notice) {
-    notice = document.createElement('p');
-    notice.id = 'catalog-notice';
-    notice.className = 'catalog-notice';
-    notice.setAttribute('role', 'status');
-    const topbar = document.querySelector('.topbar');
-    if (topbar) topbar.after(notice);
-    else document.body.prepend(notice);
-  }
-  notice.textContent = staleText();
+  showLastingNotice('catalog-notice', 'status', freshness && freshness.expired === true ? staleText() : null);
 }
 
 export async function updateCatalogNotice() {

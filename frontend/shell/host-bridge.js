@@ -34,6 +34,7 @@
     getAppConfig: () => call('get_app_config'),
     refreshCatalog: () => call('refresh_catalog'),
     getCatalogFreshness: () => call('get_catalog_freshness'),
+    getSaveHealth: () => call('get_save_health'),
     listDownloads: () => call('list_downloads'),
     resumeDownload: (id) => call('resume_download', { id }),
     removeDownload: (id, deleteFile) => call('remove_download', { id, deleteFile }),

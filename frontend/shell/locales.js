@@ -495,6 +495,16 @@ const catalogNoticeTexts = {
   ko: { catalogStale: '카탈로그가 {date} 이후 업데이트되지 않았습니다. 앱 업데이트가 누락되었을 수 있습니다.' }
 };
 
+// The lasting notice of a program that cannot save its files; {reason} is the system's.
+const saveNoticeTexts = {
+  en: { cannotSave: 'Quillmere cannot save its files ({reason}). Changes you make now may be lost. Free some disk space or check the data folder.' },
+  zh: { cannotSave: 'Quillmere 无法保存其文件（{reason}）。现在所做的更改可能会丢失。请释放磁盘空间或检查数据文件夹。' },
+  de: { cannotSave: 'Quillmere kann seine Dateien nicht speichern ({reason}). Änderungen gehen möglicherweise verloren. Geben Sie Speicherplatz frei oder prüfen Sie den Datenordner.' },
+  fr: { cannotSave: 'Quillmere ne peut pas enregistrer ses fichiers ({reason}). Les modifications faites maintenant peuvent être perdues. Libérez de l\'espace disque ou vérifiez le dossier de données.' },
+  ja: { cannotSave: 'Quillmere はファイルを保存できません（{reason}）。今行った変更は失われる可能性があります。ディスクの空き容量を増やすか、データフォルダーを確認してください。' },
+  ko: { cannotSave: 'Quillmere가 파일을 저장할 수 없습니다({reason}). 지금 변경한 내용이 손실될 수 있습니다. 디스크 공간을 확보하거나 데이터 폴더를 확인하세요.' }
+};
+
 // What happened to a download and what to do next: reasons in plain words, notices, the app's own
 // dialogs, empty lists and updates. {host}, {code}, {name}, {from} and {to} are filled in.
 const journeyTexts = {
@@ -626,7 +636,7 @@ const journeyTexts = {
   }
 };
 
-for (const extra of [DOWNLOAD_LABELS, noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts, catalogNoticeTexts, journeyTexts]) {
+for (const extra of [DOWNLOAD_LABELS, noticeAndSupportTexts, downloadActionTexts, removalFailureTexts, installLogTexts, transferTexts, catalogNoticeTexts, saveNoticeTexts, journeyTexts]) {
   for (const [code, entries] of Object.entries(extra)) Object.assign(tables[code], entries);
 }
 

@@ -11,6 +11,7 @@ import { renderDownloads, reloadDownloads, startDownloadPoll } from './downloads
 import { refreshInstalls, refreshDetectedInstalls } from './installed-view.js';
 import { loadCatalogVersions } from './catalog-versions.js';
 import { updateCatalogNotice } from './catalog-notice.js';
+import { updateSaveNotice } from './save-notice.js';
 import './dialogs.js';
 
 const languageSelect = document.getElementById('settings-language-select');
@@ -59,18 +60,21 @@ async function loadPlatform() {
   renderLocale();
 }
 
+async function refreshCatalogInBackground() {
+  try {
+    await shell.bridge.refreshCatalog();
+  } catch (error) {
+    showToast('Using the last catalog snapshot', operationError(error));
+  }
+  updateCatalogNotice();
+}
+
 async function loadSiteAddress() {
   const bridge = shell.bridge;
   try {
     shell.appConfig = await bridge.getAppConfig();
-    if (shell.appConfig && shell.appConfig.mode === 'database') {
-      try {
-        await bridge.refreshCatalog();
-      } catch (error) {
-        showToast('Using the last catalog snapshot', operationError(error));
-      }
-      updateCatalogNotice();
-    }
+    // The held catalog's site loads at once; a refresh that is slow or fails only says so.
+    if (shell.appConfig && shell.appConfig.mode === 'database') refreshCatalogInBackground();
     const address = await bridge.getSiteUrl();
     if (typeof address !== 'string' || !address) return;
     shell.siteBase = address.endsWith('/') ? address : `${address}/`;
@@ -91,9 +95,16 @@ function start() {
     refreshInstalls();
     // The count of available updates shows on the sidebar from the start.
     refreshDetectedInstalls();
+    updateSaveNotice();
+    let saveCheckedAt = 0;
     bridge.onDownloadChanged((payload) => {
       shell.lastListAt = performance.now();
       renderDownloads(payload);
+      // Each change was saved, or not: the notice follows, at most every two seconds.
+      if (shell.lastListAt - saveCheckedAt > 2000) {
+        saveCheckedAt = shell.lastListAt;
+        updateSaveNotice();
+      }
     });
     if (typeof bridge.onDownloadInterceptError === 'function') {
       bridge.onDownloadInterceptError((message) => showToast(text('requestFailed'), message));

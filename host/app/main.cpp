@@ -12,6 +12,7 @@
 #include "host/app_state.hpp"
 #include "host/commands/command_table.hpp"
 #include "host/folders.hpp"
+#include "host/platform/instance_lock.hpp"
 #include "host/platform/start_failure.hpp"
 #include "host/setup.hpp"
 #include "host/window/web_view_shell.hpp"
@@ -22,6 +23,7 @@ namespace {
 
 [[noreturn]] void stop(int status, const std::string& message) {
   platform::report_start_failure(message);
+  show_start_failure_dialog(message);
   std::_Exit(status);
 }
 
@@ -56,8 +58,13 @@ int main(int argc, char** argv) {
   // Step 4: the web view shell, which runs the set-up step before any window exists.
   auto data_folder = app_data_folder(app);
   if (!data_folder) stop(1, "error while running Quillmere: " + data_folder.error());
-  if (auto single = hold_single_instance(app); !single)
-    stop(1, single.error() == kAlreadyRunning ? single.error() : "error while running Quillmere: " + single.error());
+  if (auto single = hold_single_instance(app); !single) {
+    if (single.error() != kAlreadyRunning) stop(1, "error while running Quillmere: " + single.error());
+    // The user asked for the program: the running one comes forward, else a message says why not.
+    if (!platform::show_running_instance()) stop(1, single.error());
+    std::fputs((single.error() + "\n").c_str(), stderr);
+    std::_Exit(1);
+  }
   auto resources = resource_folder(app);
   ShellOptions options;
   options.profile_folder = *data_folder / "webview";

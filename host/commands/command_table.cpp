@@ -11,6 +11,7 @@
 #include "host/config/app_config.hpp"
 #include "host/config/architecture.hpp"
 #include "host/config/site_url.hpp"
+#include "host/save_health.hpp"
 #include "install/detected_recording.hpp"
 #include "install/install_log.hpp"
 #include "install/install_recording.hpp"
@@ -44,6 +45,7 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return app_config_to_json(load_app_config(c.app)); }},
       {"refresh_catalog", Runs::Task, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return refresh_catalog(c.app); }},
+      {"get_save_health", Runs::Inline, {}, [](auto&, auto&) -> Result<OrderedJson> { return save_health_to_json(); }},
       {"get_catalog_freshness", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return catalog_freshness(c.app); }},
       {"list_downloads", Runs::Inline, {}, nullptr,

@@ -2,24 +2,51 @@
 
 #include "host/http/http_request.hpp"
 
+#include <algorithm>
+
 namespace quillmere {
 
 namespace {
 constexpr int kMaxRedirects = 10;
 }
 
-Result<HttpResponse> http_get(const std::string& url_text, const HttpOptions& options) {
+namespace {
+// The connection and stall limits on the exchange; the deadline covers what is left of it.
+bool apply_limits(CURL* easy, const GetLimits& limits, std::chrono::milliseconds left) {
+  auto ms = [](auto duration) { return static_cast<long>(std::chrono::milliseconds(duration).count()); };
+  return curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms(limits.connect)) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stall.count())) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, ms(left))) == CURLE_OK;
+}
+}  // namespace
+
+Result<HttpResponse> http_get(const std::string& url_text, const HttpOptions& options, const GetLimits& limits) {
   auto url = parse_url(url_text);
   if (!url) return fail("The address is not a valid URL.");
+  auto deadline = std::chrono::steady_clock::now() + limits.deadline;
   HttpResponse response;
   for (int redirects = 0;; ++redirects) {
     response.body.clear();
-    auto request = HttpRequest::create(*url, options, {}, nullptr, [&](std::string_view chunk) {
-      response.body.append(chunk);
-      return true;
-    });
+    bool too_large = false;
+    auto fits = [&](std::uint64_t size) {
+      too_large = limits.max_body != 0 && size > limits.max_body;
+      return !too_large;
+    };
+    auto request = HttpRequest::create(
+        *url, options, {},
+        [&](const ResponseHead& head) { return !head.content_length || fits(*head.content_length); },
+        [&](std::string_view chunk) {
+          if (!fits(response.body.size() + chunk.size())) return false;
+          response.body.append(chunk);
+          return true;
+        });
     if (!request) return fail(request.error());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!apply_limits((*request)->easy(), limits, left)) return fail(setopt_error(CURLE_UNKNOWN_OPTION));
     CURLcode code = (*request)->perform();
+    if (too_large) return fail(limits.too_large);
+    if (code == CURLE_OPERATION_TIMEDOUT) return fail(kServerTooSlow);
     if (code != CURLE_OK) return fail((*request)->error_text(code));
     auto target = next_redirect(**request);
     if (!target) return fail(target.error());

@@ -1,5 +1,7 @@
 #pragma once
 // HTTPS GET of a whole document (the catalog refresh), on the request object.
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,10 +17,21 @@ struct HttpResponse {
   std::string body;
 };
 
-// One GET with the client's defaults: certificate checks on, redirects to HTTPS addresses
-// followed (at most ten), no time-out, no extra request headers. Fails with the client's
-// error text when no response arrives.
-Result<HttpResponse> http_get(const std::string& url, const HttpOptions& options);
+// What one GET may take: a server that does not connect, falls silent or sends more than the
+// caller can use ends it with a failure instead of holding the caller or its memory.
+struct GetLimits {
+  std::chrono::seconds connect{15};
+  std::chrono::seconds stall{10};      // no byte at all for this long, before or within the body
+  std::chrono::seconds deadline{300};  // the whole exchange, redirects included
+  std::uint64_t max_body = 0;          // refused at the announced length or at the byte past it
+  std::string too_large;               // the failure text for a body over max_body
+};
+
+inline constexpr const char* kServerTooSlow = "The server did not answer in time.";
+
+// One GET: certificate checks on, redirects to HTTPS addresses followed (at most ten), no extra
+// request headers, within `limits`. Fails with the client's error text when no response arrives.
+Result<HttpResponse> http_get(const std::string& url, const HttpOptions& options, const GetLimits& limits);
 
 // "HTTP status client error (404 Not Found) for url (https://host/path)", or nothing when the
 // status is not an error. The phrase is left out when the response carried none.

@@ -25,8 +25,19 @@ OwnedKey open_key(HKEY parent, const wchar_t* path, REGSAM view) {
   return OwnedKey(key);
 }
 
-// A string value as written (REG_SZ, or REG_EXPAND_SZ left unexpanded); none when absent,
-// of another type or empty.
+// "%ProgramFiles%\\App" as the system expands it; the text as it is when it cannot be expanded.
+std::wstring expanded(const std::wstring& text) {
+  DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+  if (size == 0) return text;
+  std::wstring out(size, L'\0');
+  DWORD written = ExpandEnvironmentStringsW(text.c_str(), out.data(), size);
+  if (written == 0 || written > size) return text;
+  out.resize(written - 1);
+  return out;
+}
+
+// A string value (REG_SZ, or REG_EXPAND_SZ with its variables expanded); none when absent, of
+// another type or empty.
 std::optional<std::string> string_value(HKEY key, const wchar_t* name) {
   DWORD type = 0, size = 0;
   if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
@@ -38,6 +49,7 @@ std::optional<std::string> string_value(HKEY key, const wchar_t* name) {
   // The stored text may or may not end in NUL; keep what comes before the first one.
   text.resize(std::min<size_t>(read / sizeof(wchar_t), text.size()));
   if (auto nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
+  if (type == REG_EXPAND_SZ) text = expanded(text);
   if (text.empty()) return std::nullopt;
   return utf8_from_wide(text);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/platform/file_identity.hpp"
 #include "host/result.hpp"
 
 namespace quillmere::platform {
@@ -34,6 +35,9 @@ class OwnedFile {
   ~OwnedFile();
 
   Result<std::uint64_t> size() const;
+  Result<FileIdentity> identity() const;
+  // The bytes this user may still write on the file's volume.
+  Result<std::uint64_t> free_space() const;
   // Reads from the current position; 0 at the end.
   Result<std::size_t> read(char* buffer, std::size_t capacity);
   // Writes all of `bytes` at the current position.

@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -141,6 +142,20 @@ Result<std::uint64_t> OwnedFile::size() const {
   struct stat info;
   if (::fstat(native_->fd.get(), &info) != 0) return fail(errno_text());
   return static_cast<std::uint64_t>(info.st_size);
+}
+
+Result<FileIdentity> OwnedFile::identity() const {
+  struct stat info;
+  if (::fstat(native_->fd.get(), &info) != 0) return fail(errno_text());
+  auto nanoseconds = [](const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim)};
+}
+
+Result<std::uint64_t> OwnedFile::free_space() const {
+  struct statvfs volume;
+  if (::fstatvfs(native_->fd.get(), &volume) != 0) return fail(errno_text());
+  return static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
 }
 
 Result<std::size_t> OwnedFile::read(char* buffer, std::size_t capacity) {

@@ -128,6 +128,24 @@ Result<std::uint64_t> OwnedFile::size() const {
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+Result<FileIdentity> OwnedFile::identity() const {
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO times;
+  if (!GetFileInformationByHandle(native_->file.get(), &info) ||
+      !GetFileInformationByHandleEx(native_->file.get(), FileBasicInfo, &times, sizeof times))
+    return fail(last_system_error_text());
+  return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                      (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow, times.LastWriteTime.QuadPart,
+                      times.ChangeTime.QuadPart};
+}
+
+Result<std::uint64_t> OwnedFile::free_space() const {
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExW(native_->path.parent_path().c_str(), &available, nullptr, nullptr))
+    return fail(last_system_error_text());
+  return available.QuadPart;
+}
+
 Result<std::size_t> OwnedFile::read(char* buffer, std::size_t capacity) {
   DWORD count = 0;
   DWORD wanted = capacity > 0x40000000 ? 0x40000000 : static_cast<DWORD>(capacity);

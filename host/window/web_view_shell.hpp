@@ -54,4 +54,8 @@ class WebViewShell {
 // Starts the platform's window system; fails when there is no display to open.
 Result<std::unique_ptr<WebViewShell>> start_web_view_shell(ShellOptions options, ShellCallbacks callbacks);
 
+// Shows why the program cannot start in a dialog, and returns once the user closed it; nothing
+// where there is no display (or where the platform layer already showed one, as on Windows).
+void show_start_failure_dialog(const std::string& message);
+
 }  // namespace quillmere

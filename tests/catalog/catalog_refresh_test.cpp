@@ -33,6 +33,10 @@ struct RefreshTest : ::testing::Test {
       {"/moved", {{"status", 302}, {"headers", {{"location", "/quillmere/data/catalog.json"}}}}},
       {"/downgrade", {{"status", 302}, {"headers", {{"location", "http://catalog.quillmere.test/x"}}}}},
       {"/slow", {{"status", 200}, {"body", "[]"}, {"delayMs", 1500}}},
+      {"/silent", {{"stallHeaders", true}}},
+      {"/stalls", {{"status", 200}, {"body", "[1, 2, 3]"}, {"stallAfter", 3}}},
+      {"/announces-a-gigabyte", {{"status", 200}, {"announceLength", 1 << 30}, {"endless", true}}},
+      {"/endless", {{"status", 200}, {"noLength", true}, {"endless", true}}},
   }};
 
   void SetUp() override { write_text(folders.resources / "catalog.json", "[]"); }
@@ -112,6 +116,36 @@ TEST_F(RefreshTest, AServerOutsideTheCaFileIsRefused) {
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_NE(lower.find("certificate"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json"));
+}
+
+// A server that falls silent before or within the body, or sends more than a catalog can be,
+// ends the refresh with a failure within the stall limit, with the process's memory bounded.
+TEST_F(RefreshTest, SilentAndEndlessServersEndTheRefresh) {
+  struct Case {
+    std::string path, error;
+  };
+  const Case cases[] = {
+      {"/silent", "The server did not answer in time."},
+      {"/stalls", "The server did not answer in time."},
+      {"/announces-a-gigabyte", "The catalog is larger than the program can use (64 MiB)."},
+      {"/endless", "The catalog is larger than the program can use (64 MiB)."},
+  };
+  // One host each, so that the refreshes run side by side.
+  std::vector<std::unique_ptr<HeadlessHost>> hosts;
+  for (const auto& c : cases) {
+    testing::HeadlessFolders own{folder / "resources" / c.path.substr(1), folder / "data" / c.path.substr(1), {}};
+    write_text(own.resources / "catalog.json", "[]");
+    write_text(own.resources / "app-config.json",
+               json{{"mode", "database"}, {"siteUrl", url("/")}, {"databaseUrl", url(c.path)}}.dump());
+    write_text(own.data / "catalog.json", "[\"kept\"]");
+    hosts.push_back(std::make_unique<HeadlessHost>(own, trusted()));
+    hosts.back()->send("refresh_catalog");
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto answer = hosts[i]->next_answer();
+    EXPECT_EQ(answer["err"], cases[i].error) << cases[i].path << ": " << answer;
+    EXPECT_EQ(read_text(folder / "data" / cases[i].path.substr(1) / "catalog.json"), "[\"kept\"]");
+  }
 }
 
 TEST_F(RefreshTest, TasksAnswerLaterWhileInlineCommandsGoOn) {

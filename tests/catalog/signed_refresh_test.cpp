@@ -110,6 +110,37 @@ struct SignedRefreshTest : ::testing::Test {
   }
 };
 
+// A trusted comment is read one way only: each field once, and a version the page can hold.
+TEST(TrustedComment, EachFieldOnceAndAVersionThatJsonKeepsExact) {
+  auto& f = fixtures();
+  const std::string body = testing::catalog_body("comment");
+  write_text(f.folder / "comment.json", body);
+  struct Case {
+    std::string comment;
+    std::optional<std::uint64_t> version;  // nothing: refused as malformed
+  };
+  const Case cases[] = {
+      {"version=6 expires=2099-01-01T00:00:00Z", 6},
+      {"version=6 version=9 expires=2099-01-01T00:00:00Z", std::nullopt},
+      {"version=9 expires=2099-01-01T00:00:00Z version=6", std::nullopt},
+      {"version=6 expires=2099-01-01T00:00:00Z expires=2020-01-01T00:00:00Z", std::nullopt},
+      {"version=9007199254740991 expires=2099-01-01T00:00:00Z", 9007199254740991ull},
+      {"version=9007199254740992 expires=2099-01-01T00:00:00Z", std::nullopt},
+      {"version=18446744073709551615 expires=2099-01-01T00:00:00Z", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    testing::run_or_throw("minisign -S -s " + testing::quoted(f.a.secret) + " -m " +
+                          testing::quoted(f.folder / "comment.json") + " -t '" + c.comment + "'");
+    auto signature = verify_catalog_signature(read_text(f.folder / "comment.json.minisig"), body, {f.a.public_line});
+    if (c.version) {
+      ASSERT_TRUE(signature) << c.comment << ": " << signature.error();
+      EXPECT_EQ(signature->version, *c.version);
+    } else {
+      EXPECT_EQ(signature, fail("Catalog signature is malformed.")) << c.comment;
+    }
+  }
+}
+
 TEST_F(SignedRefreshTest, EachCatalogIsTakenOrRefusedAndARefusalKeepsTheHeldCatalog) {
   struct Case {
     const char* name;

@@ -71,7 +71,7 @@ TEST_F(CrashTest, AKilledTransferIsStoppedAtTheNextStartAndContinuesWithARangeRe
   EXPECT_EQ(host->call("list_downloads")["ok"], json::array());  // reloaded from an empty history
 }
 
-TEST_F(CrashTest, AFullDiskFailsTheDownloadWithTheSystemsWords) {
+TEST_F(CrashTest, AFullDiskFailsTheDownloadBeforeItsFirstByte) {
   fs::create_directories(folders.data / "downloads");
   if (mount("tmpfs", (folders.data / "downloads").c_str(), "tmpfs", 0, "size=512k") != 0)
     GTEST_SKIP() << "mounting a small tmpfs needs CAP_SYS_ADMIN";
@@ -82,7 +82,9 @@ TEST_F(CrashTest, AFullDiskFailsTheDownloadWithTheSystemsWords) {
   auto host = start_host();
   std::string id = host->call("request_download", {{"productId", "ink"}, {"platform", "windows"}})["ok"];
   auto failed = host->wait_for_state(id, "failed");
-  EXPECT_EQ(failed["error"], "No space left on device");
+  EXPECT_TRUE(failed["error"].get<std::string>().starts_with(
+      "There is not enough free space on the disk for this download (3 MiB needed, "))
+      << failed;
   EXPECT_TRUE(json::accept(testing::read_text(folders.data / "download-history.json")));
 }
 

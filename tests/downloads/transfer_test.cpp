@@ -2,6 +2,8 @@
 // scripted server that misbehaves on purpose, both on loopback behind the test authority.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <chrono>
 #include <iterator>
 #include <map>
@@ -53,6 +55,12 @@ struct TransferTest : ::testing::Test {
       else ADD_FAILURE() << c.id << ": " << answer;
     }
     return ids;
+  }
+  // A failed record of `product` with its partial file, which a request continues.
+  json failed_with_partial(const std::string& product, const std::string& partial) {
+    write_text(downloads() / (product + "-1.0.exe.part"), partial);
+    return {{"id", "record-" + product}, {"productId", product}, {"name", product}, {"version", "1.0"},
+            {"platform", "windows"}, {"filename", product + "-1.0.exe"}, {"state", "failed"}, {"bytes", partial.size()}};
   }
   json download(HeadlessHost& host, const std::string& product) {
     auto answer = host.call("request_download", {{"productId", product}, {"platform", "windows"}});
@@ -176,11 +184,7 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
   json catalog = json::array(), history = json::array();
   for (const auto& c : cases) {
     catalog.push_back(catalog_entry(c.id, package("https://dl.quillmere.test/" + c.id + ".exe", sha)));
-    if (c.partial_before.empty()) continue;
-    write_text(downloads() / (c.id + "-1.0.exe.part"), c.partial_before);
-    history.push_back({{"id", "record-" + c.id}, {"productId", c.id}, {"name", c.id}, {"version", "1.0"},
-                       {"platform", "windows"}, {"filename", c.id + "-1.0.exe"}, {"state", "failed"},
-                       {"bytes", c.partial_before.size()}});
+    if (!c.partial_before.empty()) history.push_back(failed_with_partial(c.id, c.partial_before));
   }
   write_catalog(catalog);
   write_text(folders.data / "download-history.json", history.dump());
@@ -340,6 +344,151 @@ TEST_F(TransferTest, AStopThatNoCheckSawNeverCancelsTheNextRun) {
   json second = host.wait_for_end("record-ink");
   EXPECT_EQ(second["state"], "ready") << second;
   EXPECT_TRUE(read_text(downloads() / "ink-1.0.exe") == body);  // the wrong file is replaced
+}
+
+// A server that sends more than the package can be: the catalog's size, or without one a
+// ceiling, is enforced on the announced length and on the bytes, and the partial file goes.
+TEST_F(TransferTest, AServerSendingMoreThanThePackageFailsAtOnceAndLeavesNoPartialFile) {
+  const std::string body = testing::package_text(64 * 1024, 9);
+  constexpr std::uint64_t kMiB = 1024 * 1024;
+  testing::ScriptedHttpsServer server(json{
+      {"/announces.exe", {{"status", 200}, {"body", ""}, {"announceLength", 10240 * kMiB}, {"endless", true}}},
+      {"/endless.exe", {{"status", 200}, {"body", ""}, {"noLength", true}, {"endless", true}}},
+      {"/terabyte.exe", {{"status", 200}, {"body", ""}, {"announceLength", 1024 * 1024 * kMiB}, {"endless", true}}},
+      {"/honest.exe", {{"status", 200}, {"body", body}, {"range", "honor"}}},
+  });
+  struct Case {
+    std::string id;
+    std::uint64_t catalog_size;
+    std::string state, error;
+    std::string partial_before;
+  };
+  const Case cases[] = {
+      {"announces", kMiB, "failed", "The server sent more data than the catalog lists for this package.", "x"},
+      {"endless", kMiB, "failed", "The server sent more data than the catalog lists for this package.", ""},
+      {"terabyte", 0, "failed", "The server sent more data than any package may have (16 GiB).", ""},
+      {"honest", body.size(), "ready", "", body.substr(0, 1000)},
+  };
+  json catalog = json::array(), history = json::array();
+  for (const auto& c : cases) {
+    json entry = catalog_entry(c.id, package("https://dl.quillmere.test/" + c.id + ".exe", sha256_hex(body)));
+    entry["release"]["packages"]["windows"]["sizeBytes"] = c.catalog_size;
+    catalog.push_back(entry);
+    if (!c.partial_before.empty()) history.push_back(failed_with_partial(c.id, c.partial_before));
+  }
+  write_catalog(catalog);
+  write_text(folders.data / "download-history.json", history.dump());
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+  auto ids = request_each(host, cases);
+  ASSERT_EQ(ids.size(), std::size(cases));
+  for (const auto& c : cases) {
+    json record = host.wait_for_end(ids[c.id]);
+    EXPECT_EQ(record["state"], c.state) << c.id << ": " << record;
+    fs::path final_file = downloads() / (c.id + "-1.0.exe");
+    if (c.state == "ready") {
+      EXPECT_EQ(read_text(final_file), body);
+      continue;
+    }
+    EXPECT_EQ(record["error"], c.error) << c.id;
+    EXPECT_FALSE(fs::exists(final_file.string() + ".part")) << c.id;
+  }
+}
+
+// Without a size in the catalog, the free space decides: a download that cannot fit fails before
+// its first byte, one that would fill the disk stops short of it, and its bytes stay for Continue.
+TEST_F(TransferTest, ADownloadNeverFillsTheDisk) {
+  fs::create_directories(downloads());
+  if (::mount("tmpfs", downloads().c_str(), "tmpfs", 0, "size=96m,mode=0700") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs CAP_SYS_ADMIN";
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{downloads()};
+  testing::ScriptedHttpsServer server(json{
+      {"/large.exe", {{"status", 200}, {"body", ""}, {"announceLength", 10240ull * 1024 * 1024}, {"endless", true}}},
+      {"/endless.exe", {{"status", 200}, {"body", ""}, {"noLength", true}, {"endless", true}}},
+  });
+  write_catalog(json::array({catalog_entry("large", package("https://dl.quillmere.test/large.exe", sha256_hex("x"))),
+                             catalog_entry("endless", package("https://dl.quillmere.test/endless.exe", sha256_hex("x")))}));
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+
+  json large = download(host, "large");
+  EXPECT_EQ(large["state"], "failed");
+  EXPECT_TRUE(large["error"].get<std::string>().starts_with("There is not enough free space on the disk for this download"))
+      << large;
+
+  json endless = download(host, "endless");
+  EXPECT_EQ(endless["state"], "failed");
+  EXPECT_EQ(endless["error"], "The disk is almost full, so the download stopped. Free some space, then continue it.");
+  auto kept = fs::file_size(downloads() / "endless-1.0.exe.part");
+  EXPECT_GT(kept, 32u * 1024 * 1024);
+  EXPECT_GE(fs::space(downloads()).available, 28u * 1024 * 1024) << "the disk was filled";
+}
+
+// What is opened is what was verified: a package changed or replaced after it was renamed is
+// never handed to the system, whether the host still knows the file it renamed or, after a
+// restart, hashes it again against the catalog.
+TEST_F(TransferTest, APackageChangedAfterItWasVerifiedIsNeverOpened) {
+  const std::string body = testing::package_text(256 * 1024, 4);
+  std::string changed = body;
+  changed[1000] = changed[1000] == 'a' ? 'b' : 'a';
+  testing::ScriptedHttpsServer server(json{{"/ink.exe", {{"status", 200}, {"body", body}}}});
+  const std::vector<std::string> products{"kept", "edited", "replaced", "edited-offline", "kept-offline", "relisted"};
+  json catalog = json::array();
+  for (const auto& id : products)
+    catalog.push_back(catalog_entry(id, package("https://dl.quillmere.test/ink.exe", sha256_hex(body))));
+  write_catalog(catalog);
+  auto file = [&](const std::string& id) { return downloads() / (id + "-1.0.exe"); };
+  auto opened = [](HeadlessHost& host) {
+    std::vector<std::string> paths;
+    for (const auto& event : host.events())
+      if (event["event"] == "os:open") paths.push_back(event["payload"]);
+    return paths;
+  };
+  const std::string kChanged = "The downloaded file was changed after it was verified. Download it again.";
+  {
+    HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+    std::map<std::string, std::string> ids;
+    for (const auto& product : products) {
+      json record = download(host, product);
+      ASSERT_EQ(record["state"], "ready") << product;
+      ids[product] = record["id"];
+    }
+    // File times move on with the system's clock tick (a few milliseconds): the edit lands in a later one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    write_text(file("edited"), changed);  // the same size, in place
+    write_text(folder / "other.exe", changed);
+    fs::rename(folder / "other.exe", file("replaced"));
+    host.clear_events();
+    EXPECT_EQ(host.call("launch_install", {{"id", ids["kept"]}})["ok"], true);
+    EXPECT_EQ(opened(host), std::vector<std::string>{testing::host_path(file("kept"))});
+    for (const std::string product : {"edited", "replaced"}) {
+      host.clear_events();
+      EXPECT_EQ(host.call("launch_install", {{"id", ids[product]}})["err"], kChanged) << product;
+      EXPECT_TRUE(opened(host).empty());
+    }
+    json after = host.call("list_downloads");
+    for (const auto& record : after["ok"])
+      if (record["productId"] == "edited" || record["productId"] == "replaced") {
+        EXPECT_EQ(record["state"], "failed");
+        EXPECT_EQ(record["error"], kChanged);
+        EXPECT_EQ(record["filePath"], nullptr);
+      }
+  }
+  // A new run knows no file identity: the digest decides.
+  write_text(file("edited-offline"), changed);
+  catalog[5]["release"]["version"] = "2.0";
+  write_catalog(catalog);
+  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+  std::map<std::string, std::string> ids;
+  auto listed = host.call("list_downloads");
+  for (const auto& record : listed["ok"]) ids[record["productId"]] = record["id"];
+  ASSERT_EQ(ids.size(), products.size()) << listed;
+  EXPECT_EQ(host.call("launch_install", {{"id", ids["kept-offline"]}})["ok"], true);
+  EXPECT_EQ(host.call("launch_install", {{"id", ids["edited-offline"]}})["err"], kChanged);
+  EXPECT_EQ(host.call("launch_install", {{"id", ids["relisted"]}})["err"],
+            "The downloaded file can no longer be checked against the catalog. Download it again.");
+  EXPECT_EQ(opened(host), std::vector<std::string>{testing::host_path(file("kept-offline"))});
 }
 
 TEST_F(TransferTest, AServerOutsideTheTrustAnchorsFailsTheDownload) {

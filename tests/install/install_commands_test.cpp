@@ -2,6 +2,8 @@
 // a hand-written history. The host's opener records each hand-off as an "os:open" event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #ifndef _WIN32
@@ -11,6 +13,7 @@
 #include "tests/install/zip_builder.hpp"
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
+#include "tests/support/package_catalog.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace quillmere {
@@ -45,7 +48,32 @@ struct InstallCommandsTest : ::testing::Test {
             {"filePath", file ? json(testing::host_path(*file)) : json(nullptr)}};
   }
 
+  // The catalog lists each record's product with the digest of the file it names, as the run
+  // that verified it found it.
   void start(const json& history) {
+    json catalog = json::array();
+    for (const auto& record : history) {
+      std::error_code error;
+      if (!record["filePath"].is_string()) continue;
+      std::string path = record["filePath"];
+#ifndef _WIN32
+      if (path.starts_with("Z:")) {  // a path as Wine shows it
+        path.erase(0, 2);
+        std::replace(path.begin(), path.end(), '\\', '/');
+      }
+#endif
+      fs::path file = path;
+      if (!fs::is_regular_file(file, error)) continue;
+      json package = testing::package("https://dl.quillmere.test/p", testing::sha256_hex(read_text(file)));
+      json android = package;
+      android["format"] = "apk";
+      json entry = testing::catalog_entry(record["productId"], package);
+      entry["release"]["version"] = record["version"];
+      entry["release"]["packages"]["macos"] = package;
+      entry["release"]["packages"]["android"] = android;
+      catalog.push_back(entry);
+    }
+    write_text(folders.resources / "catalog.json", catalog.dump());
     write_text(folders.data / "download-history.json", history.dump(2));
     host = std::make_unique<HeadlessHost>(folders);
     host->call("get_platform");  // the set-up step has finished once it answers
@@ -136,29 +164,21 @@ TEST_F(InstallCommandsTest, LaunchInstallOpensReadyPackagesByPlatformAndFormat) 
   EXPECT_EQ(call("launch_install", {{"id", "zip"}}), err(kNotFinished));
 }
 
-#ifndef _WIN32  // a FIFO holds the staging open
-TEST_F(InstallCommandsTest, LaunchInstallStagesOffTheCallersThreadAndAnswersWhenStagingEnds) {
-  // A package that is a pipe holds staging at its first open for as long as the test likes;
-  // meanwhile the host must go on answering other calls.
+TEST_F(InstallCommandsTest, LaunchInstallChecksThePackageOffTheCallersThread) {
+  // A large package whose digest is not the catalog's: hashing it takes seconds, and meanwhile
+  // the host goes on answering other calls; then the launch fails and opens nothing.
   fs::create_directories(downloads);
-  fs::path package = downloads / "Held.zip";
-  ASSERT_EQ(mkfifo(package.c_str(), 0600), 0);
-  start(json::array({download("held", "ready", "windows", package)}));
-  int launch = host->send("launch_install", {{"id", "held"}});
-  EXPECT_EQ(call("get_platform"), ok("windows"));
-  EXPECT_EQ(call("list_installs"), ok(json::array()));
-
-  // A writer lets staging open the pipe, an archive it cannot seek in; only then it answers.
-  int writer = open(package.c_str(), O_RDWR | O_NONBLOCK);
-  ASSERT_GE(writer, 0);
-  auto answer = host->answer_for(launch);
-  close(writer);
-  // The reason after the prefix is the system's own (Linux: "Operation not supported").
-  EXPECT_TRUE(answer.value("err", "").starts_with("Cannot open ZIP package: ")) << answer;
-  EXPECT_FALSE(fs::exists(folders.temp / "Quillmere" / "install-staging" / "held"));
+  fs::path package = downloads / "Large.zip";
+  write_text(package, "small");
+  start(json::array({download("large", "ready", "windows", package)}));
+  fs::resize_file(package, 1ull << 30);
+  int launch = host->send("launch_install", {{"id", "large"}});
+  int platform = host->send("get_platform");
+  auto first = host->next_answer();
+  EXPECT_EQ(first["id"], platform) << first;
+  EXPECT_EQ(host->answer_for(launch).value("err", ""), "The downloaded file was changed after it was verified. Download it again.");
   EXPECT_TRUE(opened().empty());
 }
-#endif
 
 TEST_F(InstallCommandsTest, OpenPackageHandsAnyPathOverUntested) {
   start(json::array());

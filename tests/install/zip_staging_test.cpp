@@ -290,6 +290,20 @@ TEST_F(ZipStagingTest, RefusesOversizedAndOverlappingArchivesBeforeReadingAnyEnt
     EXPECT_EQ(stage_zip_package(app, kId, package), fail(c.error)) << c.label;
     expect_nothing_left(before, c.label);
   }
+  // A second, empty end record hidden in the archive comment: each reader must see the same list.
+  for (const auto& [label, archive] : {std::pair{"small", ZipBuilder().file("setup.exe", "x")},
+                                       std::pair{"mostly comment", cases[4].archive}}) {
+    std::string bytes = archive.bytes();
+    std::string fake = bytes.substr(bytes.size() - 22);
+    for (size_t at = 8; at < 20; ++at) fake[at] = 0;  // no entries, an empty list
+    std::uint64_t fake_at = bytes.size();
+    for (int i = 0; i < 4; ++i) fake[16 + i] = static_cast<char>(fake_at >> (8 * i));
+    bytes[bytes.size() - 2] = 22;  // the real record's comment is the fake one
+    write_text(package, bytes + fake);
+    auto before = tree(folder.path());
+    EXPECT_EQ(stage_zip_package(app, kId, package), fail("ZIP package's end records disagree.")) << label;
+    expect_nothing_left(before, label);
+  }
   // Entries that lie side by side are still unpacked.
   ASSERT_TRUE(stage(ZipBuilder().file("setup.exe", "x").file("kernel.bin", std::string(1000, 'k'))));
   EXPECT_EQ(tree(staging), (std::set<std::string>{"setup.exe", "kernel.bin"}));

@@ -54,3 +54,29 @@ test('a catalog within its expiry, or local mode, shows no notice', async () => 
     }
   }
 });
+
+test('a program that cannot save its files says so in a lasting notice, with the system\'s reason', async () => {
+  const shell = await openShell(harness, {
+    answers: { get_save_health: { value: { canSave: false, reason: 'No space left on device' } } }
+  });
+  try {
+    const { page } = shell;
+    await page.waitForSelector('#save-notice');
+    assert.equal(await page.textContent('#save-notice'),
+      'Quillmere cannot save its files (No space left on device). Changes you make now may be lost. Free some disk space or check the data folder.');
+    await page.evaluate(() => window.quillmereLocaleRuntime.set('de'));
+    assert.match(await page.textContent('#save-notice'), /^Quillmere kann seine Dateien nicht speichern \(No space left on device\)/);
+    await page.click('button[data-view="downloads"]');
+    assert.equal(await page.isVisible('#save-notice'), true);
+  } finally {
+    await shell.close();
+  }
+  const saving = await openShell(harness, { answers: { get_save_health: { value: { canSave: true, reason: null } } } });
+  try {
+    await waitForCall(saving.page, 'get_save_health');
+    await settle(saving.page);
+    assert.equal(await saving.page.$('#save-notice'), null);
+  } finally {
+    await saving.close();
+  }
+});

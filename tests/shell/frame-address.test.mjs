@@ -13,7 +13,7 @@ function config(overrides) {
   return { value: { mode: 'html', siteUrl: 'https://quillmere.example/', databaseUrl: null, configVersion: null, version: '1.0.0', code: null, refreshSeconds: 3600, edition: null, ...overrides } };
 }
 
-test('database mode refreshes the catalog before the frame gets its first address', async () => {
+test('database mode loads the held catalog\'s site while the refresh runs, and a failed refresh only says so', async () => {
   const siteRoot = `${harness.foreignOrigin}/site/`;
   const shell = await openShell(harness, {
     answers: {
@@ -25,15 +25,15 @@ test('database mode refreshes the catalog before the frame gets its first addres
   try {
     const { page } = shell;
     await waitForCall(page, 'refresh_catalog');
-    await settle(page);
-    assert.equal(await frameAddress(page), null, 'no frame address while the refresh runs');
-    assert.deepEqual((await hostCalls(page, 'get_site_url')).length, 0);
-
-    await releaseHeld(page, 'refresh_catalog', { reject: 'Catalog endpoint is unreachable.' });
+    // A refresh that never answers holds nothing up.
     await page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src'));
     assert.equal(await frameAddress(page), `${siteRoot}software/${query('windows', 'x64', '2026.12')}`);
+
+    await releaseHeld(page, 'refresh_catalog', { reject: 'Catalog endpoint is unreachable.' });
     // The toast says why the snapshot is used.
+    await page.waitForFunction(() => document.getElementById('toast').textContent.includes('unreachable'));
     assert.equal(await page.textContent('#toast'), 'Using the last catalog snapshot Catalog endpoint is unreachable.');
+    assert.equal(await frameAddress(page), `${siteRoot}software/${query('windows', 'x64', '2026.12')}`);
   } finally {
     await shell.close();
   }

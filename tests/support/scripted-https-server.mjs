@@ -9,6 +9,8 @@
 //   "cutAfter": N                           sends the head and N body bytes, then resets the connection
 //   "trickleMs": M                          sends the body in 1 KiB pieces, one every M ms
 //   "extraBytes": "..."                     sends these bytes past the announced Content-Length
+//   "announceLength": N                     announces this Content-Length whatever the body is
+//   "endless": true                         sends the body, then zeros for as long as the client reads
 // Every request is printed as one line, "request PATH RANGE", after "listening PORT".
 import { readFileSync } from 'node:fs';
 import https from 'node:https';
@@ -44,9 +46,19 @@ function answer(route, request, response) {
     headers['content-range'] = `bytes 0-${body.length - 1}/${body.length}`;
     status = 206;
   }
-  if (!route.noLength) headers['content-length'] = body.length;
+  if (!route.noLength) headers['content-length'] = route.announceLength ?? body.length;
   if (route.reason !== undefined) response.writeHead(status, route.reason, headers);
   else response.writeHead(status, headers);
+  if (route.endless) {
+    const zeros = Buffer.alloc(64 * 1024);
+    const pump = () => {
+      while (!response.destroyed && response.write(zeros));
+      if (!response.destroyed) response.once('drain', pump);
+    };
+    response.write(body);
+    pump();
+    return;
+  }
   if (route.stallAfter !== undefined) {
     response.write(body.subarray(0, route.stallAfter));
     return;

@@ -18,4 +18,14 @@ status=$?
 set -e
 [ "$status" -eq 1 ] && [[ "$message" == "error while running Quillmere: cannot open display" ]] ||
   { echo "without a display: status $status, message: $message"; exit 1; }
+# A start-up failure with a display shows a dialog, since nobody reads a desktop launch's
+# standard error: a data folder that cannot be made, and a window named Quillmere that says so.
+not_a_folder=$(mktemp)
+dialog=$(XDG_DATA_HOME=$not_a_folder xvfb-run -a sh -c '
+  build/quillmere 2>/dev/null & program=$!
+  window=$(timeout 30 xdotool search --sync --name "^Quillmere\$" 2>/dev/null | head -n 1)
+  kill $program 2>/dev/null; wait $program 2>/dev/null
+  echo "dialog ${window:+shown}"' || true)
+rm -f "$not_a_folder"
+[ "$dialog" = "dialog shown" ] || { echo "no start-up failure dialog: $dialog"; exit 1; }
 echo "window screenshot $size saved to $out"

@@ -7,6 +7,7 @@
 
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
+#include "tests/support/package_catalog.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace quillmere {
@@ -40,6 +41,7 @@ struct SeededEntry {
   std::string root, view, key;
   std::vector<std::pair<std::string, std::string>> strings;
   bool system_component = false;
+  std::vector<std::pair<std::string, std::string>> expandable = {};  // REG_EXPAND_SZ values
 };
 
 // Writes the entries and takes them out again at the end, so the prefix stays as it was. A
@@ -50,6 +52,8 @@ class SeededUninstallKeys {
     if (testing::headless_is_windows()) entries_ = std::move(entries);
     for (const auto& e : entries_) {
       for (const auto& [name, data] : e.strings) run_reg(with_view(e, {"add", path(e), "/v", name, "/t", "REG_SZ", "/d", data, "/f"}));
+      for (const auto& [name, data] : e.expandable)
+        run_reg(with_view(e, {"add", path(e), "/v", name, "/t", "REG_EXPAND_SZ", "/d", data, "/f"}));
       if (e.system_component) run_reg(with_view(e, {"add", path(e), "/v", "SystemComponent", "/t", "REG_DWORD", "/d", "1", "/f"}));
     }
   }
@@ -76,6 +80,13 @@ json listing(const std::string& id, const std::string& name, const std::string& 
           {"listingReview", {{"status", "approved"}}}, {"release", {{"version", "9.0"}}}};
 }
 
+// With the package whose file the tests write, "x", so that opening it finds it verified.
+json ink() {
+  json entry = listing("ink", "Ink", "Ink Works");
+  entry["release"]["packages"]["windows"] = testing::package("https://dl.quillmere.test/ink.exe", testing::sha256_hex("x"));
+  return entry;
+}
+
 struct DetectInstallsTest : ::testing::Test {
   testing::TempFolder folder;
   testing::HeadlessFolders folders{folder / "resources", folder / "data", folder / "tmp"};
@@ -83,7 +94,7 @@ struct DetectInstallsTest : ::testing::Test {
     testing::write_text(folders.resources / "catalog.json",
                         json::array({listing("7z", "7-Zip", "Igor Pavlov"), listing("notes", "\xe7\xac\x94\xe8\xae\xb0", "Quillmere"),
                                      listing("npp", "Notepad++", "Notepad++ Team"), listing("obs", "OBS Studio", "OBS Project"),
-                                     listing("hb", "HandBrake", "HandBrake Team"), listing("ink", "Ink", "Ink Works")})
+                                     listing("hb", "HandBrake", "HandBrake Team"), ink()})
                             .dump());
   }
 };
@@ -100,6 +111,7 @@ TEST_F(DetectInstallsTest, AnswersTheMatchingEntriesOfBothViewsAndTheUserInCatal
       {"HKLM", "64", "QuillmereTest.Hidden", {{"DisplayName", "7-Zip 23.01 (x64)"}, {"Publisher", "Igor Pavlov"}}, true},
       {"HKLM", "64", "QuillmereTest.Part", {{"DisplayName", "HandBrake"}, {"ParentKeyName", "QuillmereTest.Npp"}}},
       {"HKLM", "64", "QuillmereTest.Near", {{"DisplayName", "Notepad++ Plugin Manager"}, {"Publisher", "Notepad++ Team"}}},
+      {"HKCU", "", "QuillmereTest.Hb", {{"DisplayName", "HandBrake 1.9"}}, false, {{"InstallLocation", "%SystemRoot%\\HandBrake"}}},
   });
   HeadlessHost host(folders);
   using Ordered = nlohmann::ordered_json;
@@ -114,6 +126,7 @@ TEST_F(DetectInstallsTest, AnswersTheMatchingEntriesOfBothViewsAndTheUserInCatal
         item("notes", notes + " 2.0", "2.0", nullptr, "C:\\Users\\Public\\" + notes, "user"),
         item("npp", "Notepad++ (64-bit x64)", "8.6", "Notepad++ Team", "C:\\Program Files\\Notepad++", "machine"),
         item("obs", "OBS Studio", "30.0.2", "OBS Project", nullptr, "machine"),
+        item("hb", "HandBrake 1.9", nullptr, nullptr, "C:\\windows\\HandBrake", "user"),
     });
   auto answer = host.call("detect_installs");
   EXPECT_EQ(answer["ok"], json::parse(expected.dump())) << answer;

@@ -11,6 +11,7 @@
 
 #include "downloads/download_history.hpp"
 #include "host/files.hpp"
+#include "host/save_health.hpp"
 #include "host/setup.hpp"
 #include "install/install_log.hpp"
 #include "tests/support/file_helpers.hpp"
@@ -108,14 +109,16 @@ TEST_F(SmallDiskTest, AFullDiskFailsEverySaveAndKeepsEveryPreviousFile) {
   EXPECT_FALSE(has_temporary_file());
 }
 
-TEST_F(SmallDiskTest, AReadOnlyFolderStopsStartUpWithTheSystemsText) {
+// The user can still open the program to see and clean up: it starts with what it read and
+// answers, for the window's notice, that it cannot save and why.
+TEST_F(SmallDiskTest, AReadOnlyFolderStillStartsAndSaysWhyNothingIsSaved) {
   ASSERT_TRUE(save_download_history(app, {download(1)}));
   std::string history_bytes = read_text(data / kDownloadHistoryFile);
   make_read_only();
   AppState state{app};
-  auto started = run_setup(app, state);
-  ASSERT_FALSE(started);
-  EXPECT_EQ(started.error(), kReadOnly);
+  ASSERT_TRUE(run_setup(app, state));
+  EXPECT_EQ(state.downloads.lock().records().size(), 1u);
+  EXPECT_EQ(save_health_to_json(), OrderedJson::parse(R"({"canSave":false,"reason":")" + std::string(kReadOnly) + R"("})"));
   EXPECT_EQ(read_text(data / kDownloadHistoryFile), history_bytes);
 }
 

@@ -1,6 +1,12 @@
 // The headless host driven over its pipe, as scripts and other tests use it.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
+
+#include <fstream>
+
 #include "host/text/utf8.hpp"
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
@@ -60,6 +66,85 @@ TEST_F(HeadlessTest, ASecondHostOnTheSameDataFolderStopsAtStart) {
   testing::HeadlessFolders elsewhere{folders.resources, folder / "other-data", folder / "tmp"};
   HeadlessHost beside(elsewhere);
   EXPECT_EQ(beside.call("list_downloads")["ok"], json::array());
+}
+
+#ifndef _WIN32  // a tmpfs the test mounts
+// A full disk or a read-only data folder never keeps the user out: the host starts with what it
+// read, answers that it cannot save and why, and saves again once it can.
+TEST_F(HeadlessTest, AFullOrReadOnlyDataFolderStillStartsAndSaysWhyNothingIsSaved) {
+  if (testing::headless_is_windows()) GTEST_SKIP() << "the test mounts a Linux tmpfs";
+  std::filesystem::create_directories(folders.data);
+  if (::mount("tmpfs", folders.data.c_str(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+    GTEST_SKIP() << "mounting a small tmpfs needs CAP_SYS_ADMIN";
+  struct Unmount {
+    std::filesystem::path path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{folders.data};
+  json record{{"id", "r1"}, {"productId", "ink"}, {"name", "Ink"}, {"version", "1.0"}, {"platform", "windows"},
+              {"filename", "Ink-1.0.exe"}, {"state", "failed"}, {"bytes", 0}};
+  write_text(folders.data / "download-history.json", json::array({record}).dump());
+  {
+    std::ofstream filler(folders.data / "filler", std::ios::binary);
+    std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) filler.flush();
+  }
+  {
+    HeadlessHost host(folders);
+    EXPECT_EQ(host.call("list_downloads")["ok"].size(), 1u);
+    EXPECT_EQ(host.call("get_save_health")["ok"], json::parse(R"({"canSave":false,"reason":"No space left on device"})"));
+    std::filesystem::remove(folders.data / "filler");
+    EXPECT_EQ(host.call("remove_download", {{"id", "r1"}, {"deleteFile", false}})["ok"], true);
+    EXPECT_EQ(host.call("get_save_health")["ok"], json::parse(R"({"canSave":true,"reason":null})"));
+  }
+  write_text(folders.data / "download-history.json", json::array({record}).dump());
+  ASSERT_EQ(::mount(nullptr, folders.data.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  HeadlessHost host(folders);
+  EXPECT_EQ(host.call("list_downloads")["ok"].size(), 1u);
+  EXPECT_EQ(host.call("get_save_health")["ok"], json::parse(R"({"canSave":false,"reason":"Read-only file system"})"));
+}
+#endif
+
+// On a file system without flock (some network ones answer ENOLCK or EOPNOTSUPP), a lock file
+// keeps one instance, and the host says which lock it took.
+TEST_F(HeadlessTest, WithoutFolderLocksALockFileKeepsOneInstance) {
+  if (testing::headless_is_windows()) GTEST_SKIP() << "flock is Linux's";
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  for (const char* error : {"ENOLCK", "EOPNOTSUPP"}) {
+    std::vector<std::string> no_flock{"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock",
+                                      "-e", std::string("inject=flock:error=") + error};
+    std::vector<std::string> command = no_flock;
+    for (const auto& part : {testing::headless_path(), std::string("--resources"), folders.resources.string(),
+                             std::string("--data"), folders.data.string()})
+      command.push_back(part);
+    HeadlessHost first(folders, {}, no_flock);
+    ASSERT_EQ(first.call("list_downloads")["ok"], json::array()) << error;
+    testing::ChildProcess second(command);
+    EXPECT_EQ(second.wait(), 1) << error;
+    EXPECT_TRUE(second.read_all_stderr().starts_with("Quillmere is already running.")) << error;
+    first.process().close_input();
+    first.process().wait();
+    EXPECT_NE(first.process().read_all_stderr().find("the lock file instance.lock"), std::string::npos) << error;
+  }
+}
+
+// The lock is the folder's, not its name's: once the held folder is moved away and another one
+// made in its place, a second host may start there, and the first one saves nothing into it.
+TEST_F(HeadlessTest, AHostWhoseDataFolderWasMovedSavesNothingMore) {
+  if (testing::headless_is_windows()) GTEST_SKIP() << "Windows keeps a folder with an open file in place";
+  json record{{"id", "r1"}, {"productId", "ink"}, {"name", "Ink"}, {"version", "1.0"}, {"platform", "windows"},
+              {"filename", "Ink-1.0.exe"}, {"state", "failed"}, {"bytes", 0}};
+  write_text(folders.data / "download-history.json", json::array({record}).dump());
+  HeadlessHost first(folders);
+  ASSERT_EQ(first.call("list_downloads")["ok"].size(), 1u);
+  std::filesystem::rename(folders.data, folder / "moved");
+  HeadlessHost second(folders);
+  ASSERT_EQ(second.call("list_downloads")["ok"], json::array());
+
+  EXPECT_EQ(first.call("remove_download", {{"id", "r1"}, {"deleteFile", false}})["err"],
+            "The data folder was moved or replaced while Quillmere was running, so nothing more is saved. Restart "
+            "Quillmere.");
+  EXPECT_EQ(read_text(folders.data / "download-history.json"), "[]");
+  EXPECT_EQ(json::parse(read_text(folder / "moved" / "download-history.json")).size(), 1u);
 }
 
 // A data folder on a drive that is not there says so, not that a name is too long.
