@@ -42,7 +42,7 @@ Result<bool> remove_record_if_gone(AppState& state, const std::string& product_i
 }
 }  // namespace
 
-Result<InstallRecord> record_install(const AppHandle& app, AppState& state, const std::string& download_id,
+Result<InstallRecord> record_install(const AppHandle&, AppState& state, const std::string& download_id,
                                      const std::string& install_location,
                                      const std::optional<std::string>& uninstaller_path) {
   std::string location = trim_white_space(install_location);
