@@ -54,7 +54,7 @@ void log_line(const std::string& line) {
   std::lock_guard guard(log_lock);
   if (!log_file) {
     const char* path = std::getenv("QUILLMERE_STANDIN_LOG");
-    log_file = path ? std::fopen(path, "w") : stderr;
+    log_file = path ? std::fopen(path, "wb") : stderr;
     if (!log_file) log_file = stderr;
   }
   std::fprintf(log_file, "%s\n", line.c_str());
@@ -1096,6 +1096,10 @@ bool run_step(const std::string& line) {
       fail("call " + std::to_string(last_call()) + " was answered " + answer->second + ", not with " + expected);
     return true;
   }
+  if (op == "mark-posted") {
+    rt.posted.clear();
+    return true;
+  }
   if (op == "expect-posted") {  // expect-posted TEXT: some message posted so far contains TEXT
     const std::string expected = words(line, 2).at(1);
     for (const auto& posted : rt.posted)
@@ -1298,6 +1302,8 @@ void verdict() {
   }
   for (Object* environment : rt.environments)
     if (environment->refs.load() != 1) fail("the program still held " + std::to_string(environment->refs.load() - 1) + " reference(s) to the environment at exit");
+  // The program may end before the stand-in sees its window close: that step is then done.
+  if (rt.step + 1 == rt.steps.size() && rt.steps[rt.step] == "expect-closed" && any_closed) ++rt.step;
   if (rt.step < rt.steps.size()) fail("the program ended at step: " + rt.steps[rt.step]);
   for (const auto& [id, command] : rt.outstanding) log_line("note call " + std::to_string(id) + " (" + command + ") had no answer");
   log_line(failures ? "END failed" : "END ok");
