@@ -1163,7 +1163,8 @@ bool run_step(const std::string& line) {
     PROCESS_MEMORY_COUNTERS_EX counters{};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    log_figure("private-bytes-" + arg(1), static_cast<long long>(counters.PrivateUsage));
+    // The commit charge, which Windows also reports as PrivateUsage; Wine fills only this one.
+    log_figure("private-bytes-" + arg(1), static_cast<long long>(counters.PagefileUsage));
     return true;
   }
   if (op == "close") {
