@@ -8,9 +8,12 @@
 //     returns, when the web view closes and at exit; response streams are read on another thread;
 //   - no message loop runs inside a handler; Close() comes before exit and no call follows it.
 // QUILLMERE_STANDIN_SESSION names the session file, QUILLMERE_STANDIN_LOG the log it writes; the
-// log ends with "END ok" or "END failed".
+// log ends with "END ok" or "END failed". With QUILLMERE_STANDIN_RELAY (a loopback port), a real
+// engine stands behind the fakes: relay.mjs, Debian's Chromium through playwright-core, whose
+// requests to the asset origin the program answers and whose page talks to the program's bridge.
 #define CINTERFACE
 #define COBJMACROS
+#include <winsock2.h>
 #include <windows.h>
 #include <objbase.h>
 #include <psapi.h>
@@ -382,7 +385,10 @@ struct Served {
   int status = 0;
   std::string headers;
   size_t bytes = 0;
+  std::string body;
 };
+
+std::vector<std::string> served_uris;
 
 Served serve_request(WebView* view, const std::string& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
   Served served;
@@ -424,7 +430,10 @@ Served serve_request(WebView* view, const std::string& uri, COREWEBVIEW2_WEB_RES
     std::thread reader([&served, stream] {
       char buffer[65536];
       ULONG got = 0;
-      while (SUCCEEDED(stream->lpVtbl->Read(stream, buffer, sizeof buffer, &got)) && got > 0) served.bytes += got;
+      while (SUCCEEDED(stream->lpVtbl->Read(stream, buffer, sizeof buffer, &got)) && got > 0) {
+        served.bytes += got;
+        served.body.append(buffer, got);
+      }
     });
     reader.join();
   }
@@ -436,7 +445,113 @@ Served serve_request(WebView* view, const std::string& uri, COREWEBVIEW2_WEB_RES
     if (left != 0) fail("the response stream for " + uri + " was not freed: " + std::to_string(left) + " reference(s) left");
   }
   log_line("served " + uri + " " + std::to_string(served.status) + " " + std::to_string(served.bytes) + " bytes");
+  served_uris.push_back(uri);
   return served;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The engine relay (optional)
+
+SOCKET relay = INVALID_SOCKET;
+std::mutex relay_lock;
+bool screenshot_saved = false;
+std::string frame_result;
+bool frame_answered = false;
+
+void relay_send(const std::string& line) {
+  if (relay == INVALID_SOCKET) return;
+  std::lock_guard guard(relay_lock);
+  const std::string text = line + "\n";
+  for (size_t sent = 0; sent < text.size();) {
+    const int wrote = send(relay, text.data() + sent, static_cast<int>(text.size() - sent), 0);
+    if (wrote <= 0) return;
+    sent += wrote;
+  }
+}
+
+std::string base64(const std::string& bytes) {
+  static const char* const kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const unsigned value = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0) |
+                           (i + 2 < bytes.size() ? static_cast<unsigned char>(bytes[i + 2]) : 0);
+    out += kAlphabet[(value >> 18) & 63];
+    out += kAlphabet[(value >> 12) & 63];
+    out += i + 1 < bytes.size() ? kAlphabet[(value >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kAlphabet[value & 63] : '=';
+  }
+  return out;
+}
+
+std::string json_string(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) continue;
+    out += c;
+  }
+  return out + "\"";
+}
+
+// "Name: value" lines as a JSON object, for the engine's response.
+std::string headers_json(const std::string& headers) {
+  std::string out = "{";
+  std::istringstream lines(headers);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const size_t value = line.find_first_not_of(' ', colon + 1);
+    if (out.size() > 1) out += ",";
+    out += json_string(line.substr(0, colon)) + ":" + json_string(value == std::string::npos ? "" : line.substr(value));
+  }
+  return out + "}";
+}
+
+std::vector<std::string> split_tabs(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) fields.push_back(line.substr(start, tab - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+void relay_line(const std::string& line);
+
+void connect_relay() {
+  const char* port = std::getenv("QUILLMERE_STANDIN_RELAY");
+  if (!port || !*port) return;
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+  relay = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(std::atoi(port)));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(relay, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    fail(std::string("cannot reach the engine relay on port ") + port);
+    closesocket(relay);
+    relay = INVALID_SOCKET;
+    return;
+  }
+  log_line(std::string("engine relay on port ") + port);
+  std::thread([] {
+    std::string buffer;
+    char chunk[65536];
+    for (;;) {
+      const int got = recv(relay, chunk, sizeof chunk, 0);
+      if (got <= 0) return;
+      buffer.append(chunk, got);
+      for (size_t end; (end = buffer.find('\n')) != std::string::npos;) {
+        std::string line = buffer.substr(0, end);
+        buffer.erase(0, end + 1);
+        deliver([line] { relay_line(line); });
+      }
+    }
+  }).detach();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -466,6 +581,10 @@ bool load_document(WebView* view, const std::string& uri) {
   loading->number["id"] = id;
   raise(view, "ContentLoading", loading);
   release_args(loading);
+  if (relay != INVALID_SOCKET) {  // the engine loads it and says when its load event fired
+    relay_send("navigate\t" + uri);
+    return true;
+  }
   const Served page = serve_request(view, uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT);
   Args* completed = make_args(navigation_completed_args_kind, "NavigationCompleted args");
   completed->number["id"] = id;
@@ -484,6 +603,7 @@ bool load_document(WebView* view, const std::string& uri) {
 // A message posted to the page: an answer must belong to a call the document on top made.
 void receive_posted(const std::string& json) {
   rt.posted.push_back(json);
+  relay_send("post\t" + json);
   if (json.rfind("{\"id\":", 0) != 0) return;
   const int id = std::atoi(json.c_str() + 6);
   auto call = rt.outstanding.find(id);
@@ -602,6 +722,7 @@ HRESULT STDMETHODCALLTYPE controller_put_external_drop(Object* self, BOOL allowe
 HRESULT STDMETHODCALLTYPE controller_close(Object* self) {
   Controller* controller = as_controller(self, "Close");
   log_line("call ICoreWebView2Controller::Close");
+  relay_send("quit");
   controller->closed = true;
   any_closed = true;
   // The runtime lets go of every handler: none may still be held by the program.
@@ -687,6 +808,7 @@ HRESULT STDMETHODCALLTYPE view_add_filter_kinds(Object* self, LPCWSTR uri, COREW
 HRESULT STDMETHODCALLTYPE view_add_script(Object* self, LPCWSTR script, Handler* handler) {
   WebView* view = as_view(self, "AddScriptToExecuteOnDocumentCreated");
   view->scripts.push_back(narrow(script));
+  relay_send("script\t" + base64(narrow(script)));
   if (handler) {
     handler->vtbl->add_ref(handler);
     deliver([handler] {
@@ -996,6 +1118,58 @@ void send_call(const std::string& command, const std::string& args) {
 
 int last_call() { return rt.next_call - 1; }
 
+COREWEBVIEW2_WEB_RESOURCE_CONTEXT context_of(const std::string& type) {
+  static const std::map<std::string, COREWEBVIEW2_WEB_RESOURCE_CONTEXT> kContexts = {
+      {"Document", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT}, {"Stylesheet", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_STYLESHEET},
+      {"Image", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_IMAGE},       {"Media", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_MEDIA},
+      {"Font", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FONT},         {"Script", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_SCRIPT},
+      {"XHR", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_XML_HTTP_REQUEST}, {"Fetch", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_FETCH},
+      {"Manifest", COREWEBVIEW2_WEB_RESOURCE_CONTEXT_MANIFEST}};
+  auto found = kContexts.find(type);
+  return found == kContexts.end() ? COREWEBVIEW2_WEB_RESOURCE_CONTEXT_OTHER : found->second;
+}
+
+// What the engine reports, on the window's thread.
+void relay_line(const std::string& line) {
+  const auto field = split_tabs(line);
+  if (field[0] == "request" && field.size() >= 4) {
+    Served served = view() ? serve_request(view(), field[3], context_of(field[2])) : Served{};
+    if (!served.answered) served.status = 500;
+    relay_send("response\t" + field[1] + "\t" + std::to_string(served.status) + "\t" + headers_json(served.headers) + "\t" +
+               base64(served.body));
+  } else if (field[0] == "message" && field.size() >= 3) {
+    // The bridge's calls start {"id":N,"cmd":"..."}: note them, so answers can be matched.
+    const std::string& text = field[2];
+    if (text.rfind("{\"id\":", 0) == 0) {
+      const size_t cmd = text.find("\"cmd\":\"");
+      rt.outstanding[std::atoi(text.c_str() + 6)] = cmd == std::string::npos ? "?" : text.substr(cmd + 7, text.find('"', cmd + 7) - cmd - 7);
+    }
+    Args* message = make_args(message_args_kind, "WebMessageReceived args");
+    message->text["source"] = field[1];
+    message->text["message"] = text;
+    message->text["json"] = text;
+    raise(view(), "WebMessageReceived", message);
+    release_args(message);
+  } else if (field[0] == "loaded" && field.size() >= 3) {
+    Args* completed = make_args(navigation_completed_args_kind, "NavigationCompleted args");
+    completed->number["id"] = rt.navigation_id;
+    completed->number["success"] = TRUE;
+    raise(view(), "NavigationCompleted", completed);
+    release_args(completed);
+    ++rt.loaded;
+    if (!rt.first_load_reported) {
+      rt.first_load_reported = true;
+      log_figure("shell-load-event-ms", milliseconds_since_process_start());
+    }
+    log_line("engine loaded " + field[1] + " in " + field[2] + " ms");
+  } else if (field[0] == "screenshot-saved") {
+    screenshot_saved = true;
+  } else if (field[0] == "frame-result") {
+    frame_result = field.size() > 1 ? field[1] : "";
+    frame_answered = true;
+  }
+}
+
 // One step; false while it waits.
 bool run_step(const std::string& line) {
   const auto word = words(line);
@@ -1096,6 +1270,39 @@ bool run_step(const std::string& line) {
       fail("call " + std::to_string(last_call()) + " was answered " + answer->second + ", not with " + expected);
     return true;
   }
+  if (op == "expect-served") {  // expect-served TEXT: some request so far had TEXT in its address
+    for (const auto& uri : served_uris)
+      if (uri.find(arg(1)) != std::string::npos) return true;
+    return false;
+  }
+  if (op == "screenshot") {  // screenshot NAME: the engine's page, saved by the relay
+    static bool requested = false;
+    if (!requested) {
+      requested = true;
+      screenshot_saved = false;
+      relay_send("screenshot\t" + arg(1));
+    }
+    if (!screenshot_saved && relay != INVALID_SOCKET) return false;
+    requested = false;
+    return true;
+  }
+  if (op == "frame") {  // frame EXPECTED JS: asks the site's frame until JS gives EXPECTED
+    static bool asked = false;
+    static DWORD asked_at = 0;
+    const auto parts = words(line, 3);
+    if (asked && frame_answered) {
+      asked = false;
+      if (frame_result == parts.at(1)) return true;
+    }
+    if (!asked && GetTickCount() - asked_at > 250) {
+      asked = true;
+      asked_at = GetTickCount();
+      frame_answered = false;
+      relay_send("frame\t" + parts.at(2));
+    }
+    if (GetTickCount() - rt.step_started > kStepTimeout - 100) log_line("note the frame last answered: " + frame_result);
+    return relay == INVALID_SOCKET;
+  }
   if (op == "mark-posted") {
     rt.posted.clear();
     return true;
@@ -1106,15 +1313,7 @@ bool run_step(const std::string& line) {
       if (posted.find(expected) != std::string::npos) return true;
     return false;
   }
-  if (op == "pause") {
-    if (rt.waiting_for != line) {
-      rt.waiting_for = line;
-      rt.step_started = GetTickCount();
-    }
-    if (GetTickCount() - rt.step_started < static_cast<DWORD>(std::atoi(arg(1).c_str()))) return false;
-    rt.waiting_for.clear();
-    return true;
-  }
+  if (op == "pause") return GetTickCount() - rt.step_started >= static_cast<DWORD>(std::atoi(arg(1).c_str()));
   if (op == "navigate-away") {
     const int before = rt.navigations_cancelled;
     const std::string source = rt.source;
@@ -1288,6 +1487,7 @@ void begin_runtime() {
   RegisterClassW(&window_class);
   rt.pump = CreateWindowW(window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   start_session();
+  connect_relay();
 }
 
 void verdict() {
