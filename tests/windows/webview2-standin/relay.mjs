@@ -2,9 +2,9 @@
 // playwright-core's CDP session. The stand-in (inside quillmere.exe under Wine) connects over
 // loopback; lines are tab-separated:
 //   stand-in -> relay:  script SOURCE(base64) | navigate URL | response ID STATUS HEADERS(JSON) BODY(base64)
-//                       | post JSON | screenshot NAME | frame JS | quit
-//   relay -> stand-in:  request ID TYPE URL | message URL TEXT | loaded URL MS | screenshot-saved PATH
-//                       | frame-result TEXT (JS evaluated in the catalog site's frame)
+//                       | post JSON | screenshot NAME | eval page|frame JS | quit
+//   relay -> stand-in:  request ID TYPE URL | message URL TEXT | new-window URL | loaded URL MS
+//                       | screenshot-saved PATH | result TEXT (of eval, in the page or the catalog site's frame)
 // The page gets window.chrome.webview: postMessage from the top document reaches the stand-in as
 // a message with the document's real URL; what the program posts arrives as a message event.
 // Every request to the asset origin, from any frame and of any type, is paused and answered by
@@ -25,9 +25,13 @@ const cdp = await page.context().newCDPSession(page);
 // Messages from frames go to their own CoreWebView2Frame in WebView2, which the program never
 // hears: only the main frame's reach the stand-in.
 let onMessage = () => {};
+let onNewWindow = () => {};
 await page.exposeBinding('__standinPost', (source, url, text) => {
   if (source.frame === page.mainFrame()) onMessage(url, text);
 });
+// window.open, a target=_blank link and a middle-click the page did not take for itself ask the
+// runtime for a new window (NewWindowRequested); the engine never opens one.
+await page.exposeBinding('__standinNewWindow', (source, url) => onNewWindow(url));
 await page.addInitScript(() => {
   const listeners = new Set();
   const webview = {
@@ -42,6 +46,20 @@ await page.addInitScript(() => {
   Object.defineProperty(window, '__standinDeliver', {
     value(json) { const data = JSON.parse(json); for (const listener of [...listeners]) listener({ data }); }
   });
+  window.open = (url) => {
+    window.__standinNewWindow(new URL(String(url), location.href).href);
+    return null;
+  };
+  const asksForWindow = (event) => {
+    const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
+    if (!link || event.defaultPrevented) return;
+    if (event.type === 'auxclick' ? event.button !== 1 : link.target !== '_blank') return;
+    event.preventDefault();
+    window.__standinNewWindow(link.href);
+  };
+  // Bubbling listeners on the window run last: the page has had its say.
+  window.addEventListener('click', asksForWindow);
+  window.addEventListener('auxclick', asksForWindow);
 });
 
 const server = net.createServer((socket) => {
@@ -61,6 +79,7 @@ const server = net.createServer((socket) => {
   });
   page.on('load', () => send('loaded', page.url(), Date.now() - navigatedAt));
   onMessage = (url, text) => send('message', url, text);
+  onNewWindow = (url) => send('new-window', url);
   let buffered = '';
   socket.on('data', async (chunk) => {
     buffered += chunk;
@@ -87,10 +106,11 @@ const server = net.createServer((socket) => {
           const path = `${process.env.QUILLMERE_RELAY_SHOTS || '/tmp'}/${fields[0].replace(/[^a-z0-9-]/gi, '')}.png`;
           // Not awaited: the screenshot may wait for requests only later lines answer.
           page.screenshot({ path }).then(() => send('screenshot-saved', path), (error) => console.error(`screenshot: ${error.message}`));
-        } else if (kind === 'frame') {
-          const frame = page.frames().find((candidate) => candidate !== page.mainFrame() && candidate.url().includes('/site/'));
-          const result = frame ? frame.evaluate(fields[0]).then(String, (error) => `error: ${error.message}`) : Promise.resolve('no frame');
-          result.then((text) => send('frame-result', text.replace(/[\t\n]/g, ' ')));
+        } else if (kind === 'eval') {
+          const frame = fields[0] === 'page' ? page.mainFrame()
+            : page.frames().find((candidate) => candidate !== page.mainFrame() && candidate.url().includes('/site/'));
+          const result = frame ? frame.evaluate(fields[1]).then(String, (error) => `error: ${error.message}`) : Promise.resolve('no frame');
+          result.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
         } else if (kind === 'quit') {
           socket.end();
         }

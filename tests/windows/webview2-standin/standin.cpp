@@ -299,6 +299,8 @@ struct Runtime {
   std::map<int, std::string> outstanding;  // call id -> command
   std::map<int, std::string> answers;      // call id -> answer text, of this document
   std::vector<std::string> posted;         // every message posted, in order
+  std::vector<std::string> engine_answers; // "command answer" of every call answered
+  std::vector<std::string> new_windows;    // pop-ups the program handled
   int loaded = 0;
   int navigations_cancelled = 0;
   int reloads = 0;
@@ -612,6 +614,7 @@ void receive_posted(const std::string& json) {
          " waiting (it was meant for an earlier document): " + json.substr(0, 200));
     return;
   }
+  rt.engine_answers.push_back(call->second + " " + json);
   rt.outstanding.erase(call);
   rt.answers[id] = json;
 }
@@ -1164,9 +1167,17 @@ void relay_line(const std::string& line) {
     log_line("engine loaded " + field[1] + " in " + field[2] + " ms");
   } else if (field[0] == "screenshot-saved") {
     screenshot_saved = true;
-  } else if (field[0] == "frame-result") {
+  } else if (field[0] == "result") {
     frame_result = field.size() > 1 ? field[1] : "";
     frame_answered = true;
+  } else if (field[0] == "new-window" && field.size() >= 2) {
+    Args* args = make_args(new_window_args_kind, "NewWindowRequested args");
+    args->text["uri"] = field[1];
+    args->number["user"] = TRUE;
+    raise(view(), "NewWindowRequested", args);
+    if (!args->number["handled"]) fail("NewWindowRequested for " + field[1] + " was not handled: the runtime opens a pop-up");
+    else rt.new_windows.push_back(field[1]);
+    release_args(args);
   }
 }
 
@@ -1286,7 +1297,19 @@ bool run_step(const std::string& line) {
     requested = false;
     return true;
   }
-  if (op == "frame") {  // frame EXPECTED JS: asks the site's frame until JS gives EXPECTED
+  if (op == "expect-new-window") {  // expect-new-window TEXT: a handled pop-up's address had TEXT
+    for (const auto& uri : rt.new_windows)
+      if (uri.find(arg(1)) != std::string::npos) return true;
+    return false;
+  }
+  if (op == "expect-engine-answer") {  // expect-engine-answer COMMAND TEXT: the page's call was answered
+    const auto parts = words(line, 3);
+    for (const auto& answer : rt.engine_answers)
+      if (answer.rfind(parts.at(1) + " ", 0) == 0 && answer.find(parts.size() > 2 ? parts[2] : "") != std::string::npos)
+        return true;
+    return false;
+  }
+  if (op == "frame" || op == "page") {  // frame|page EXPECTED JS: asks until JS gives EXPECTED
     static bool asked = false;
     static DWORD asked_at = 0;
     const auto parts = words(line, 3);
@@ -1298,7 +1321,7 @@ bool run_step(const std::string& line) {
       asked = true;
       asked_at = GetTickCount();
       frame_answered = false;
-      relay_send("frame\t" + parts.at(2));
+      relay_send("eval\t" + op + "\t" + parts.at(2));
     }
     if (GetTickCount() - rt.step_started > kStepTimeout - 100) log_line("note the frame last answered: " + frame_result);
     return relay == INVALID_SOCKET;
