@@ -285,6 +285,7 @@ export function installBrowserDownloadInterceptor() {
   if (!doc || doc.__quillmereDownloadInterceptor) return;
   doc.__quillmereDownloadInterceptor = true;
   doc.addEventListener('click', (event) => interceptPackageClick(doc, event), true);
+  doc.addEventListener('auxclick', (event) => event.button === 1 && interceptPackageClick(doc, event), true);
   doc.addEventListener('keydown', switchPane);
 }
 

@@ -11,6 +11,7 @@
 #include "host/app_handle.hpp"
 #include "host/app_state.hpp"
 #include "host/commands/command_table.hpp"
+#include "host/commands/open_url.hpp"
 #include "host/folders.hpp"
 #include "host/platform/instance_lock.hpp"
 #include "host/platform/start_failure.hpp"
@@ -34,6 +35,7 @@ ShellCallbacks shell_callbacks(const AppContext& context, const AppHandle& app, 
       .deliver_call = [&dispatcher](const std::string& command, const Json& args,
                                     Reply reply) { dispatcher.dispatch(command, args, std::move(reply)); },
       .download_started = [&app, &state](const std::string& url) { return on_download_started(app, state, url); },
+      .open_link = [&app](const std::string& url) { (void)open_url(app, url); },
   };
 }
 

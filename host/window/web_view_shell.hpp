@@ -25,6 +25,8 @@ struct ShellCallbacks {
   std::function<void(const std::string& command, const Json& args, Reply reply)> deliver_call;
   // Hears a download about to start in any web view of the program.
   std::function<DownloadDecision(const std::string& url)> download_started;
+  // Hands a link that would open a new window to the system's browser (open_url's rules).
+  std::function<void(const std::string& url)> open_link;
 };
 
 struct ShellOptions {

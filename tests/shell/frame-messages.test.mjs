@@ -278,6 +278,13 @@ test('the click interceptor turns package links into download requests and sends
       }
     }
 
+    // A middle-click on a package link is a download request too, never a new window.
+    const taken = links.findIndex((item) => item.taken);
+    await clearCalls(page);
+    await frame.click(`#link-${taken}`, { button: 'middle' });
+    await settle(page);
+    assert.equal((await hostCalls(page, 'request_download_url')).length, 1);
+
     // The site's own download button: its page handler would post a request message; it must not.
     await clearCalls(page);
     await frame.click('#download-label');

@@ -2,11 +2,12 @@
 // A COM handler object around a function, for WebView2's one-method handler interfaces
 // (Invoke(...)), without the Windows Runtime template library.
 #include <windows.h>
-#include <wrl/client.h>
 
 #include <atomic>
 #include <functional>
 #include <utility>
+
+#include "host/window/webview2/com_ref.hpp"
 
 namespace quillmere {
 
@@ -18,7 +19,14 @@ class ComCallback<Interface, HRESULT (Interface::*)(Args...)> final : public Int
  public:
   ComCallback(REFIID iid, std::function<HRESULT(Args...)> invoke) : iid_(iid), invoke_(std::move(invoke)) {}
 
-  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override { return invoke_(args...); }
+  // No C++ exception crosses into the runtime.
+  HRESULT STDMETHODCALLTYPE Invoke(Args... args) override {
+    try {
+      return invoke_(args...);
+    } catch (...) {
+      return E_UNEXPECTED;
+    }
+  }
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, iid_)) {
@@ -42,12 +50,10 @@ class ComCallback<Interface, HRESULT (Interface::*)(Args...)> final : public Int
   std::atomic<ULONG> references_{1};
 };
 
-// The handler with one reference, owned by the returned pointer.
+// The handler with its one reference, owned by the returned pointer.
 template <typename Interface, typename Function>
-Microsoft::WRL::ComPtr<Interface> make_callback(REFIID iid, Function&& invoke) {
-  Microsoft::WRL::ComPtr<Interface> handler;
-  handler.Attach(new ComCallback<Interface>(iid, std::forward<Function>(invoke)));
-  return handler;
+ComRef<Interface> make_callback(REFIID iid, Function&& invoke) {
+  return ComRef<Interface>::adopt(new ComCallback<Interface>(iid, std::forward<Function>(invoke)));
 }
 
 }  // namespace quillmere

@@ -1,5 +1,6 @@
 #include "host/window/webview2/webview2_loader.hpp"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -31,8 +32,11 @@ std::filesystem::path program_folder() {
 }  // namespace
 
 std::string webview2_failure(const std::string& what, HRESULT result) {
-  return what + " (" + error_text(static_cast<DWORD>(result)) + "). Install or repair the Evergreen WebView2 "
-         "Runtime from Microsoft (https://developer.microsoft.com/microsoft-edge/webview2/) and start Quillmere again.";
+  // The runtime answers "file not found" when no installed runtime can be found.
+  if (result == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return kWebView2RuntimeMissing;
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(result));
+  return what + " (" + code + ": " + error_text(static_cast<DWORD>(result)) + ").";
 }
 
 Result<WebView2Loader> load_webview2() {

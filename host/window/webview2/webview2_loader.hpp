@@ -22,7 +22,8 @@ struct WebView2Loader {
 // Loads the loader beside the program and asks it for the installed runtime's version.
 Result<WebView2Loader> load_webview2();
 
-// A failed HRESULT as the user's sentence: what could not start and how to repair it.
+// A failed HRESULT as the user's sentence: what could not start and the code in hex; a runtime
+// that cannot be found is the missing-runtime sentence.
 std::string webview2_failure(const std::string& what, HRESULT result);
 
 }  // namespace quillmere

@@ -1,5 +1,7 @@
 #include "host/window/webview2/win32_window.hpp"
 
+#include <algorithm>
+
 #include "host/platform/system_error_text.hpp"
 
 namespace quillmere {
@@ -32,6 +34,14 @@ bool register_class() {
 
 int scale_for_dpi(int logical, unsigned dpi) { return MulDiv(logical, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 
+RECT place_in_work_area(SIZE outer, const RECT& work) {
+  const LONG width = std::min(outer.cx, work.right - work.left);
+  const LONG height = std::min(outer.cy, work.bottom - work.top);
+  const LONG left = work.left + (work.right - work.left - width) / 2;
+  const LONG top = work.top + (work.bottom - work.top - height) / 2;
+  return RECT{left, top, left + width, top + height};
+}
+
 Result<std::unique_ptr<Win32Window>> Win32Window::create(const std::wstring& title, Win32WindowSizes sizes, HICON icon) {
   if (!register_class()) return fail("The main window could not be created: " + last_error_text());
   std::unique_ptr<Win32Window> owner(new Win32Window(sizes));
@@ -45,9 +55,11 @@ Result<std::unique_ptr<Win32Window>> Win32Window::create(const std::wstring& tit
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   }
-  // The window now knows its monitor, and with it the DPI its logical sizes scale by.
-  const SIZE outer = owner->outer_size(sizes.width, sizes.height);
-  SetWindowPos(window, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The window now knows its monitor, and with it the DPI its logical sizes scale by and the work
+  // area (the screen less the taskbar) it must fit in.
+  const RECT placed = place_in_work_area(owner->outer_size(sizes.width, sizes.height), owner->work_area());
+  SetWindowPos(window, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   return owner;
 }
 
@@ -61,6 +73,42 @@ Win32Window::~Win32Window() {
 void Win32Window::show() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
+}
+
+RECT Win32Window::work_area() const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor)) return RECT{0, 0, 1 << 16, 1 << 16};
+  return monitor.rcWork;
+}
+
+void Win32Window::set_placeholder(std::wstring text) {
+  placeholder_ = std::move(text);
+  if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+void Win32Window::paint() {
+  PAINTSTRUCT paint{};
+  HDC context = BeginPaint(window_, &paint);
+  if (!placeholder_.empty()) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    HFONT font = nullptr;
+    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, GetDpiForWindow(window_))) {
+      metrics.lfMessageFont.lfHeight = metrics.lfMessageFont.lfHeight * 3 / 2;
+      font = CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+    HGDIOBJ previous = font ? SelectObject(context, font) : nullptr;
+    SetBkMode(context, TRANSPARENT);
+    SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
+    RECT area = client_rect();
+    DrawTextW(context, placeholder_.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (font) {
+      SelectObject(context, previous);
+      DeleteObject(font);
+    }
+  }
+  EndPaint(window_, &paint);
 }
 
 RECT Win32Window::client_rect() const {
@@ -107,11 +155,32 @@ LRESULT Win32Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       run_posted();
       return 0;
     case WM_GETMINMAXINFO: {
+      // The minimum, unless the work area itself is smaller.
+      const RECT work = work_area();
       const SIZE minimum = outer_size(sizes_.min_width, sizes_.min_height);
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-      info->ptMinTrackSize = POINT{minimum.cx, minimum.cy};
+      info->ptMinTrackSize = POINT{std::min(minimum.cx, work.right - work.left), std::min(minimum.cy, work.bottom - work.top)};
       return 0;
     }
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_CLOSE:
+      if (!on_close) break;
+      on_close();
+      return 0;
+    case WM_ACTIVATE: {
+      // The system's own handling first: it gives the window the focus the web view then takes.
+      const LRESULT result = DefWindowProcW(window_, message, wparam, lparam);
+      if (LOWORD(wparam) != WA_INACTIVE && !HIWORD(wparam) && on_activated) on_activated();
+      return result;
+    }
+    case WM_SETFOCUS:
+      if (on_activated) on_activated();
+      return 0;
+    case WM_MOVE:
+      if (on_moved) on_moved();
+      return 0;
     case WM_DPICHANGED: {
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -119,6 +188,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_SIZE:
+      if (wparam == SIZE_MINIMIZED || minimized_) {
+        minimized_ = wparam == SIZE_MINIMIZED;
+        if (on_shown) on_shown(!minimized_);
+      }
       if (on_resize && wparam != SIZE_MINIMIZED) on_resize(client_rect());
       return 0;
     case WM_DESTROY: {
@@ -133,8 +206,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     default:
-      return DefWindowProcW(window_, message, wparam, lparam);
+      break;
   }
+  return DefWindowProcW(window_, message, wparam, lparam);
 }
 
 void run_message_loop() {

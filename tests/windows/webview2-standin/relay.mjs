@@ -1,0 +1,130 @@
+// The engine behind the stand-in WebView2 runtime: Debian's Chromium, headless, driven through
+// playwright-core's CDP session. The stand-in (inside quillmere.exe under Wine) connects over
+// loopback; lines are tab-separated:
+//   stand-in -> relay:  script SOURCE(base64) | navigate URL | response ID STATUS HEADERS(JSON) BODY(base64)
+//                       | post JSON | screenshot NAME | eval page|frame JS | quit
+//   relay -> stand-in:  request ID TYPE URL | message URL TEXT | new-window URL | loaded URL MS
+//                       | screenshot-saved PATH | result TEXT (of eval, in the page or the catalog site's frame)
+// The page gets window.chrome.webview: postMessage from the top document reaches the stand-in as
+// a message with the document's real URL; what the program posts arrives as a message event.
+// Every request to the asset origin, from any frame and of any type, is paused and answered by
+// the program through the stand-in. Prints the port it listens on, then runs until the stand-in
+// disconnects.
+import net from 'node:net';
+import { chromium } from 'playwright-core';
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run']
+});
+const page = await browser.newPage({ viewport: { width: 1280, height: 741 } });
+const cdp = await page.context().newCDPSession(page);
+
+// Messages from frames go to their own CoreWebView2Frame in WebView2, which the program never
+// hears: only the main frame's reach the stand-in.
+let onMessage = () => {};
+let onNewWindow = () => {};
+await page.exposeBinding('__standinPost', (source, url, text) => {
+  if (source.frame === page.mainFrame()) onMessage(url, text);
+});
+// window.open, a target=_blank link and a middle-click the page did not take for itself ask the
+// runtime for a new window (NewWindowRequested); the engine never opens one.
+await page.exposeBinding('__standinNewWindow', (source, url) => onNewWindow(url));
+await page.addInitScript(() => {
+  const listeners = new Set();
+  const webview = {
+    postMessage(message) {
+      window.__standinPost(location.href, typeof message === 'string' ? message : JSON.stringify(message));
+    },
+    addEventListener(type, listener) { if (type === 'message') listeners.add(listener); },
+    removeEventListener(type, listener) { listeners.delete(listener); }
+  };
+  window.chrome = window.chrome || {};
+  Object.defineProperty(window.chrome, 'webview', { value: webview });
+  Object.defineProperty(window, '__standinDeliver', {
+    value(json) { const data = JSON.parse(json); for (const listener of [...listeners]) listener({ data }); }
+  });
+  window.open = (url) => {
+    window.__standinNewWindow(new URL(String(url), location.href).href);
+    return null;
+  };
+  const asksForWindow = (event) => {
+    const link = event.target instanceof Element ? event.target.closest('a[href]') : null;
+    if (!link || event.defaultPrevented) return;
+    if (event.type === 'auxclick' ? event.button !== 1 : link.target !== '_blank') return;
+    event.preventDefault();
+    window.__standinNewWindow(link.href);
+  };
+  // Bubbling listeners on the window run last: the page has had its say.
+  window.addEventListener('click', asksForWindow);
+  window.addEventListener('auxclick', asksForWindow);
+});
+
+const server = net.createServer((socket) => {
+  socket.setEncoding('utf8');
+  const paused = new Map();
+  let next = 1;
+  let navigatedAt = 0;
+  const debug = process.env.QUILLMERE_RELAY_DEBUG ? (line) => console.error(line.slice(0, 160)) : () => {};
+  const send = (...fields) => {
+    debug(`> ${fields.join(' ')}`);
+    socket.write(fields.join('\t') + '\n');
+  };
+  cdp.on('Fetch.requestPaused', (event) => {
+    const id = next++;
+    paused.set(String(id), event.requestId);
+    send('request', id, event.resourceType, event.request.url);
+  });
+  page.on('load', () => send('loaded', page.url(), Date.now() - navigatedAt));
+  onMessage = (url, text) => send('message', url, text);
+  onNewWindow = (url) => send('new-window', url);
+  let buffered = '';
+  socket.on('data', async (chunk) => {
+    buffered += chunk;
+    let end;
+    while ((end = buffered.indexOf('\n')) >= 0) {
+      const [kind, ...fields] = buffered.slice(0, end).split('\t');
+      debug(`< ${kind} ${fields[0]}`);
+      buffered = buffered.slice(end + 1);
+      try {
+        if (kind === 'script') {
+          await page.addInitScript(Buffer.from(fields[0], 'base64').toString('utf8'));
+        } else if (kind === 'post') {
+          page.evaluate((json) => window.__standinDeliver(json), fields[0]).catch((error) => console.error(`post: ${error.message}`));
+        } else if (kind === 'navigate') {
+          navigatedAt = Date.now();
+          page.goto(fields[0]).catch((error) => console.error(`navigation: ${error.message}`));
+        } else if (kind === 'response') {
+          const [id, status, headers, body] = fields;
+          const requestId = paused.get(id);
+          paused.delete(id);
+          const responseHeaders = Object.entries(JSON.parse(headers)).map(([name, value]) => ({ name, value }));
+          await cdp.send('Fetch.fulfillRequest', { requestId, responseCode: Number(status), responseHeaders, body });
+        } else if (kind === 'screenshot') {
+          const path = `${process.env.QUILLMERE_RELAY_SHOTS || '/tmp'}/${fields[0].replace(/[^a-z0-9-]/gi, '')}.png`;
+          // Not awaited: the screenshot may wait for requests only later lines answer.
+          page.screenshot({ path }).then(() => send('screenshot-saved', path), (error) => console.error(`screenshot: ${error.message}`));
+        } else if (kind === 'eval') {
+          const frame = fields[0] === 'page' ? page.mainFrame()
+            : page.frames().find((candidate) => candidate !== page.mainFrame() && candidate.url().includes('/site/'));
+          const result = frame ? frame.evaluate(fields[1]).then(String, (error) => `error: ${error.message}`) : Promise.resolve('no frame');
+          result.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
+        } else if (kind === 'quit') {
+          socket.end();
+        }
+      } catch (error) {
+        console.error(`relay: ${kind}: ${error.message}`);
+      }
+    }
+  });
+  socket.on('close', async () => {
+    await browser.close();
+    server.close();
+  });
+});
+await cdp.send('Fetch.enable', {
+  patterns: [{ urlPattern: 'http://quillmere.localhost/*' }, { urlPattern: 'https://quillmere.localhost/*' }]
+});
+server.listen(0, '127.0.0.1', () => console.log(server.address().port));
