@@ -100,7 +100,7 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
 
 test('an update downloaded from the Installed row shows its progress, never asks for a second download, and Install update opens the verified package and records the new version', async (t) => {
   const body = randomBytes(600 * 1024);
-  const setup = await packageSetup(t, 'update', body, { slices: 12, pauseMs: 150 });
+  const setup = await packageSetup(t, 'update', body, { slices: 12, pauseMs: 50, holdAfter: 1 });
   const location = join(setup.folder, 'Programs', 'Notepad++');
   mkdirSync(location, { recursive: true });
   writeInstalledNotepad(setup.data, { installLocation: location });
@@ -118,6 +118,7 @@ test('an update downloaded from the Installed row shows its progress, never asks
     for (let started = Date.now(); ; await sleep(40)) {
       row = await driver.executeScript(INSTALLED_ROW);
       if (row.update && lines.at(-1) !== row.update) lines.push(row.update);
+      if (/ · Downloading · /.test(row.update)) setup.server.release();
       if (row.update.startsWith('v8.8')) assert.ok(!row.actions.includes('update'), `Update offered beside ${row.update}`);
       if (row.actions.includes('installUpdate')) break;
       assert.ok(Date.now() - started < 30000, `the row never offered Install update: ${JSON.stringify(lines)}`);
@@ -204,7 +205,8 @@ test('a package deleted outside the program becomes a failure that says so, foun
 test('a download cut off by the window closing comes back stopped with the size of its partial file, on the page and in Downloads, and Continue finishes it', async (t) => {
   // Past the first MiB, which the host holds in memory before it writes to the partial file.
   const body = randomBytes(3 * 1024 * 1024);
-  const setup = await packageSetup(t, 'interrupted', body, { slices: 96, pauseMs: 120 });
+  // Held at two thirds until the program has been ended, so it cannot finish first on any machine.
+  const setup = await packageSetup(t, 'interrupted', body, { slices: 96, pauseMs: 20, holdAfter: 64 });
   let { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
   try {
     await openProductPage(driver, PRODUCT);
@@ -218,6 +220,7 @@ test('a download cut off by the window closing comes back stopped with the size 
   }
   await harness.endProgram(setup.data);
   await driver.quit().catch(() => {});
+  setup.server.release();
 
   ({ driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args }));
   try {

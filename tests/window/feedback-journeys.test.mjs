@@ -24,13 +24,16 @@ const openProductPage = (driver) => openProductPageOf(driver, PRODUCT);
 
 test('the product page follows a slow download from its button to Install, and the shell announces it', async (t) => {
   const body = randomBytes(640 * 1024);
-  const setup = await packageSetup(t, 'slow', body, [body], { slices: 16, pauseMs: 200 });
+  // Held after its first slice until the progress was read, however slow the machine is.
+  const setup = await packageSetup(t, 'slow', body, [body], { slices: 16, pauseMs: 50, holdAfter: 1 });
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
   try {
     await openProductPage(driver);
     assert.equal((await driver.executeScript(CONTROL)).button, 'Download for Windows');
     await driver.findElement(By.css('div.download-control button.primary-button')).click();
-    const { shown, seen } = await followControl(driver, (control) => control.button === 'Install');
+    const { shown, seen } = await followControl(driver, (control) => control.button === 'Install', 30000, (control) => {
+      if (/^Downloading \d+%$/.test(control.button)) setup.server.release();
+    });
     assert.ok(seen.some((label) => /^Downloading \d+%$/.test(label)), `progress was shown: ${JSON.stringify(seen)}`);
     assert.equal(shown.status, 'Downloaded and SHA-256 verified.');
     await driver.switchTo().defaultContent();
