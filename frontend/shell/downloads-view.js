@@ -3,7 +3,7 @@
 import { locales, text } from './locales.js';
 import { shell, ignoreFailure, errorText, operationError } from './state.js';
 import { fill, compareVersions, recordedDate } from './format.js';
-import { describeFailure, failureReason, mustStartOver } from './failure-wording.js';
+import { describeFailure, failureReason, failureNextStep, withNextStep, mustStartOver, retryCannotHelp } from './failure-wording.js';
 import { downloadLabels } from './download-labels.js';
 import {
   STOPPABLE_STATES, isActive, hasLocalFile, stateText as recordStateText, progressLimits, TransferRates
@@ -74,9 +74,8 @@ function downloadActions(entry) {
       if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
     }
   }
-  if (state === 'failed' || state === 'canceled') {
-    actions.append(actionButton(mustStartOver(item) ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(entry.item)));
-  }
+  const retry = retryAction(item);
+  if (retry) actions.append(actionButton(retry, 'small-primary', () => continueDownload(entry.item)));
   if (!isActive(item)) {
     const remove = actionButton('removeFromList', 'text-button', () => removeDownloadRecord(entry.item));
     remove.title = text('removeFromListHint');
@@ -88,6 +87,15 @@ function downloadActions(entry) {
     }
   }
   return actions;
+}
+
+// The one way on from a stopped or failed download, named the same wherever it is offered:
+// Continue after a stop, Try again after a failure, Download again when nothing is left to
+// continue from, and nothing when the server said the file is not there.
+export function retryAction(item) {
+  if (item.state === 'canceled') return 'continue';
+  if (item.state !== 'failed' || retryCannotHelp(item)) return null;
+  return mustStartOver(item) ? 'downloadAgain' : 'tryAgain';
 }
 
 // A row is reused while everything it shows apart from its progress stays the same.
@@ -164,6 +172,8 @@ function buildDownloadRow(item, locale) {
     note.setAttribute('role', 'alert');
     info.append(note);
   }
+  const next = item.state === 'failed' ? failureNextStep(describeFailure(item.error), downloadLabels(locale)) : '';
+  if (next) info.append(element('div', 'download-next', next));
   if (item.state === 'failed' && item.error) {
     const details = element('details', 'download-error');
     details.append(element('summary', '', text('technicalDetails')), element('div', 'download-error-text', String(item.error)));
@@ -258,6 +268,7 @@ function noticeEndedDownloads(previous, records) {
   const before = new Map(previous.map((item) => [String(item.id), item.state]));
   for (const item of records) {
     const was = before.get(String(item.id));
+    if (isActive(item)) announcedFailures.delete(String(item.id));
     if (!was || !isActive({ state: was }) || isActive(item)) continue;
     if (item.state === 'ready') announceReady(item);
     else if (item.state === 'failed') announceFailure(item);
@@ -272,14 +283,40 @@ function announceReady(item) {
 }
 
 function announceFailure(item) {
-  if (shell.currentView === 'downloads') return;
+  if (shell.currentView === 'downloads' || announcedFailures.has(String(item.id))) return;
   unseenFailures.add(String(item.id));
+  showFailure(item);
+}
+
+function showFailure(item) {
+  announcedFailures.add(String(item.id));
   const failure = describeFailure(item.error);
   const key = failure.kind === 'verification' ? 'verificationFailedNotice' : 'downloadFailedNotice';
+  const labels = downloadLabels(locales.locale);
   showToast(fill(text(key), { name: String(item.name ?? '') }),
-    failure.kind === 'verification' ? '' : failureReason(failure, downloadLabels(locales.locale)),
+    withNextStep(failure.kind === 'verification' ? '' : failureReason(failure, labels), failure, labels),
     { label: text('details'), run: () => setView('downloads') });
 }
+
+// After a download was asked for: "added" while it runs; a request that failed at once (the
+// server said no before anything arrived) says why instead, as any failure does.
+export async function announceRequested(id) {
+  await reloadDownloads();
+  const item = shell.lastDownloads.find((record) => String(record.id) === String(id));
+  if (item && item.state === 'failed') {
+    if (!announcedFailures.has(String(item.id))) {
+      unseenFailures.add(String(item.id));
+      renderDownloadCount();
+      showFailure(item);
+    }
+    return;
+  }
+  showToast(text('added'));
+}
+
+// Failures already told, by id, until the download runs again: a request's answer and the
+// host's list may both bring the same one.
+const announcedFailures = new Set();
 
 // Builds at most ROWS_BUILT_PER_TASK new rows now and the rest in later tasks, so that a long
 // list never blocks the page for long; a newer list takes over the pending work.

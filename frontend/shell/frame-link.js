@@ -7,7 +7,7 @@ import { describeFailure } from './failure-wording.js';
 import { showToast, failureToast } from './toast.js';
 import { setLocale, setView, renderBreadcrumb, switchPane } from './navigation.js';
 import { refreshInstalls, uninstallFromPage } from './installed-view.js';
-import { launchReadyInstall, reloadDownloads } from './downloads-view.js';
+import { launchReadyInstall, announceRequested } from './downloads-view.js';
 import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
 
 const LOCALES = ['en', 'zh', 'de', 'fr', 'ja', 'ko'];
@@ -265,18 +265,22 @@ function installFromFrame(productId, productPlatform) {
 // A page's retry continues the product's stopped or failed download; anything older than the
 // catalog's version makes way for the new one first.
 async function downloadFromFrame(productId, productPlatform, productArchitecture) {
+  let id;
   try {
     await clearStaleDownloads(productId, productPlatform);
     const stopped = shell.lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
       && (record.state === 'failed' || record.state === 'canceled'));
-    if (stopped) await shell.bridge.resumeDownload(stopped.id);
-    else await shell.bridge.requestDownload(productId, productPlatform, productArchitecture);
+    if (stopped) {
+      await shell.bridge.resumeDownload(stopped.id);
+      id = stopped.id;
+    } else {
+      id = await shell.bridge.requestDownload(productId, productPlatform, productArchitecture);
+    }
   } catch (error) {
     showToast(text('requestFailed'), operationError(error));
     return;
   }
-  await reloadDownloads();
-  showToast(text('added'));
+  await announceRequested(id);
 }
 
 export function installBrowserDownloadInterceptor() {
@@ -339,10 +343,7 @@ function interceptPackageClick(doc, event) {
   const packageArchitecture = shell.platform === 'android' ? undefined : shell.architecture;
   const control = source.closest('[data-product-id]');
   const ready = control ? clearStaleDownloads(control.dataset.productId, packagePlatform) : Promise.resolve();
-  ready.then(() => shell.bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(async () => {
-    await reloadDownloads();
-    showToast(text('added'));
-  }, (error) => {
+  ready.then(() => shell.bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(announceRequested, (error) => {
     showToast(text('requestFailed'), errorText(error, 'Download URL is not recognized.'));
   });
 }

@@ -3,7 +3,7 @@
 // Pure, so that every state can be checked without a page.
 
 import { versionLabel } from './catalog.js';
-import { describeFailure, failureReason } from '../../shell/failure-wording.js';
+import { describeFailure, failureReason, withNextStep } from '../../shell/failure-wording.js';
 import { fill } from '../../shell/format.js';
 
 const ACTIVE = ['queued', 'downloading', 'verifying', 'stopping'];
@@ -78,14 +78,16 @@ export function progressView({ download = null, installed = null, version = '', 
   }
   if (current?.state === 'failed') {
     const failure = failureOf(current);
+    const failed = { ...base, state: 'failed', action: 'retry', statusKind: 'error' };
     if (failure.kind === 'verification') {
-      return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.failedVerification, statusKind: 'error' };
+      return { ...failed, label: labels.downloadAgain, status: withNextStep(labels.failedVerification, failure, labels) };
     }
-    if (failure.kind === 'missing') {
-      return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.packageMissing, statusKind: 'error' };
-    }
+    if (failure.kind === 'missing') return { ...failed, label: labels.downloadAgain, status: labels.packageMissing };
     const reason = failureReason(failure, labels);
-    return { ...base, state: 'failed', action: 'retry', label: labels.pageRetry, status: reason ? fillLabel(labels.failedBecause, { reason }) : labels.failed, statusKind: 'error' };
+    const status = withNextStep(reason ? fillLabel(labels.failedBecause, { reason }) : labels.failed, failure, labels);
+    // The server said the file is not there: asking again cannot help, so nothing is offered.
+    if (failure.kind === 'gone') return { ...failed, action: 'none', disabled: true, label: labels.notAvailable, status };
+    return { ...failed, label: labels.tryAgain, status };
   }
   if (current?.state === 'canceled') {
     return { ...base, state: 'canceled', action: 'retry', label: labels.continue, status: fillLabel(labels.pageStopped, { received: formatSize(current.bytes) }) };

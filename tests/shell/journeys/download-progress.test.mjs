@@ -121,15 +121,15 @@ test('a file that fails its digest is shown as a verification failure, and Downl
     const frame = await openProductPage(page);
     await hostPublishes(page, frame, [failed], {
       button: 'Download again', enabled: true, meter: null,
-      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted'
+      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted. Download it again; if it fails again, the file on the server has changed.'
     });
     assert.deepEqual(await axeViolations(frame), []);
     // A network failure reads differently, with the reason in plain words.
     await hostPublishes(page, frame, [{ ...failed, error: 'Could not resolve host: github.com' }],
-      { button: 'Try again', enabled: true, meter: null, status: 'Download failed: No connection to github.com' });
+      { button: 'Try again', enabled: true, meter: null, status: 'Download failed: No connection to github.com. Check your internet connection, then try again.' });
     await hostPublishes(page, frame, [failed], {
       button: 'Download again', enabled: true, meter: null,
-      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted'
+      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted. Download it again; if it fails again, the file on the server has changed.'
     });
 
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
@@ -144,7 +144,7 @@ test('a file that fails its digest is shown as a verification failure, and Downl
 
     // The Downloads view tells the same story.
     await hostPublishes(page, frame, [failed], { button: 'Download again', enabled: true, meter: null,
-      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted' });
+      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted. Download it again; if it fails again, the file on the server has changed.' });
     await page.click('button[data-view="downloads"]');
     const row = page.locator('#download-list .download-row');
     assert.equal(await row.locator('.download-state').textContent(), 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted');
