@@ -1,9 +1,8 @@
 // The Installed view: the apps recorded as installed, their updates as they download and
 // install, and the uninstall that ends with the record gone.
-import { locales, text } from './locales.js';
+import { locales, text, plural } from './locales.js';
 import { shell, ignoreFailure, operationError } from './state.js';
 import { fill, compareVersions, recordedTime, versionLabel } from './format.js';
-import { mustStartOver } from './failure-wording.js';
 import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
 import { showToast } from './toast.js';
 import { askConfirm } from './dialogs.js';
@@ -14,11 +13,13 @@ import {
   installedApps, offeredUpdate, newerCatalogVersion, readUpdateChoices, writeUpdateChoices, withChoice
 } from './installed-apps.js';
 import {
-  stateText, progressBar, installPackage, launchReadyInstall, continueDownload, reloadDownloads, rerenderDownloadRows
+  stateText, progressBar, installPackage, launchReadyInstall, continueDownload, reloadDownloads, rerenderDownloadRows,
+  retryAction, announceRequested
 } from './downloads-view.js';
 
 const installedList = document.getElementById('installed-list');
 const installedCount = document.getElementById('installed-count');
+const installedCountLabel = document.getElementById('installed-count-label');
 const updateAllButton = document.getElementById('update-all');
 const updateAllStatus = document.getElementById('update-all-status');
 
@@ -33,7 +34,7 @@ function offered(row) {
 
 async function requestUpdate(record) {
   await clearStaleDownloads(record.productId, record.platform);
-  await shell.bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : shell.architecture);
+  return shell.bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : shell.architecture);
 }
 
 async function updateInstalled(record, button) {
@@ -41,15 +42,15 @@ async function updateInstalled(record, button) {
   // row is rebuilt around the update's download.
   if (button.getAttribute('aria-disabled') === 'true') return;
   button.setAttribute('aria-disabled', 'true');
+  let id;
   try {
-    await requestUpdate(record);
+    id = await requestUpdate(record);
   } catch (error) {
     button.removeAttribute('aria-disabled');
     showToast(text('requestFailed'), operationError(error));
     return;
   }
-  await reloadDownloads();
-  showToast(text('added'));
+  await announceRequested(id);
 }
 
 // Update all: every offered update is downloaded at once; each one that is ready is then opened
@@ -57,13 +58,16 @@ async function updateInstalled(record, button) {
 const updateBatch = { ids: new Set(), asked: new Set(), asking: false };
 
 async function updateAll() {
-  const rows = lastRows.filter((row) => offered(row) && !updateDownloadFor(row));
+  const rows = lastRows.filter(updateToRequest);
   // Busy but still focusable, as the rows' own Update is.
   if (!rows.length || updateAllButton.getAttribute('aria-disabled') === 'true') return;
   updateAllButton.setAttribute('aria-disabled', 'true');
   for (const row of rows) {
     try {
-      await requestUpdate(row);
+      // A failed or stopped update goes on from where it was.
+      const download = updateDownloadFor(row);
+      if (download) await shell.bridge.resumeDownload(download.id);
+      else await requestUpdate(row);
       updateBatch.ids.add(row.productId);
     } catch (error) {
       noteInstall(row.productId, { key: 'requestFailed', detail: operationError(error), tone: 'error' });
@@ -76,7 +80,7 @@ async function updateAll() {
 function renderUpdateBatch() {
   const updates = lastRows.filter((row) => updateBatch.ids.has(row.productId)).map(updateDownloadFor).filter(Boolean);
   const ready = updates.filter((item) => item.state === 'ready');
-  updateAllStatus.textContent = updates.length ? fill(text('updateAllProgress'), { ready: ready.length, total: updates.length }) : '';
+  updateAllStatus.textContent = updates.length ? fill(plural('updateAllProgress', updates.length), { ready: ready.length, total: updates.length }) : '';
   openReadyUpdates(ready);
 }
 
@@ -153,10 +157,8 @@ function updateAction(record, update) {
     return offered(record) ? actionButton('update', 'small-primary', (button) => updateInstalled(record, button)) : null;
   }
   if (update.state === 'ready') return actionButton('installUpdate', 'small-primary', () => installPackage(update));
-  if (update.state === 'failed' || update.state === 'canceled') {
-    return actionButton(mustStartOver(update) ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(update));
-  }
-  return null;
+  const retry = retryAction(update);
+  return retry ? actionButton(retry, 'small-primary', () => continueDownload(update)) : null;
 }
 
 function installActions(record) {
@@ -242,14 +244,25 @@ function installRow(record) {
   return row;
 }
 
-// The count of offered updates on the Installed entry of the sidebar, and Update all.
+// An offered update Update all can start or start again: none downloaded yet, or its download
+// failed or was stopped.
+function updateToRequest(row) {
+  if (!offered(row)) return false;
+  const download = updateDownloadFor(row);
+  return !download || download.state === 'failed' || download.state === 'canceled';
+}
+
+// The count of offered updates on the Installed entry of the sidebar, said in words beside it for
+// readers and as its tooltip, and Update all.
 function renderUpdateCount() {
   const count = lastRows.filter(offered).length;
+  const label = count ? fill(plural('updatesAvailable', count), { count }) : '';
   installedCount.hidden = count === 0;
   installedCount.textContent = String(count);
-  if (count) installedCount.title = fill(text('updatesAvailable'), { count });
+  installedCountLabel.textContent = label;
+  if (count) installedCount.title = label;
   else installedCount.removeAttribute('title');
-  updateAllButton.hidden = !lastRows.some((row) => offered(row) && !updateDownloadFor(row));
+  updateAllButton.hidden = !lastRows.some(updateToRequest);
 }
 
 export function renderInstalls(items) {

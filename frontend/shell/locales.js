@@ -675,6 +675,19 @@ const runtime = {
     const own = (tables[this.locale] || {})[key];
     if (own) return own;
     return tables.en[key] || key;
+  },
+  // A text about a number: its forms by the language's plural category ("one", "few", "other"…);
+  // a language without such forms has one text.
+  plural(key, count) {
+    const forms = this.text(key);
+    if (typeof forms !== 'object') return forms;
+    let category = 'other';
+    try {
+      category = new Intl.PluralRules(this.locale).select(Number(count));
+    } catch (_) {
+      category = 'other';
+    }
+    return forms[category] || forms.other;
   }
 };
 
@@ -814,9 +827,9 @@ const detectedUpdateTexts = {
     updatesOff: 'No updates for this app.',
     undo: 'Undo',
     installFound: 'Installation found and recorded.',
-    updateAllProgress: '{ready} of {total} updates ready',
+    updateAllProgress: { one: '{ready} of {total} update ready', other: '{ready} of {total} updates ready' },
     confirmInstallUpdate: 'Install the update of {name} now?',
-    updatesAvailable: '{count} updates available'
+    updatesAvailable: { one: '{count} update available', other: '{count} updates available' }
   },
   zh: {
     installLogOnly: '通过 Quillmere 记录的应用，以及在此电脑上找到的目录应用。',
@@ -842,9 +855,9 @@ const detectedUpdateTexts = {
     updatesOff: 'Keine Updates für diese App.',
     undo: 'Rückgängig',
     installFound: 'Installation gefunden und erfasst.',
-    updateAllProgress: '{ready} von {total} Updates bereit',
+    updateAllProgress: { one: '{ready} von {total} Update bereit', other: '{ready} von {total} Updates bereit' },
     confirmInstallUpdate: 'Das Update von {name} jetzt installieren?',
-    updatesAvailable: '{count} Updates verfügbar'
+    updatesAvailable: { one: '{count} Update verfügbar', other: '{count} Updates verfügbar' }
   },
   fr: {
     installLogOnly: 'Les applications enregistrées par Quillmere et celles du catalogue trouvées sur ce PC.',
@@ -856,9 +869,9 @@ const detectedUpdateTexts = {
     updatesOff: 'Aucune mise à jour pour cette application.',
     undo: 'Annuler',
     installFound: 'Installation trouvée et enregistrée.',
-    updateAllProgress: '{ready} mises à jour prêtes sur {total}',
+    updateAllProgress: { one: '{ready} mise à jour prête sur {total}', other: '{ready} mises à jour prêtes sur {total}' },
     confirmInstallUpdate: 'Installer maintenant la mise à jour de {name} ?',
-    updatesAvailable: '{count} mises à jour disponibles'
+    updatesAvailable: { one: '{count} mise à jour disponible', other: '{count} mises à jour disponibles' }
   },
   ja: {
     installLogOnly: 'Quillmere で記録したアプリと、この PC で見つかったカタログのアプリです。',
@@ -894,4 +907,8 @@ for (const [code, entries] of Object.entries(detectedUpdateTexts)) Object.assign
 export const locales = runtime;
 export function text(key) {
   return runtime.text(key);
+}
+
+export function plural(key, count) {
+  return runtime.plural(key, count);
 }

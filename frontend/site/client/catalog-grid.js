@@ -20,8 +20,15 @@ function setHidden(element, hidden) {
   if (element.hidden !== hidden) element.hidden = hidden;
 }
 
+// The page's language decides which count is "one" (French counts 0 as one, English does not).
 function countText(root, shown, platform) {
-  const many = shown === 1 ? '' : 'Many';
+  let one = shown === 1;
+  try {
+    one = new Intl.PluralRules(document.documentElement.lang || 'en').select(shown) === 'one';
+  } catch (_) {
+    // The plain rule above stands.
+  }
+  const many = one ? '' : 'Many';
   const template = platform === ALL_PLATFORMS ? root.dataset[`count${many || 'One'}`] : root.dataset[`countFor${many || 'One'}`];
   return (template ?? '').replace('{n}', String(shown)).replace('{platform}', platformLabel(platform));
 }

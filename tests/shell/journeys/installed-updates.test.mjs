@@ -72,11 +72,21 @@ test('detected apps offer their updates, Update all brings both to ready and ope
     assert.deepEqual((await hostCalls(page, 'request_download')).map((call) => call.args.productId), [NOTEPAD, HANDBRAKE]);
     await hostPublishes(page, [update(NOTEPAD, { state: 'downloading', bytes: 500 }), update(HANDBRAKE)]);
     await page.waitForFunction(() => document.getElementById('update-all-status')?.textContent === '0 of 2 updates ready');
+    assert.equal(await page.isHidden('#update-all'), true);
+    // A failed update brings Update all back, which goes on with that download.
+    await hostPublishes(page, [update(NOTEPAD, { state: 'failed', bytes: 500, error: 'Recv failure: Connection reset by peer' }), update(HANDBRAKE)]);
+    await page.waitForSelector('#update-all:not([hidden])');
+    await page.click('#update-all');
+    await waitForCall(page, 'resume_download');
+    assert.deepEqual((await hostCalls(page, 'resume_download')).map((call) => call.args), [{ id: `update-${NOTEPAD}` }]);
+    assert.equal((await hostCalls(page, 'request_download')).length, 2);
     const ready = [update(NOTEPAD, { state: 'ready', bytes: 1000, filePath: 'C:\\d\\n.exe' }),
       update(HANDBRAKE, { state: 'ready', bytes: 1000, filePath: 'C:\\d\\h.exe' })];
     await hostPublishes(page, ready);
     await page.waitForFunction(() => document.getElementById('update-all-status')?.textContent === '2 of 2 updates ready');
     assert.match(await rowText(page, HANDBRAKE), /Install update/);
+    // Both are downloaded: nothing is left for Update all until one fails.
+    assert.equal(await page.isHidden('#update-all'), true);
 
     // Each ready update is opened once the user says so, one after another.
     await page.waitForSelector('#confirm-dialog[open]');
@@ -109,6 +119,17 @@ test('Skip this version hides one update, lasts after a restart and is undone', 
     assert.match(await rowText(page, HANDBRAKE), new RegExp(`Version v${versions[HANDBRAKE].replace(/\./g, '\\.')} skipped\\.`));
     assert.doesNotMatch(await rowText(page, HANDBRAKE), /Update available/);
     assert.equal(await page.textContent('#installed-count'), '1');
+    // The badge counts updates, and says so in the words of each language's plural rules.
+    const badge = () => page.evaluate(() => [document.getElementById('installed-count').title,
+      document.getElementById('installed-count-label').textContent,
+      document.querySelector('button[data-view="installed"]').textContent.replace(/\s+/g, ' ').trim()]);
+    assert.deepEqual(await badge(), ['1 update available', '1 update available', 'Installed 1 1 update available']);
+    assert.equal(await page.getByRole('button', { name: 'Installed 1 update available' }).count(), 1);
+    for (const [locale, expected] of [['fr', '1 mise à jour disponible'], ['de', '1 Update verfügbar'], ['zh', '有 1 个可用更新']]) {
+      await page.evaluate((code) => window.quillmereLocaleRuntime.set(code), locale);
+      await page.waitForFunction((text) => document.getElementById('installed-count').title === text, expected);
+    }
+    await page.evaluate(() => window.quillmereLocaleRuntime.set('en'));
 
     // A restart: the same storage, a new page.
     await page.reload({ waitUntil: 'domcontentloaded' });
@@ -119,6 +140,7 @@ test('Skip this version hides one update, lasts after a restart and is undone', 
     await page.locator(`#installed-list [data-row-key="${HANDBRAKE}"]`).getByRole('button', { name: 'Undo' }).click();
     assert.match(await rowText(page, HANDBRAKE), /Update available/);
     assert.equal(await page.textContent('#installed-count'), '2');
+    assert.equal(await page.getAttribute('#installed-count', 'title'), '2 updates available');
     assert.equal(await page.evaluate(() => localStorage.getItem('quillmere.updateChoices')), '{}');
   } finally {
     await shell.close();
