@@ -278,8 +278,8 @@ function noticeEndedDownloads(previous, records) {
 function announceReady(item) {
   if (shell.currentView === 'downloads') return;
   const android = item.platform === 'android';
-  showToast(fill(text('downloadReady'), { name: String(item.name ?? '') }), '',
-    { label: text(android ? 'open' : 'install'), run: () => installPackage(item) });
+  showToast(() => fill(text('downloadReady'), { name: String(item.name ?? '') }), '',
+    { label: () => text(android ? 'open' : 'install'), run: () => installPackage(item) });
 }
 
 function announceFailure(item) {
@@ -292,10 +292,12 @@ function showFailure(item) {
   announcedFailures.add(String(item.id));
   const failure = describeFailure(item.error);
   const key = failure.kind === 'verification' ? 'verificationFailedNotice' : 'downloadFailedNotice';
-  const labels = downloadLabels(locales.locale);
-  showToast(fill(text(key), { name: String(item.name ?? '') }),
-    withNextStep(failure.kind === 'verification' ? '' : failureReason(failure, labels), failure, labels),
-    { label: text('details'), run: () => setView('downloads') });
+  const detail = () => {
+    const labels = downloadLabels(locales.locale);
+    return withNextStep(failure.kind === 'verification' ? '' : failureReason(failure, labels), failure, labels);
+  };
+  showToast(() => fill(text(key), { name: String(item.name ?? '') }), detail,
+    { label: () => text('details'), run: () => setView('downloads') });
 }
 
 // After a download was asked for: "added" while it runs; a request that failed at once (the
