@@ -9,6 +9,7 @@ import { setLocale, setView, renderBreadcrumb, switchPane } from './navigation.j
 import { refreshInstalls, uninstallFromPage } from './installed-view.js';
 import { launchReadyInstall, announceRequested } from './downloads-view.js';
 import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
+import { expectFrameLoad, frameShowedPage, offerBuiltIn } from './frame-fallback.js';
 
 const LOCALES = ['en', 'zh', 'de', 'fr', 'ja', 'ko'];
 
@@ -17,18 +18,40 @@ export const frame = document.getElementById('catalog-frame');
 // Set while the frame itself chose the language: it is already on the page the user wants.
 let frameChoseLocale = false;
 
+// The catalog built into the program, at the shell's own origin.
+const BUILT_IN_SITE = '/site/';
+
+function builtInSite() {
+  return new URL(BUILT_IN_SITE, window.location.href).href;
+}
+
 export function loadFrameAddress(locale) {
+  // Once the user chose the catalog inside the program, it stays for this session.
+  const builtIn = shell.useBuiltInSite || new URL(shell.siteBase, window.location.href).href === builtInSite();
   shell.browseUrl = composeFrameAddress({
-    siteBase: shell.siteBase, pageAddress: window.location.href, config: shell.appConfig,
+    siteBase: shell.useBuiltInSite ? BUILT_IN_SITE : shell.siteBase, pageAddress: window.location.href,
+    config: shell.useBuiltInSite ? { ...shell.appConfig, mode: 'html' } : shell.appConfig,
     locale, platform: shell.platform, architecture: shell.architecture
   });
-  if (!frameChoseLocale && frame.src !== shell.browseUrl) frame.src = shell.browseUrl;
+  offerBuiltIn(!builtIn);
+  if (!frameChoseLocale && frame.src !== shell.browseUrl) {
+    expectFrameLoad();
+    frame.src = shell.browseUrl;
+  }
+}
+
+// The fallback page's "Browse the catalog in this program".
+export function useBuiltInSite(locale) {
+  shell.useBuiltInSite = true;
+  loadFrameAddress(locale);
 }
 
 // Every entry to Browse shows the start page, even when already there. One navigation only:
 // blanking the frame first and loading the page at the next frame raced in the web view, and
 // the blank page could land after the start page, leaving an empty catalog.
 export function reloadStartPage() {
+  if (!shell.browseUrl) return;
+  expectFrameLoad();
   const target = frame.contentWindow;
   if (frame.getAttribute('src') === shell.browseUrl && target) {
     try {
@@ -215,6 +238,7 @@ export function handleFrameMessage(event) {
       }
       break;
     case 'page-shown':
+      frameShowedPage();
       shell.shownProduct = typeof data.productId === 'string' && data.productId && typeof data.title === 'string'
         ? data.title.trim().slice(0, 80) : '';
       renderBreadcrumb();

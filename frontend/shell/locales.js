@@ -912,3 +912,81 @@ export function text(key) {
 export function plural(key, count) {
   return runtime.plural(key, count);
 }
+
+// Browse when the catalog site does not come, and the expired catalog's check for a new one.
+// {seconds} is filled in.
+const browseFallbackTexts = {
+  en: {
+    catalogLoading: 'Loading the catalog…',
+    catalogUnavailable: 'The catalog site could not be loaded',
+    frameTimeout: 'It did not answer within {seconds} seconds. Check your internet connection and try again, or browse the catalog built into Quillmere.',
+    frameFailed: 'It could not be reached, or it answered with an error. Check your internet connection and try again, or browse the catalog built into Quillmere.',
+    browseBuiltIn: 'Browse the catalog in this program',
+    catalogCheck: 'Check for a new catalog',
+    catalogChecking: 'Checking…',
+    catalogCheckFailed: 'No new catalog could be fetched. Check your internet connection and try again later.',
+    catalogStillOld: 'No newer catalog is available yet. Downloads still work from this one.',
+    catalogNowCurrent: 'A new catalog is in use.'
+  },
+  zh: {
+    catalogLoading: '正在加载目录…',
+    catalogUnavailable: '无法加载目录网站',
+    frameTimeout: '网站在 {seconds} 秒内没有响应。请检查网络连接后重试，或浏览 Quillmere 内置的目录。',
+    frameFailed: '无法连接到网站，或网站返回了错误。请检查网络连接后重试，或浏览 Quillmere 内置的目录。',
+    browseBuiltIn: '浏览本程序内置的目录',
+    catalogCheck: '检查新目录',
+    catalogChecking: '正在检查…',
+    catalogCheckFailed: '无法获取新目录。请检查网络连接，稍后再试。',
+    catalogStillOld: '目前还没有更新的目录。仍可从当前目录下载。',
+    catalogNowCurrent: '已开始使用新目录。'
+  },
+  de: {
+    catalogLoading: 'Katalog wird geladen…',
+    catalogUnavailable: 'Die Katalog-Website konnte nicht geladen werden',
+    frameTimeout: 'Sie hat nicht innerhalb von {seconds} Sekunden geantwortet. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut, oder durchsuchen Sie den in Quillmere eingebauten Katalog.',
+    frameFailed: 'Sie war nicht erreichbar oder hat mit einem Fehler geantwortet. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut, oder durchsuchen Sie den in Quillmere eingebauten Katalog.',
+    browseBuiltIn: 'Katalog in diesem Programm durchsuchen',
+    catalogCheck: 'Nach neuem Katalog suchen',
+    catalogChecking: 'Wird geprüft…',
+    catalogCheckFailed: 'Es konnte kein neuer Katalog geladen werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es später erneut.',
+    catalogStillOld: 'Es gibt noch keinen neueren Katalog. Downloads funktionieren weiter mit diesem.',
+    catalogNowCurrent: 'Ein neuer Katalog wird verwendet.'
+  },
+  fr: {
+    catalogLoading: 'Chargement du catalogue…',
+    catalogUnavailable: 'Le site du catalogue n’a pas pu être chargé',
+    frameTimeout: 'Il n’a pas répondu en {seconds} secondes. Vérifiez votre connexion Internet et réessayez, ou parcourez le catalogue intégré à Quillmere.',
+    frameFailed: 'Il est injoignable ou a répondu par une erreur. Vérifiez votre connexion Internet et réessayez, ou parcourez le catalogue intégré à Quillmere.',
+    browseBuiltIn: 'Parcourir le catalogue de ce programme',
+    catalogCheck: 'Rechercher un nouveau catalogue',
+    catalogChecking: 'Vérification…',
+    catalogCheckFailed: 'Aucun nouveau catalogue n’a pu être récupéré. Vérifiez votre connexion Internet et réessayez plus tard.',
+    catalogStillOld: 'Aucun catalogue plus récent n’est encore disponible. Les téléchargements fonctionnent toujours avec celui-ci.',
+    catalogNowCurrent: 'Un nouveau catalogue est utilisé.'
+  },
+  ja: {
+    catalogLoading: 'カタログを読み込んでいます…',
+    catalogUnavailable: 'カタログのサイトを読み込めませんでした',
+    frameTimeout: '{seconds} 秒以内に応答がありませんでした。インターネット接続を確認して再試行するか、Quillmere に組み込まれたカタログをご覧ください。',
+    frameFailed: 'サイトに接続できないか、エラーが返されました。インターネット接続を確認して再試行するか、Quillmere に組み込まれたカタログをご覧ください。',
+    browseBuiltIn: 'このプログラムのカタログを見る',
+    catalogCheck: '新しいカタログを確認',
+    catalogChecking: '確認中…',
+    catalogCheckFailed: '新しいカタログを取得できませんでした。インターネット接続を確認し、後でもう一度お試しください。',
+    catalogStillOld: 'まだ新しいカタログはありません。このカタログからのダウンロードは引き続き使えます。',
+    catalogNowCurrent: '新しいカタログを使用しています。'
+  },
+  ko: {
+    catalogLoading: '카탈로그를 불러오는 중…',
+    catalogUnavailable: '카탈로그 사이트를 불러올 수 없습니다',
+    frameTimeout: '{seconds}초 안에 응답하지 않았습니다. 인터넷 연결을 확인하고 다시 시도하거나 Quillmere에 내장된 카탈로그를 둘러보세요.',
+    frameFailed: '사이트에 연결할 수 없거나 오류로 응답했습니다. 인터넷 연결을 확인하고 다시 시도하거나 Quillmere에 내장된 카탈로그를 둘러보세요.',
+    browseBuiltIn: '이 프로그램의 카탈로그 둘러보기',
+    catalogCheck: '새 카탈로그 확인',
+    catalogChecking: '확인 중…',
+    catalogCheckFailed: '새 카탈로그를 가져올 수 없습니다. 인터넷 연결을 확인하고 나중에 다시 시도하세요.',
+    catalogStillOld: '아직 더 새로운 카탈로그가 없습니다. 이 카탈로그로 계속 다운로드할 수 있습니다.',
+    catalogNowCurrent: '새 카탈로그를 사용합니다.'
+  }
+};
+for (const [code, entries] of Object.entries(browseFallbackTexts)) Object.assign(tables[code], entries);

@@ -7,6 +7,8 @@ export const shell = {
   siteBase: '',
   appConfig: null,
   browseUrl: '',
+  // Browse shows the catalog built into the program in place of the configured site.
+  useBuiltInSite: false,
   hostReady: false,
   currentView: 'browse',
   lastDownloads: [],
