@@ -8,7 +8,8 @@ import { showToast, failureToast } from './toast.js';
 import { setLocale, setView, renderBreadcrumb, switchPane } from './navigation.js';
 import { refreshInstalls, uninstallFromPage } from './installed-view.js';
 import { launchReadyInstall, announceRequested } from './downloads-view.js';
-import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
+import { clearStaleDownloads } from './catalog-versions.js';
+import { installedApps, newerCatalogVersion } from './installed-apps.js';
 import { expectFrameLoad, frameShowedPage, offerBuiltIn } from './frame-fallback.js';
 
 const LOCALES = ['en', 'zh', 'de', 'fr', 'ja', 'ko'];
@@ -194,17 +195,19 @@ export function publishChangedStates(items) {
   if (changed) postDownloadStates(items, changed);
 }
 
-// The pages learn which products are installed, in which version, and whether the catalog has a newer one.
+// The pages learn which products are installed, in which version, and whether the catalog has a
+// newer one: the installs Quillmere recorded and the apps found on this PC alike.
 export function publishInstallStates() {
   const target = frame.contentWindow;
   const address = frameAddress();
   const origin = address ? originOf(address) : '';
   if (!target || !origin) return;
-  const items = shell.lastInstalls.map((record) => ({
-    productId: String(record.productId ?? ''),
-    platform: String(record.platform ?? ''),
-    version: String(record.version ?? ''),
-    latestVersion: newerVersion(record)
+  const items = installedApps(shell.lastInstalls, shell.detectedInstalls).map((row) => ({
+    productId: String(row.productId ?? ''),
+    platform: String(row.platform ?? ''),
+    version: String(row.version ?? ''),
+    latestVersion: newerCatalogVersion(row, shell.catalogVersions),
+    detected: row.detected
   }));
   try {
     target.postMessage({ namespace: 'quillmere', type: 'install-states', items }, origin);

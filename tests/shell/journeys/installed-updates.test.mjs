@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { startHarness, openShell, hostCalls, waitForCall, emitHostEvent, setAnswer, axePath } from '../support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, waitForCall, emitHostEvent, setAnswer, axePath, siteFrame } from '../support/shell-page.mjs';
 import { shippedCatalog } from '../support/generated-site.mjs';
 
 const NOTEPAD = 'github-notepad-plus-plus';
@@ -142,6 +142,39 @@ test('Skip this version hides one update, lasts after a restart and is undone', 
     assert.equal(await page.textContent('#installed-count'), '2');
     assert.equal(await page.getAttribute('#installed-count', 'title'), '2 updates available');
     assert.equal(await page.evaluate(() => localStorage.getItem('quillmere.updateChoices')), '{}');
+  } finally {
+    await shell.close();
+  }
+});
+
+test('an app found on this PC shows as installed on its product page and its card, as a recorded install does', async () => {
+  const shell = await openShell(harness, { answers: { detect_installs: { value: detected }, open_install_folder: { value: null } } });
+  const { page } = shell;
+  try {
+    const home = await siteFrame(page, '/site/index.html');
+    // Cards: an older version found on this PC is an update, one as new as the catalog is installed.
+    await home.waitForFunction(() => document.querySelectorAll('.app-card .install-badge').length >= 2);
+    const badges = await home.evaluate(() => Object.fromEntries([...document.querySelectorAll('.app-card')]
+      .filter((card) => card.querySelector('.install-badge'))
+      .map((card) => [card.dataset.productId, card.querySelector('.install-badge').textContent])));
+    assert.equal(badges[NOTEPAD], 'Update');
+    if (badges['github-obs-studio'] !== undefined) assert.equal(badges['github-obs-studio'], 'Installed');
+
+    await home.locator(`a[href="/site/apps/${NOTEPAD}/"]`).first().click();
+    const product = await siteFrame(page, `/site/apps/${NOTEPAD}/`);
+    await product.waitForFunction((label) => document.querySelector('div.download-control button.primary-button').textContent.trim() === label,
+      `Update to v${versions[NOTEPAD]}`);
+    assert.equal((await product.textContent('div.download-control .download-status-text')).trim(), 'Installed v8.6');
+
+    // One as new as the catalog: Open folder and Uninstall, and Open folder reaches the host.
+    await product.evaluate(() => { location.href = '/site/apps/github-obs-studio/?surface=desktop&platform=windows&architecture=x64'; });
+    const obs = await siteFrame(page, '/site/apps/github-obs-studio/');
+    await obs.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.trim() === 'Open folder');
+    assert.equal((await obs.textContent('div.download-control .download-status-text')).trim(), 'Installed v32.1.2.0');
+    assert.equal(await obs.evaluate(() => document.querySelector('div.download-control button.uninstall-button:not([hidden])')?.textContent), 'Uninstall');
+    await obs.click('div.download-control button.primary-button');
+    await waitForCall(page, 'open_install_folder');
+    assert.deepEqual((await hostCalls(page, 'open_install_folder')).map((call) => call.args), [{ productId: 'github-obs-studio' }]);
   } finally {
     await shell.close();
   }
