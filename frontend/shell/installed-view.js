@@ -173,31 +173,51 @@ function installActions(record) {
     actions.append(actionButton('skipVersion', 'text-button', () => chooseUpdates(record.productId, { skip: latest })));
     actions.append(actionButton('neverUpdate', 'text-button', () => chooseUpdates(record.productId, { never: true })));
   }
-  // Found on this PC, not recorded: Quillmere did not install it and keeps no record to change.
-  if (record.detected) return actions;
+  if (pendingMarks.has(record.productId)) {
+    // Marked as uninstalled a moment ago: the one thing left to do is take it back.
+    actions.replaceChildren(actionButton('undo', 'small-primary outline-button', () => undoMark(record.productId)));
+    return actions;
+  }
+  // Found on this PC, not recorded: its folder, and how it is uninstalled.
+  if (record.detected) {
+    if (record.installLocation) actions.append(actionButton('openAppFolder', 'text-button', () => openFolder(record)));
+    actions.append(actionButton('uninstall', 'text-button', () => explainUninstall(record)));
+    return actions;
+  }
   if (record.uninstallerPath) {
     // While it runs the button stays focusable, so the keyboard is not dropped to the page.
     const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
     if (busy) run.setAttribute('aria-disabled', 'true');
     actions.append(run);
+  } else {
+    actions.append(actionButton('uninstall', 'small-primary outline-button', () => explainUninstall(record)));
   }
-  // Always there: an uninstaller that removed itself, or one run outside Quillmere, is no dead end.
-  const mark = actionButton('markUninstalled', record.uninstallerPath ? 'small-primary outline-button' : 'small-primary',
-    () => { if (!busy) markUninstalled(record); });
+  // Always there, and second: an uninstaller that removed itself, one run outside Quillmere, or
+  // Windows Settings leaves only the record to drop. Undo takes it back.
+  const mark = actionButton('markUninstalled', 'text-button', () => { if (!busy) markUninstalled(record); });
   if (busy) mark.setAttribute('aria-disabled', 'true');
   actions.append(mark);
-  actions.append(actionButton('removeRecord', 'text-button', () => removeInstall(record)));
   return actions;
 }
 
 function installNoteLine(record) {
-  const note = installNotes.get(record.productId);
+  const note = pendingMarks.has(record.productId) ? { key: 'markedUninstalled', tone: 'note' } : installNotes.get(record.productId);
   if (!note) return null;
   const line = element('div', `install-note ${note.tone || 'note'}`);
   line.setAttribute('role', note.tone === 'error' ? 'alert' : 'status');
   line.textContent = note.key ? text(note.key) : '';
   if (note.detail) line.append(note.key ? ` ${note.detail}` : note.detail);
+  // Where Windows' own page does the uninstalling, a button opens it.
+  if (note.settings && onWindows() && typeof shell.bridge.openAppsSettings === 'function') {
+    line.append(' ', actionButton('openAppsSettings', 'text-button', () => {
+      shell.bridge.openAppsSettings().catch((error) => showToast(text('openAppsSettingsFailed'), operationError(error)));
+    }));
+  }
   return line;
+}
+
+function onWindows() {
+  return /\bWindows\b/.test(navigator.userAgent);
 }
 
 // An update the user left out says so, with Undo.
@@ -326,41 +346,63 @@ async function runUninstaller(record) {
   noteInstall(productId, { key: run && run.finished ? 'uninstallerEndedAppRemains' : 'uninstallerStarted', tone: 'note' });
 }
 
-async function markUninstalled(record) {
+// Mark as uninstalled takes the row away at once with Undo; the record goes once Undo is past.
+const MARK_UNDO_MS = 8000;
+const pendingMarks = new Map();
+
+function markUninstalled(record) {
   const productId = record.productId;
-  noteInstall(productId, null);
+  installNotes.delete(productId);
+  clearTimeout(pendingMarks.get(productId));
+  pendingMarks.set(productId, setTimeout(() => forgetRecord(productId), MARK_UNDO_MS));
+  renderInstalls(shell.lastInstalls);
+}
+
+function undoMark(productId) {
+  clearTimeout(pendingMarks.get(productId));
+  pendingMarks.delete(productId);
+  renderInstalls(shell.lastInstalls);
+  // Undo gave way to the row's own actions: the keyboard goes to the one that was used.
+  const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === productId);
+  row?.querySelector('[data-action="markUninstalled"]')?.focus();
+}
+
+async function forgetRecord(productId) {
+  if (!pendingMarks.has(productId)) return;
   try {
-    await shell.bridge.completeUninstall(productId);
+    await shell.bridge.removeInstallRecord(productId);
   } catch (error) {
-    // The host's one sentence says why: the app's location is still there.
+    pendingMarks.delete(productId);
+    // The host's sentence says why the record stays.
     noteInstall(productId, { detail: operationError(error) || text('uninstallNotRecorded'), tone: 'error' });
     return;
   }
+  pendingMarks.delete(productId);
   await refreshInstalls();
-  showToast(text('uninstallRecorded'));
+  showToast(() => text('uninstallRecorded'));
 }
 
-async function removeInstall(record) {
-  const confirmed = await askConfirm({ title: String(record.name ?? ''), message: text('confirmRemoveRecord'), confirmKey: 'removeRecord', danger: true });
-  if (!confirmed) return;
-  try {
-    await shell.bridge.removeInstallRecord(record.productId);
-  } catch (error) {
-    // The host's sentence says why the record stays.
-    const reason = operationError(error);
-    if (reason) showToast(reason);
-    return;
-  }
-  await refreshInstalls();
+function openFolder(record) {
+  shell.bridge.openInstallFolder(record.productId).catch((error) => showToast(text('openAppFolderFailed'), operationError(error)));
+}
+
+// No uninstaller Quillmere knows of: the row says where it is done, with Windows' page a click away.
+function explainUninstall(record) {
+  noteInstall(record.productId, { key: record.detected ? 'uninstallHowFound' : 'uninstallHow', tone: 'note', settings: true });
+  const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === record.productId);
+  (row?.querySelector('.install-note [data-action="openAppsSettings"]') || row?.querySelector('[data-action="uninstall"]'))?.focus();
 }
 
 // A product page's Uninstall: the app's row takes over, so the keyboard, the progress and the
 // outcome are all in one place; it runs the recorded uninstaller or offers Mark as uninstalled.
 export function uninstallFromPage(productId) {
-  const record = shell.lastInstalls.find((item) => item.productId === productId);
+  const record = lastRows.find((item) => item.productId === productId);
   const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === productId);
   if (!record || !row) return;
-  const action = record.uninstallerPath ? 'openUninstaller' : 'markUninstalled';
-  row.querySelector(`[data-action="${action}"]`)?.focus();
-  if (record.uninstallerPath) runUninstaller(record);
+  if (!record.uninstallerPath) {
+    explainUninstall(record);
+    return;
+  }
+  row.querySelector('[data-action="openUninstaller"]')?.focus();
+  runUninstaller(record);
 }

@@ -990,3 +990,50 @@ const browseFallbackTexts = {
   }
 };
 for (const [code, entries] of Object.entries(browseFallbackTexts)) Object.assign(tables[code], entries);
+
+// Uninstalling an app Quillmere knows no uninstaller for, and marking it uninstalled with Undo.
+const uninstallHelpTexts = {
+  en: {
+    uninstallHow: 'Quillmere does not know this app’s uninstaller. Uninstall it in Windows Settings › Apps › Installed apps, then choose Mark as uninstalled.',
+    uninstallHowFound: 'Uninstall this app in Windows Settings › Apps › Installed apps; it leaves this list once Windows no longer lists it.',
+    openAppsSettings: 'Open Windows Settings',
+    openAppsSettingsFailed: 'Windows Settings could not be opened.',
+    markedUninstalled: 'Marked as uninstalled.'
+  },
+  zh: {
+    uninstallHow: 'Quillmere 不知道此应用的卸载程序。请在 Windows 设置 › 应用 › 已安装的应用 中卸载它，然后选择“标记为已卸载”。',
+    uninstallHowFound: '请在 Windows 设置 › 应用 › 已安装的应用 中卸载此应用；Windows 不再列出它后，它会从此列表中消失。',
+    openAppsSettings: '打开 Windows 设置',
+    openAppsSettingsFailed: '无法打开 Windows 设置。',
+    markedUninstalled: '已标记为已卸载。'
+  },
+  de: {
+    uninstallHow: 'Quillmere kennt das Deinstallationsprogramm dieser App nicht. Deinstallieren Sie sie unter Windows-Einstellungen › Apps › Installierte Apps und wählen Sie dann „Als deinstalliert markieren“.',
+    uninstallHowFound: 'Deinstallieren Sie diese App unter Windows-Einstellungen › Apps › Installierte Apps; sie verschwindet aus dieser Liste, sobald Windows sie nicht mehr aufführt.',
+    openAppsSettings: 'Windows-Einstellungen öffnen',
+    openAppsSettingsFailed: 'Die Windows-Einstellungen konnten nicht geöffnet werden.',
+    markedUninstalled: 'Als deinstalliert markiert.'
+  },
+  fr: {
+    uninstallHow: 'Quillmere ne connaît pas le programme de désinstallation de cette application. Désinstallez-la dans Paramètres Windows › Applications › Applications installées, puis choisissez Marquer comme désinstallé.',
+    uninstallHowFound: 'Désinstallez cette application dans Paramètres Windows › Applications › Applications installées ; elle quitte cette liste dès que Windows ne la liste plus.',
+    openAppsSettings: 'Ouvrir les Paramètres Windows',
+    openAppsSettingsFailed: 'Les Paramètres Windows n’ont pas pu être ouverts.',
+    markedUninstalled: 'Marquée comme désinstallée.'
+  },
+  ja: {
+    uninstallHow: 'Quillmere はこのアプリのアンインストーラーを把握していません。Windows の設定 › アプリ › インストールされているアプリ でアンインストールしてから、[アンインストール済みにする] を選んでください。',
+    uninstallHowFound: 'Windows の設定 › アプリ › インストールされているアプリ でこのアプリをアンインストールしてください。Windows の一覧から消えると、この一覧からも消えます。',
+    openAppsSettings: 'Windows の設定を開く',
+    openAppsSettingsFailed: 'Windows の設定を開けませんでした。',
+    markedUninstalled: 'アンインストール済みにしました。'
+  },
+  ko: {
+    uninstallHow: 'Quillmere는 이 앱의 제거 프로그램을 알지 못합니다. Windows 설정 › 앱 › 설치된 앱에서 제거한 다음 [제거됨으로 표시]를 선택하세요.',
+    uninstallHowFound: 'Windows 설정 › 앱 › 설치된 앱에서 이 앱을 제거하세요. Windows 목록에서 사라지면 이 목록에서도 사라집니다.',
+    openAppsSettings: 'Windows 설정 열기',
+    openAppsSettingsFailed: 'Windows 설정을 열 수 없습니다.',
+    markedUninstalled: '제거됨으로 표시했습니다.'
+  }
+};
+for (const [code, entries] of Object.entries(uninstallHelpTexts)) Object.assign(tables[code], entries);

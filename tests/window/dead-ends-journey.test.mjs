@@ -51,7 +51,7 @@ const DOWNLOAD_ROW = `const row = document.querySelector('#download-list .downlo
   return row ? { status: row.querySelector('.download-state').textContent,
     actions: [...row.querySelectorAll('button[data-action]')].map((b) => b.dataset.action) } : null;`;
 
-test('an uninstaller that removes the app and itself is no dead end: Mark as uninstalled refuses while the app is there, then records the uninstall', async () => {
+test('an uninstaller that removes the app and itself is no dead end: Mark as uninstalled, with Undo, then records the uninstall', async () => {
   const folder = join(harness.folder, 'uninstall');
   const data = join(folder, 'data');
   const location = join(folder, 'Programs', 'Notepad++');
@@ -64,12 +64,14 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
   const { driver } = await harness.open({ data });
   try {
     await openInstalled(driver, PRODUCT);
-    assert.deepEqual((await driver.executeScript(INSTALLED_ROW)).actions, ['openUninstaller', 'markUninstalled', 'removeRecord']);
+    assert.deepEqual((await driver.executeScript(INSTALLED_ROW)).actions, ['openUninstaller', 'markUninstalled']);
 
-    // While the app is still there the host says so, once.
+    // Marked by mistake: Undo brings the row back as it was.
     await pressRowAction(driver, '#installed-list', PRODUCT, 'markUninstalled');
-    const refused = await waitForScript(driver, `const note = document.querySelector('#installed-list .install-note.error'); return note && note.textContent;`);
-    assert.equal(refused, 'The recorded installation location still exists.');
+    assert.deepEqual((await waitForScript(driver, `const row = (() => { ${INSTALLED_ROW} })(); return row.actions[0] === 'undo' && row;`)).note,
+      'Marked as uninstalled.');
+    await pressRowAction(driver, '#installed-list', PRODUCT, 'undo');
+    await waitForScript(driver, `return (() => { ${INSTALLED_ROW} })().actions.includes('openUninstaller');`);
 
     // GIO hands the uninstaller to the desktop's default application and returns at once: the
     // row says to mark the uninstall once it has finished.
@@ -90,7 +92,8 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
     assert.equal(gone, 'The uninstaller could not be opened. The recorded uninstaller does not exist.');
     assert.ok((await driver.executeScript(INSTALLED_ROW)).actions.includes('markUninstalled'));
     await pressRowAction(driver, '#installed-list', PRODUCT, 'markUninstalled');
-    await waitForScript(driver, "return document.querySelector('#installed-list .empty-state-text')?.textContent === 'No installations recorded yet.';");
+    // The record goes once Undo is past.
+    await waitForScript(driver, "return document.querySelector('#installed-list .empty-state-text')?.textContent === 'No installations recorded yet.';", 30000);
     assert.equal(await driver.executeScript("return document.getElementById('toast').textContent"), 'Uninstallation recorded.');
     assert.deepEqual(JSON.parse(readFileSync(join(data, 'installed-apps.json'), 'utf8')), []);
   } finally {

@@ -219,10 +219,12 @@ async function installedPageActions(page, frame) {
   assert.equal(await uninstall.textContent(), 'Uninstall');
   await uninstall.focus();
   await page.keyboard.press('Enter');
-  // The app's row takes over, with the keyboard on the action that finishes the uninstall.
+  // With no uninstaller known, the app's row takes over and says where the uninstall is done,
+  // with the keyboard on its Uninstall.
   await page.waitForFunction(() => !document.querySelector('[data-panel="installed"]').hidden
-    && document.activeElement?.dataset.action === 'markUninstalled');
+    && document.activeElement?.dataset.action === 'uninstall');
   assert.equal(await page.evaluate(() => document.activeElement.closest('[data-row-key]').dataset.rowKey), PRODUCT);
+  assert.match(await page.textContent('#installed-list .install-note'), /^Quillmere does not know this app’s uninstaller\./);
 }
 
 test('an installed app with an uninstaller is uninstalled from its product page through its row', async () => {
