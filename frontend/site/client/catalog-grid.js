@@ -10,8 +10,8 @@ import { currentSurface, rememberDesktopSurface, writeSession, PLATFORM_KEY } fr
 let engine = null;
 function loadSearchEngine(locale) {
   const load = (file) => import(new URL(file, import.meta.url).href).then((module) => module.default);
-  engine ??= Promise.all([load('./minisearch.js'), load(`./search-${locale === 'zh' ? 'zh' : 'en'}.js`)])
-    .then(([MiniSearch, words]) => ({ MiniSearch, words }));
+  engine ??= Promise.all([load('./minisearch.js'), import(new URL(`./search-${locale === 'zh' ? 'zh' : 'en'}.js`, import.meta.url).href)])
+    .then(([MiniSearch, module]) => ({ MiniSearch, words: module.default, synonyms: module.synonyms ?? [] }));
   return engine;
 }
 
@@ -44,6 +44,7 @@ export function CatalogGrid(root, listings, locale) {
   const count = root.querySelector('[data-grid-count]');
   const empty = root.querySelector('[data-grid-empty]');
   const suggest = root.querySelector('[data-grid-suggest]');
+  const androidNote = root.querySelector('[data-android-note]');
   const filters = { category: ALL_CATEGORIES, platform: ALL_PLATFORMS, search: '', sort: 'relevance' };
   let architecture = null;
   let searchListings = null;
@@ -62,12 +63,14 @@ export function CatalogGrid(root, listings, locale) {
   }
 
   let searchWords = [];
+  let synonyms = [];
   async function ranking() {
     if (!filters.search.trim()) return null;
     if (!searchListings) {
-      const { MiniSearch, words } = await loadSearchEngine(locale);
-      searchWords = words.filter((w) => cards.has(w.id));
-      searchListings = createCatalogSearch(MiniSearch, searchWords);
+      const engineParts = await loadSearchEngine(locale);
+      searchWords = engineParts.words.filter((w) => cards.has(w.id));
+      synonyms = engineParts.synonyms;
+      searchListings = createCatalogSearch(engineParts.MiniSearch, searchWords, synonyms);
     }
     return searchListings(filters.search);
   }
@@ -85,14 +88,19 @@ export function CatalogGrid(root, listings, locale) {
     if (turn !== applying) return;
     const found = ranked ? new Set(ranked) : null;
     const ordered = sortListings(shownListings, filters.sort, locale, ranked);
+    // Apps for a phone show under a desktop platform but are not counted as apps for it.
     let shown = 0;
+    let phoneOnly = 0;
     for (const listing of ordered) {
       const card = cards.get(listing.id);
       const visible = passesCatalogFilters(listing, filters, architecture) && (!found || found.has(listing.id));
+      const androidOnly = isAndroidOnlyFor(listing, filters.platform, architecture);
       setHidden(card, !visible);
-      setHidden(card.querySelector('[data-android-only]'), !isAndroidOnlyFor(listing, filters.platform, architecture));
-      if (visible) shown += 1;
+      setHidden(card.querySelector('[data-android-only]'), !androidOnly);
+      if (visible && androidOnly) phoneOnly += 1;
+      else if (visible) shown += 1;
     }
+    if (androidNote) setHidden(androidNote, phoneOnly === 0);
     // Cards move only when the order changed: on the first showing they are already in place,
     // and moving all of them would lay the whole grid out a second time.
     if (ordered.some((listing, i) => list.children[i] !== cards.get(listing.id))) {
@@ -100,8 +108,8 @@ export function CatalogGrid(root, listings, locale) {
     }
     const text = countText(root, shown, filters.platform);
     if (count.textContent !== text) count.textContent = text;
-    setHidden(empty, shown > 0);
-    showSuggestions(shown === 0 && filters.search.trim() ? suggestListings(filters.search, searchWords) : null);
+    setHidden(empty, shown + phoneOnly > 0);
+    showSuggestions(shown + phoneOnly === 0 && filters.search.trim() ? suggestListings(filters.search, searchWords, 3, synonyms) : null);
     list.removeAttribute('aria-busy');
   }
 
@@ -128,10 +136,11 @@ export function CatalogGrid(root, listings, locale) {
     apply();
   });
 
-  // An empty search offers the closest names and the closest one's category to try instead.
+  // An empty search offers the category its words point to, and names close to what was typed.
   function showSuggestions(found) {
-    suggest.hidden = !found || found.names.length === 0;
+    suggest.hidden = !found || (found.names.length === 0 && !tabs.some((item) => item.dataset.category === found.category));
     if (suggest.hidden) return;
+    suggest.querySelector('[data-suggest-names]').previousElementSibling.hidden = found.names.length === 0;
     const names = suggest.querySelector('[data-suggest-names]');
     names.replaceChildren(...found.names.map(({ name }) => {
       const button = document.createElement('button');
