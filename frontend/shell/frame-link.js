@@ -74,6 +74,22 @@ function frameDocument() {
   }
 }
 
+// Back in the catalog frame: the frame's own history where the shell can reach it, otherwise the
+// window's, which holds the frame's pages too.
+export function frameBack() {
+  try {
+    frame.contentWindow.history.back();
+  } catch (_) {
+    window.history.back();
+  }
+}
+
+// Whether the frame shows another page than the catalog's start page.
+export function frameAwayFromStart() {
+  if (!shell.framePath || !shell.browseUrl) return false;
+  return shell.framePath !== new URL(shell.browseUrl).pathname;
+}
+
 // The catalog's search, or the page's content where it has none; a page from another origin is
 // asked to move there itself.
 export function focusCatalogSearch() {
@@ -242,6 +258,7 @@ export function handleFrameMessage(event) {
       break;
     case 'page-shown':
       frameShowedPage();
+      shell.framePath = typeof data.path === 'string' ? data.path : '';
       shell.shownProduct = typeof data.productId === 'string' && data.productId && typeof data.title === 'string'
         ? data.title.trim().slice(0, 80) : '';
       renderBreadcrumb();

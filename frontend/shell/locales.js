@@ -991,6 +991,10 @@ const browseFallbackTexts = {
 };
 for (const [code, entries] of Object.entries(browseFallbackTexts)) Object.assign(tables[code], entries);
 
+// The breadcrumb's Back, to the catalog page before this one.
+const backTexts = { en: 'Back', zh: '返回', de: 'Zurück', fr: 'Retour', ja: '戻る', ko: '뒤로' };
+for (const [code, back] of Object.entries(backTexts)) Object.assign(tables[code], { back });
+
 // Uninstalling an app Quillmere knows no uninstaller for, and marking it uninstalled with Undo.
 const uninstallHelpTexts = {
   en: {

@@ -3,7 +3,7 @@
 import { shell, storeSessionPlatform, operationError } from './state.js';
 import { text, locales } from './locales.js';
 import { showToast, failureToast } from './toast.js';
-import { navButtons, setView, renderLocale, setLocale, switchPane, skipToContent } from './navigation.js';
+import { navButtons, setView, renderLocale, setLocale, switchPane, skipToContent, goBackKey } from './navigation.js';
 import {
   frame, handleFrameMessage, installBrowserDownloadInterceptor, publishDownloadStates, publishInstallStates,
   reloadStartPage, useBuiltInSite
@@ -20,6 +20,8 @@ const languageSelect = document.getElementById('settings-language-select');
 function attachHandlers() {
   const bridge = shell.bridge;
   document.addEventListener('keydown', switchPane);
+  document.addEventListener('keydown', goBackKey);
+  document.addEventListener('mouseup', goBackKey);
   document.querySelector('.skip-link').addEventListener('click', skipToContent);
   for (const button of navButtons) {
     button.addEventListener('click', () => {

@@ -33,6 +33,25 @@ function countText(root, shown, platform) {
   return (template ?? '').replace('{n}', String(shown)).replace('{platform}', platformLabel(platform));
 }
 
+// The grid's state in this page's history entry: { filters, scroll }.
+function readKeptGrid() {
+  try {
+    const grid = window.history.state?.quillmereGrid;
+    return grid && typeof grid === 'object' ? grid : null;
+  } catch (_) {
+    return null;
+  }
+}
+
+function keepGrid(part) {
+  try {
+    const state = window.history.state && typeof window.history.state === 'object' ? window.history.state : {};
+    window.history.replaceState({ ...state, quillmereGrid: { ...(state.quillmereGrid ?? {}), ...part } }, '');
+  } catch (_) {
+    // A page that may not write its history entry starts afresh when come back to.
+  }
+}
+
 export function CatalogGrid(root, listings, locale) {
   const list = root.querySelector('.app-grid');
   const cards = new Map([...list.querySelectorAll('.app-card')].map((el) => [el.dataset.productId, el]));
@@ -60,6 +79,13 @@ export function CatalogGrid(root, listings, locale) {
       machinePlatform = surface.platform;
     }
     architecture = surface.architecture;
+  }
+
+  // Coming back to this page (Back) finds its search, filters and scroll as they were: they are kept
+  // in the page's own history entry.
+  const kept = readKeptGrid();
+  if (kept) {
+    for (const key of Object.keys(filters)) if (typeof kept.filters?.[key] === 'string') filters[key] = kept.filters[key];
   }
 
   let searchWords = [];
@@ -111,6 +137,8 @@ export function CatalogGrid(root, listings, locale) {
     setHidden(empty, shown + phoneOnly > 0);
     showSuggestions(shown + phoneOnly === 0 && filters.search.trim() ? suggestListings(filters.search, searchWords, 3, synonyms) : null);
     list.removeAttribute('aria-busy');
+    keepGrid({ filters: { ...filters } });
+    if (turn === 1 && kept && Number.isFinite(kept.scroll)) window.scrollTo(0, kept.scroll);
   }
 
   for (const tab of tabs) {
@@ -165,6 +193,12 @@ export function CatalogGrid(root, listings, locale) {
     }
   }
   apply();
+  let scrollTimer = 0;
+  window.addEventListener('scroll', () => {
+    clearTimeout(scrollTimer);
+    scrollTimer = setTimeout(() => keepGrid({ scroll: window.scrollY }), 150);
+  }, { passive: true });
+  window.addEventListener('pagehide', () => keepGrid({ scroll: window.scrollY }));
   // Fetched once the visitor reaches for the controls, still before the first keystroke, so
   // that compiling it never lands in the page's start-up.
   const prefetch = () => loadSearchEngine(locale);
