@@ -23,8 +23,12 @@ function focusNow() {
 }
 
 function returnFocus(opener) {
-  const { node, inner, selector } = opener || {};
+  let { node } = opener || {};
+  const { inner, selector } = opener || {};
   if (!node || !node.isConnected || typeof node.focus !== 'function') return;
+  // An action chosen from a row's More menu, which closed: the keyboard goes back to More.
+  const menu = node.closest && node.closest('.row-more-menu[hidden]');
+  if (menu) node = menu.parentElement.querySelector('[data-action="moreActions"]') || node;
   node.focus();
   if (node.tagName !== 'IFRAME') return;
   let doc = null;

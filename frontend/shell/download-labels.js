@@ -52,7 +52,8 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'Installed',
     updateBadge: 'Update',
     openAppFolder: 'Open folder',
-    uninstall: 'Uninstall'
+    uninstall: 'Uninstall',
+    pageStop: 'Stop'
   },
   zh: {
     queued: '排队中',
@@ -103,7 +104,8 @@ export const DOWNLOAD_LABELS = {
     installedBadge: '已安装',
     updateBadge: '可更新',
     openAppFolder: '打开文件夹',
-    uninstall: '卸载'
+    uninstall: '卸载',
+    pageStop: '停止'
   },
   de: {
     queued: 'In der Warteschlange',
@@ -154,7 +156,8 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'Installiert',
     updateBadge: 'Update',
     openAppFolder: 'Ordner öffnen',
-    uninstall: 'Deinstallieren'
+    uninstall: 'Deinstallieren',
+    pageStop: 'Stoppen'
   },
   fr: {
     queued: 'En file d\'attente',
@@ -205,7 +208,8 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'Installé',
     updateBadge: 'Mise à jour',
     openAppFolder: 'Ouvrir le dossier',
-    uninstall: 'Désinstaller'
+    uninstall: 'Désinstaller',
+    pageStop: 'Arrêter'
   },
   ja: {
     queued: '待機中',
@@ -256,7 +260,8 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'インストール済み',
     updateBadge: '更新あり',
     openAppFolder: 'フォルダーを開く',
-    uninstall: 'アンインストール'
+    uninstall: 'アンインストール',
+    pageStop: '停止'
   },
   ko: {
     queued: '대기 중',
@@ -307,7 +312,8 @@ export const DOWNLOAD_LABELS = {
     installedBadge: '설치됨',
     updateBadge: '업데이트',
     openAppFolder: '폴더 열기',
-    uninstall: '제거'
+    uninstall: '제거',
+    pageStop: '중지'
   }
 };
 

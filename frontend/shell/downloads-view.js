@@ -8,7 +8,7 @@ import { downloadLabels } from './download-labels.js';
 import {
   STOPPABLE_STATES, isActive, hasLocalFile, stateText as recordStateText, progressLimits, TransferRates
 } from './download-state.js';
-import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
+import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions } from './rows.js';
 import { showToast, failureToast } from './toast.js';
 import { askConfirm, askInstallLocation } from './dialogs.js';
 import { setView } from './navigation.js';
@@ -19,6 +19,7 @@ const POLL_MS = 1000;
 
 const downloadList = document.getElementById('download-list');
 const downloadCount = document.getElementById('download-count');
+const clearFinishedButton = document.getElementById('clear-finished');
 
 let downloadRefreshInFlight = false;
 // Downloads that failed while the user was elsewhere; the badge keeps them until Downloads is opened.
@@ -86,7 +87,7 @@ function downloadActions(entry) {
       actions.append(erase);
     }
   }
-  return actions;
+  return limitActions(actions);
 }
 
 // The one way on from a stopped or failed download, named the same wherever it is offered:
@@ -225,6 +226,7 @@ export function renderDownloads(items) {
   followUpdateDownloads();
   if (records !== previous) noticeEndedDownloads(previous, records);
   renderDownloadCount();
+  if (clearFinishedButton) renderClearFinished();
   const shown = newestFirst(records);
   if (shown.length === 0 || !refreshShownRows(shown)) renderDownloadRows(shown);
 }
@@ -499,10 +501,18 @@ export async function launchReadyInstall(item) {
   const found = await recordFromInstalledPrograms(item);
   if (found && found.record) {
     renderInstalls(await shell.bridge.listInstalls());
-    showToast(text('installFound'));
+    offerInstallerDeletion(item, 'installFound');
     return;
   }
   await saveInstallRecord(item, 'afterInstaller', found || {});
+}
+
+// Once the install is recorded its installer has done its work: the toast offers to delete it.
+function offerInstallerDeletion(item, key) {
+  showToast(() => text(key), '', {
+    label: () => text('deleteInstaller'),
+    run: () => shell.bridge.removeDownload(item.id, true).then(reloadDownloads, (error) => showToast(text('deleteFailed'), errorText(error, '')))
+  });
 }
 
 async function recordFromInstalledPrograms(item) {
@@ -519,5 +529,28 @@ async function saveInstallRecord(item, introKey, suggested = {}) {
   const recorded = await askInstallLocation(item, introKey, suggested);
   if (!recorded) return;
   renderInstalls(await shell.bridge.listInstalls());
-  showToast(text('installRecorded'));
+  offerInstallerDeletion(item, 'installRecorded');
 }
+
+// Clear finished: every download that is no longer running leaves the list; the files stay in
+// the downloads folder.
+
+function renderClearFinished() {
+  clearFinishedButton.hidden = !shell.lastDownloads.some((item) => !isActive(item));
+}
+
+async function clearFinished() {
+  const finished = shell.lastDownloads.filter((item) => !isActive(item));
+  for (const item of finished) {
+    try {
+      await shell.bridge.removeDownload(item.id, false);
+    } catch (error) {
+      showToast(text('removeFailed'), errorText(error, ''));
+      break;
+    }
+  }
+  await reloadDownloads();
+  if (document.activeElement === clearFinishedButton && clearFinishedButton.hidden) document.getElementById('main-content')?.focus();
+}
+
+if (clearFinishedButton) clearFinishedButton.addEventListener('click', clearFinished);

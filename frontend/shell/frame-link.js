@@ -4,6 +4,7 @@ import { text } from './locales.js';
 import { shell, storeSessionPlatform, errorText, operationError } from './state.js';
 import { composeFrameAddress, originOf, isPackageUrl } from './frame-address.js';
 import { describeFailure } from './failure-wording.js';
+import { STOPPABLE_STATES } from './download-state.js';
 import { showToast, failureToast } from './toast.js';
 import { setLocale, setView, renderBreadcrumb, switchPane } from './navigation.js';
 import { refreshInstalls, uninstallFromPage } from './installed-view.js';
@@ -271,6 +272,9 @@ export function handleFrameMessage(event) {
     case 'request-uninstall':
       if (typeof data.productId === 'string') uninstallFromFrame(data.productId);
       break;
+    case 'request-stop':
+      if (typeof data.productId === 'string' && typeof data.platform === 'string') stopFromFrame(data.productId, data.platform);
+      break;
     case 'request-download':
       if (typeof data.productId === 'string'
         && ['windows', 'macos', 'android'].includes(data.platform)
@@ -281,6 +285,14 @@ export function handleFrameMessage(event) {
     default:
       break;
   }
+}
+
+// A product page's Stop: the product's running download on that platform stops, as its row's would.
+function stopFromFrame(productId, productPlatform) {
+  const running = shell.lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
+    && STOPPABLE_STATES.includes(record.state));
+  if (!running) return;
+  shell.bridge.cancelDownload(running.id).catch(failureToast('requestFailed'));
 }
 
 async function uninstallFromFrame(productId) {

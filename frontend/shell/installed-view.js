@@ -3,7 +3,7 @@
 import { locales, text, plural } from './locales.js';
 import { shell, ignoreFailure, operationError } from './state.js';
 import { fill, compareVersions, recordedTime, versionLabel } from './format.js';
-import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
+import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions } from './rows.js';
 import { showToast } from './toast.js';
 import { askConfirm } from './dialogs.js';
 import { setView } from './navigation.js';
@@ -182,7 +182,7 @@ function installActions(record) {
   if (record.detected) {
     if (record.installLocation) actions.append(actionButton('openAppFolder', 'text-button', () => openFolder(record)));
     actions.append(actionButton('uninstall', 'text-button', () => explainUninstall(record)));
-    return actions;
+    return limitActions(actions);
   }
   if (record.uninstallerPath) {
     // While it runs the button stays focusable, so the keyboard is not dropped to the page.
@@ -197,7 +197,7 @@ function installActions(record) {
   const mark = actionButton('markUninstalled', 'text-button', () => { if (!busy) markUninstalled(record); });
   if (busy) mark.setAttribute('aria-disabled', 'true');
   actions.append(mark);
-  return actions;
+  return limitActions(actions);
 }
 
 function installNoteLine(record) {

@@ -991,6 +991,17 @@ const browseFallbackTexts = {
 };
 for (const [code, entries] of Object.entries(browseFallbackTexts)) Object.assign(tables[code], entries);
 
+// Tidying downloads: the installer of a recorded install, and every download that has finished.
+const tidyTexts = {
+  en: { deleteInstaller: 'Delete installer', clearFinished: 'Clear finished', moreActions: 'More' },
+  zh: { deleteInstaller: '删除安装包', clearFinished: '清除已结束的', moreActions: '更多' },
+  de: { deleteInstaller: 'Installer löschen', clearFinished: 'Beendete entfernen', moreActions: 'Mehr' },
+  fr: { deleteInstaller: 'Supprimer l’installateur', clearFinished: 'Effacer les terminés', moreActions: 'Plus' },
+  ja: { deleteInstaller: 'インストーラーを削除', clearFinished: '完了したものを消去', moreActions: 'その他' },
+  ko: { deleteInstaller: '설치 파일 삭제', clearFinished: '끝난 항목 지우기', moreActions: '더 보기' }
+};
+for (const [code, entries] of Object.entries(tidyTexts)) Object.assign(tables[code], entries);
+
 // The breadcrumb's Back, to the catalog page before this one.
 const backTexts = { en: 'Back', zh: '返回', de: 'Zurück', fr: 'Retour', ja: '戻る', ko: '뒤로' };
 for (const [code, back] of Object.entries(backTexts)) Object.assign(tables[code], { back });

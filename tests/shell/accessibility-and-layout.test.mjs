@@ -146,7 +146,8 @@ test('F6 moves the keyboard between the sidebar and the catalog and back', async
   const { page } = shell;
   const where = () => page.evaluate(() => (document.activeElement.closest('.sidebar') ? 'sidebar' : document.activeElement.id || document.activeElement.tagName));
   try {
-    await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.readyState === 'complete');
+    // The frame's keys are the shell's once its load handler ran.
+    await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.__quillmereDownloadInterceptor === true);
     await page.focus('button[data-view="browse"]');
     await page.keyboard.press('F6');
     assert.equal(await where(), 'catalog-frame');

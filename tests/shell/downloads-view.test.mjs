@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, releaseHeld, settle } from './support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, releaseHeld, settle, waitForCall, pressRowButton } from './support/shell-page.mjs';
 
 let harness;
 before(async () => { harness = await startHarness(); });
@@ -29,6 +29,8 @@ function readScreenRows(page) {
       progress: bar.position === -1 ? 'indeterminate' : [bar.max, bar.value],
       buttons: Array.from(row.querySelectorAll('.download-actions button'))
         .map((button) => (button.disabled ? `(${button.textContent})` : button.textContent)),
+      // Past three actions the rest wait behind More.
+      menu: Array.from(row.querySelectorAll('.row-more-menu button')).map((button) => button.textContent),
       details: details ? [details.open, details.querySelector('summary').textContent, details.textContent.replace(details.querySelector('summary').textContent, '')] : null
     };
   }));
@@ -51,9 +53,9 @@ test('rows show status, size, progress and the actions of each state', async () 
     // "Stopping…" once, in the status line; the Stop button stays, disabled.
     [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stop)'] }],
     [record('i', { state: 'ready', version: 'v3.5.2', bytes: 300, totalBytes: null }),
-      { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove from list', 'Delete file'] }],
+      { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'More', 'Record install', 'Remove from list', 'Delete file'], menu: ['Record install', 'Remove from list', 'Delete file'] }],
     [record('j', { state: 'ready', platform: 'android', bytes: 0, totalBytes: 0 }),
-      { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'Remove from list', 'Delete file'] }],
+      { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'More', 'Remove from list', 'Delete file'], menu: ['Remove from list', 'Delete file'] }],
     // A failure says why in plain words and how far it got; the host's words stay under the details.
     [record('k', { state: 'failed', error: 'Package server returned HTTP 503 Service Unavailable', bytes: 2100000, totalBytes: 98000000 }),
       { status: 'Download failed: The server had a problem (HTTP 503) · 2.1 MB / 98.0 MB', progress: [98000000, 2100000],
@@ -199,8 +201,7 @@ test('each action calls its command, then fetches or not, and shows its toast wh
           document.getElementById('toast').textContent = '';
         });
         dialogs.length = 0;
-        const button = page.locator('#download-list button', { hasText: action.button });
-        await button.click();
+        await pressRowButton(page, '#download-list', action.button);
         assert.equal(await confirmOpen(), Boolean(action.confirm), `${label}: the app's own confirmation`);
         if (action.confirm) await page.click('#confirm-dialog-ok');
         await settle(page);
@@ -218,6 +219,30 @@ test('each action calls its command, then fetches or not, and shows its toast wh
         }
       }
     }
+  } finally {
+    await shell.close();
+  }
+});
+
+test('Clear finished takes every download that is no longer running off the list, and leaves the files', async () => {
+  const shell = await openShell(harness, { clock: true });
+  try {
+    const { page } = shell;
+    await page.click('button[data-view="downloads"]');
+    const running = record('c1', { state: 'downloading', bytes: 1, totalBytes: 2 });
+    const finished = [record('c2'), record('c3', { state: 'failed', error: 'x' }), record('c4', { state: 'canceled' })];
+    await emitHostEvent(page, 'downloads:changed', [running]);
+    assert.equal(await page.isHidden('#clear-finished'), true, 'nothing finished yet');
+    await setAnswer(page, 'list_downloads', { value: [running] });
+    await emitHostEvent(page, 'downloads:changed', [running, ...finished]);
+    assert.equal(await page.textContent('#clear-finished'), 'Clear finished');
+    await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
+    await page.click('#clear-finished');
+    await waitForCall(page, 'list_downloads');
+    assert.deepEqual((await hostCalls(page, 'remove_download')).map((call) => call.args),
+      finished.map((item) => ({ id: item.id, deleteFile: false })));
+    assert.equal(await page.locator('#download-list .download-row').count(), 1);
+    assert.equal(await page.isHidden('#clear-finished'), true);
   } finally {
     await shell.close();
   }
@@ -251,7 +276,7 @@ test('the confirmations are the app\'s own dialogs: translated, focus kept insid
     await emitHostEvent(page, 'downloads:changed', [record('r')]);
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
 
-    await page.locator('#download-list button', { hasText: 'Datei löschen' }).click();
+    await pressRowButton(page, '#download-list', 'Datei löschen');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('confirm-dialog-title').textContent,
       document.getElementById('confirm-dialog-message').textContent, document.getElementById('confirm-dialog-cancel').textContent,
       document.getElementById('confirm-dialog-ok').textContent]),
@@ -267,10 +292,10 @@ test('the confirmations are the app\'s own dialogs: translated, focus kept insid
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(() => document.getElementById('confirm-dialog').open), false);
 
-    await page.locator('#download-list button', { hasText: 'Datei löschen' }).click();
+    await pressRowButton(page, '#download-list', 'Datei löschen');
     await page.click('#confirm-dialog-cancel');
     // Record install asks for the location at once; Escape closes it without a call.
-    await page.locator('#download-list button', { hasText: 'Installation erfassen' }).click();
+    await pressRowButton(page, '#download-list', 'Installation erfassen');
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true);
     await page.keyboard.press('Escape');
     await settle(page);

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, settle, waitForCall } from './support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, settle, waitForCall, pressRowButton } from './support/shell-page.mjs';
 
 let harness;
 before(async () => { harness = await startHarness(); });
@@ -273,7 +273,12 @@ test('after the installer, the install dialog shows refusals until the host acce
       { id: 'dl-1', installLocation: '', uninstallerPath: null },
       { id: 'dl-1', installLocation: 'C:\\Apps\\Tool', uninstallerPath: 'C:\\Apps\\Tool\\uninstall.exe' }
     ]);
-    assert.equal(await page.textContent('#toast'), 'Installation recorded.');
+    // Its installer has done its work: the toast offers to delete it.
+    assert.deepEqual(await page.evaluate(() => [document.querySelector('#toast .toast-text').textContent,
+      document.querySelector('#toast .toast-action').textContent]), ['Installation recorded.', 'Delete installer']);
+    await page.click('#toast .toast-action');
+    await waitForCall(page, 'remove_download');
+    assert.deepEqual((await hostCalls(page, 'remove_download')).map((call) => call.args), [{ id: 'dl-1', deleteFile: true }]);
   } finally {
     await shell.close();
   }
@@ -287,12 +292,12 @@ test('closing the install dialog records nothing, and Android packages never ask
   page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
   try {
     await page.click('button[data-view="downloads"]');
-    await page.click('text=Record install');
+    await pressRowButton(page, '#download-list', 'Record install');
     await page.waitForSelector('#install-dialog[open]');
     await page.fill('#install-location-input', 'C:\\Somewhere');
     await page.keyboard.press('Escape');
     await page.waitForSelector('#install-dialog', { state: 'hidden' });
-    await page.click('text=Record install');
+    await pressRowButton(page, '#download-list', 'Record install');
     await page.click('#install-dialog-cancel');
     await page.waitForSelector('#install-dialog', { state: 'hidden' });
 
@@ -340,7 +345,7 @@ test('Browse… fills each path from the system chooser, and a cancel or a failu
   const values = () => page.evaluate(() => [document.getElementById('install-location-input').value, document.getElementById('uninstaller-path-input').value]);
   try {
     await page.click('button[data-view="downloads"]');
-    await page.click('text=Record install');
+    await pressRowButton(page, '#download-list', 'Record install');
     await page.click('#install-location-choose');
     await settle(page);
     assert.deepEqual(await values(), ['C:\\Apps\\Tool', '']);

@@ -39,7 +39,8 @@ function relevantDownload(download, version) {
 // Answers null when nothing the program reported changes the plain download button. Otherwise:
 // { state, label, icon, action ('none', 'install', 'retry', 'download' or 'open-folder'), disabled, status,
 // statusKind ('progress', 'info' or 'error'), meter: { value, max } or null (indeterminate
-// when value is null), uninstall: the label of a second button, for an installed product }.
+// when value is null), uninstall: the label of a second button, for an installed product,
+// stop: the label of a second button, for a running download }.
 export function progressView({ download = null, installed = null, version = '', labels }) {
   const current = relevantDownload(download, version);
   const upToDate = installed && !installed.latestVersion;
@@ -47,7 +48,8 @@ export function progressView({ download = null, installed = null, version = '', 
   if (current && ACTIVE.includes(current.state)) {
     const bytes = Number(current.bytes) || 0;
     const total = Number(current.totalBytes) || 0;
-    const view = { ...base, state: current.state, action: 'none', disabled: true, statusKind: 'progress' };
+    // Stop beside the busy button while the transfer can still be stopped.
+    const view = { ...base, state: current.state, action: 'none', disabled: true, statusKind: 'progress', stop: current.state === 'stopping' ? '' : labels.pageStop };
     switch (current.state) {
       case 'queued':
         return { ...view, label: labels.pageQueued, meter: { value: null, max: 1 } };

@@ -93,6 +93,13 @@ test('a download runs from the product page\'s button through progress and verif
       { button: 'Downloading 45%', enabled: false, status: '1.8 MB of 4.0 MB', meter: 45 });
     assert.equal(await buttonFocused(page, frame), true, 'downloading');
     assert.deepEqual(await axeViolations(frame), []);
+    // Stop sits beside the busy button and stops the download as its row's Stop would.
+    assert.equal(await frame.textContent('div.download-control button.stop-button:not([hidden])'), 'Stop');
+    await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
+    await frame.click('div.download-control button.stop-button');
+    await waitForCall(page, 'cancel_download');
+    assert.deepEqual((await hostCalls(page, 'cancel_download')).map((call) => call.args), [{ id: downloadRecord().id }]);
+    await frame.focus('div.download-control button.primary-button');
     await hostPublishes(page, frame, [downloadRecord({ state: 'downloading', bytes: 700000, totalBytes: 0 })],
       { button: 'Downloading…', enabled: false, status: '700 KB', meter: 'indeterminate' });
     await hostPublishes(page, frame, [downloadRecord({ state: 'verifying', bytes: 4000000 })],
