@@ -236,7 +236,7 @@ function installRow(record) {
   const info = element('div', 'download-info');
   info.append(titleLine(record));
   if (record.installLocation) {
-    const location = element('div', 'install-location', `${text('location')}: ${record.installLocation}`);
+    const location = element('div', 'install-location', fill(text('labelValue'), { label: text('location'), value: String(record.installLocation) }));
     location.title = String(record.installLocation);
     info.append(location);
   }

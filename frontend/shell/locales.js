@@ -599,7 +599,7 @@ const journeyTexts = {
     afterInstaller: '発行元のインストーラーが完了したら、ソフトウェアのインストール先を記録してください。インストールしなかった場合はキャンセルしてください。',
     ok: 'OK',
     update: '更新',
-    updateAvailable: '更新があります: {from} → {to}',
+    updateAvailable: '更新があります：{from} → {to}',
     choose: '参照…',
     chooseFailed: 'ファイルの選択画面を開けませんでした。'
   },
@@ -1001,6 +1001,10 @@ const tidyTexts = {
   ko: { deleteInstaller: '설치 파일 삭제', clearFinished: '끝난 항목 지우기', moreActions: '더 보기' }
 };
 for (const [code, entries] of Object.entries(tidyTexts)) Object.assign(tables[code], entries);
+
+// A label and its value, with the language's own colon.
+const labelValueTexts = { en: '{label}: {value}', zh: '{label}：{value}', de: '{label}: {value}', fr: '{label} : {value}', ja: '{label}：{value}', ko: '{label}: {value}' };
+for (const [code, labelValue] of Object.entries(labelValueTexts)) Object.assign(tables[code], { labelValue });
 
 // The breadcrumb's Back, to the catalog page before this one.
 const backTexts = { en: 'Back', zh: '返回', de: 'Zurück', fr: 'Retour', ja: '戻る', ko: '뒤로' };

@@ -63,6 +63,8 @@ test('host failure texts become one plain reason and a next step, the same in th
       kind === 'gone' ? ['none', true, 'Not available now'] : ['retry', false, 'Try again'], error);
   }
   assert.equal(failureReason(describeFailure('Could not resolve host: example.org'), downloadLabels('de')), 'Keine Verbindung zu example.org');
+  // Each language's own colon on the rows too.
+  assert.equal(stateText({ state: 'failed', error: 'Could not resolve host: github.com', bytes: 0 }, 'zh'), '下载失败：无法连接到 github.com');
   // Chinese and Japanese join the reason and the next step with their own full stop.
   const zh = progressView({ download: { state: 'failed', error: 'Could not resolve host: github.com', productId: 'p', platform: 'windows' }, labels: DOWNLOAD_LABELS.zh });
   assert.equal(zh.status, '下载失败：无法连接到 github.com。请检查网络连接，然后重试。');

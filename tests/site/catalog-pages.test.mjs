@@ -209,6 +209,37 @@ test('the carousel is one tab stop whose arrow keys move through the items', asy
   await page.waitForURL(/\/apps\/github-inkwell\/$/);
 });
 
+test('category chips wider than a narrow page fade at the edge they continue past, and the search box shows its whole hint', async () => {
+  const narrow = await browser.newPage({ viewport: { width: 420, height: 700 } });
+  try {
+    await narrow.goto(`${site.origin}/site/software/`);
+    const edges = () => narrow.$eval('.category-tabs', (row) => [row.hasAttribute('data-more-before'), row.hasAttribute('data-more-after'),
+      getComputedStyle(row).maskImage !== 'none' || getComputedStyle(row).webkitMaskImage !== 'none']);
+    await narrow.waitForFunction(() => document.querySelector('.category-tabs').scrollWidth > document.querySelector('.category-tabs').clientWidth);
+    await narrow.waitForFunction(() => document.querySelector('.category-tabs').hasAttribute('data-more-after'));
+    assert.deepEqual(await edges(), [false, true, true]);
+    await narrow.$eval('.category-tabs', (row) => { row.scrollLeft = row.scrollWidth; });
+    await narrow.waitForFunction(() => !document.querySelector('.category-tabs').hasAttribute('data-more-after'));
+    assert.deepEqual(await edges(), [true, false, true]);
+    for (const width of [1280, 1366, 760]) {
+      await narrow.setViewportSize({ width: width - 220, height: 700 });
+      const fits = await narrow.$eval('input[data-filter="search"]', (input) => {
+        const probe = document.createElement('span');
+        probe.style.cssText = `position:absolute;visibility:hidden;white-space:nowrap;font:${getComputedStyle(input).font}`;
+        probe.textContent = input.placeholder;
+        document.body.append(probe);
+        const room = input.clientWidth - parseFloat(getComputedStyle(input).paddingLeft) - parseFloat(getComputedStyle(input).paddingRight);
+        const fit = probe.getBoundingClientRect().width <= room;
+        probe.remove();
+        return fit;
+      });
+      assert.ok(fits, `the placeholder is cut in a ${width} px window`);
+    }
+  } finally {
+    await narrow.close();
+  }
+});
+
 test('the notices page never scrolls sideways in a narrow window, and every page names an icon that loads', async () => {
   const narrow = await browser.newPage();
   const failed = [];

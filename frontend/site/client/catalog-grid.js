@@ -193,6 +193,19 @@ export function CatalogGrid(root, listings, locale) {
     }
   }
   apply();
+  // A row of category chips wider than the page scrolls sideways; its edges say so.
+  const chips = root.querySelector('.category-tabs');
+  if (chips) {
+    const markEdges = () => {
+      const after = chips.scrollLeft + chips.clientWidth < chips.scrollWidth - 1;
+      const before = chips.scrollLeft > 1;
+      chips.toggleAttribute('data-more-after', after);
+      chips.toggleAttribute('data-more-before', before);
+    };
+    chips.addEventListener('scroll', markEdges, { passive: true });
+    window.addEventListener('resize', markEdges);
+    markEdges();
+  }
   let scrollTimer = 0;
   window.addEventListener('scroll', () => {
     clearTimeout(scrollTimer);
