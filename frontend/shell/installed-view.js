@@ -161,30 +161,25 @@ function updateAction(record, update) {
   return retry ? actionButton(retry, 'small-primary', () => continueDownload(update)) : null;
 }
 
+// The row's actions in the order they matter: the update, the uninstall, then the choices about
+// updates and Mark as uninstalled, which are the first to go behind More on a full row.
 function installActions(record) {
   const actions = element('div', 'download-actions');
+  if (pendingMarks.has(record.productId)) {
+    // Marked as uninstalled a moment ago: the one thing left to do is take it back.
+    actions.append(actionButton('undo', 'small-primary outline-button', () => undoMark(record.productId)));
+    return actions;
+  }
   const note = installNotes.get(record.productId);
   const busy = Boolean(note && note.busy);
   const download = updateDownloadFor(record);
   const update = updateAction(record, download);
   if (update) actions.append(update);
-  const latest = offered(record);
-  if (latest && !download) {
-    actions.append(actionButton('skipVersion', 'text-button', () => chooseUpdates(record.productId, { skip: latest })));
-    actions.append(actionButton('neverUpdate', 'text-button', () => chooseUpdates(record.productId, { never: true })));
-  }
-  if (pendingMarks.has(record.productId)) {
-    // Marked as uninstalled a moment ago: the one thing left to do is take it back.
-    actions.replaceChildren(actionButton('undo', 'small-primary outline-button', () => undoMark(record.productId)));
-    return actions;
-  }
-  // Found on this PC, not recorded: its folder, and how it is uninstalled.
   if (record.detected) {
+    // Found on this PC, not recorded: its folder, and how it is uninstalled.
     if (record.installLocation) actions.append(actionButton('openAppFolder', 'text-button', () => openFolder(record)));
     actions.append(actionButton('uninstall', 'text-button', () => explainUninstall(record)));
-    return limitActions(actions);
-  }
-  if (record.uninstallerPath) {
+  } else if (record.uninstallerPath) {
     // While it runs the button stays focusable, so the keyboard is not dropped to the page.
     const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
     if (busy) run.setAttribute('aria-disabled', 'true');
@@ -192,11 +187,18 @@ function installActions(record) {
   } else {
     actions.append(actionButton('uninstall', 'small-primary outline-button', () => explainUninstall(record)));
   }
-  // Always there, and second: an uninstaller that removed itself, one run outside Quillmere, or
-  // Windows Settings leaves only the record to drop. Undo takes it back.
-  const mark = actionButton('markUninstalled', 'text-button', () => { if (!busy) markUninstalled(record); });
-  if (busy) mark.setAttribute('aria-disabled', 'true');
-  actions.append(mark);
+  const latest = offered(record);
+  if (latest && !download) {
+    actions.append(actionButton('skipVersion', 'text-button', () => chooseUpdates(record.productId, { skip: latest })));
+    actions.append(actionButton('neverUpdate', 'text-button', () => chooseUpdates(record.productId, { never: true })));
+  }
+  if (!record.detected) {
+    // Always there: an uninstaller that removed itself, one run outside Quillmere, or Windows
+    // Settings leaves only the record to drop. Undo takes it back.
+    const mark = actionButton('markUninstalled', 'text-button', () => { if (!busy) markUninstalled(record); });
+    if (busy) mark.setAttribute('aria-disabled', 'true');
+    actions.append(mark);
+  }
   return limitActions(actions);
 }
 

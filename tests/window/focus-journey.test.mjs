@@ -135,8 +135,8 @@ test('an Installed row rebuilt as its update downloads keeps the keyboard on its
     }
     assert.ok(rebuilt >= 2, `the row was rebuilt ${rebuilt} times`);
     // Update gave way to the download's row, whose first action took its place and kept it.
-    assert.ok(actions.every((action) => ['update', 'markUninstalled'].includes(action)), JSON.stringify(actions));
-    assert.equal(actions.at(-1), 'markUninstalled');
+    assert.ok(actions.every((action) => ['update', 'uninstall'].includes(action)), JSON.stringify(actions));
+    assert.equal(actions.at(-1), 'uninstall');
   } finally {
     await driver.quit();
   }

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { startHarness, openShell, hostCalls, waitForCall, emitHostEvent, setAnswer, axePath, siteFrame } from '../support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, waitForCall, emitHostEvent, setAnswer, axePath, siteFrame, pressRowButton } from '../support/shell-page.mjs';
 import { shippedCatalog } from '../support/generated-site.mjs';
 
 const NOTEPAD = 'github-notepad-plus-plus';
@@ -115,7 +115,8 @@ test('Skip this version hides one update, lasts after a restart and is undone', 
     await page.waitForFunction(() => document.getElementById('installed-count')?.textContent === '2');
     await page.click('button[data-view="installed"]');
     await page.waitForSelector(`#installed-list [data-row-key="${HANDBRAKE}"]`);
-    await page.locator(`#installed-list [data-row-key="${HANDBRAKE}"]`).getByRole('button', { name: 'Skip this version' }).click();
+    // A full row keeps Skip this version behind More.
+    await pressRowButton(page, `#installed-list [data-row-key="${HANDBRAKE}"]`, 'Skip this version');
     assert.match(await rowText(page, HANDBRAKE), new RegExp(`Version v${versions[HANDBRAKE].replace(/\./g, '\\.')} skipped\\.`));
     assert.doesNotMatch(await rowText(page, HANDBRAKE), /Update available/);
     assert.equal(await page.textContent('#installed-count'), '1');
