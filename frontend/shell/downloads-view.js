@@ -504,7 +504,13 @@ export async function launchReadyInstall(item) {
     offerInstallerDeletion(item, 'installFound');
     return;
   }
-  await saveInstallRecord(item, 'afterInstaller', found || {});
+  // An update most often goes where the version before it was: its record prefills what the list
+  // did not say.
+  const previous = shell.lastInstalls.find((record) => record.productId === item.productId && record.platform === item.platform);
+  const suggested = { ...(found || {}) };
+  if (previous && !suggested.installLocation) suggested.installLocation = previous.installLocation;
+  if (previous && !suggested.uninstallerPath) suggested.uninstallerPath = previous.uninstallerPath;
+  await saveInstallRecord(item, 'afterInstaller', suggested);
 }
 
 // Once the install is recorded its installer has done its work: the toast offers to delete it.

@@ -386,3 +386,25 @@ test('after the installer, the dialog is prefilled with what the installed-progr
     await shell.close();
   }
 });
+
+test('an update the installed-programs list says nothing of is prefilled with where the version before it was', async () => {
+  const before = install('tool', { name: 'Tool', version: '4.1', installLocation: 'C:\\Apps\\Tool', uninstallerPath: 'C:\\Apps\\Tool\\uninstall.exe' });
+  const shell = await openShell(harness, {
+    answers: {
+      list_downloads: { value: [readyDownload] },
+      list_installs: { value: [before] },
+      record_detected_install: { value: { record: null, installLocation: null, uninstallerPath: null } }
+    }
+  });
+  const { page } = shell;
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.waitForSelector('#download-list [data-action="install"]');
+    await page.click('#download-list [data-action="install"]');
+    await page.waitForSelector('#install-dialog[open]');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('install-location-input').value, document.getElementById('uninstaller-path-input').value]),
+      ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\uninstall.exe']);
+  } finally {
+    await shell.close();
+  }
+});

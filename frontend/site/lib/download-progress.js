@@ -95,7 +95,11 @@ export function progressView({ download = null, installed = null, version = '', 
     return { ...base, state: 'canceled', action: 'retry', label: labels.continue, status: fillLabel(labels.pageStopped, { received: formatSize(current.bytes) }) };
   }
   if (installed?.latestVersion) {
-    return { ...base, state: 'update', action: 'download', label: fillLabel(labels.updateTo, { version: versionLabel(installed.latestVersion) }), status: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }) };
+    // An older version is installed: its update, and its uninstall beside it.
+    return {
+      ...base, state: 'update', action: 'download', label: fillLabel(labels.updateTo, { version: versionLabel(installed.latestVersion) }),
+      status: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }), uninstall: labels.uninstall,
+    };
   }
   return null;
 }

@@ -175,6 +175,8 @@ test('an installed older version is offered its update, which downloads through 
     const frame = await openProductPage(page);
     await frame.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.includes('Update'));
     assert.deepEqual(await control(frame), { button: `Update to v${listing.release.version}`, enabled: true, status: 'Installed v8.7', meter: null });
+    // The installed older version can be uninstalled from here too.
+    assert.equal(await frame.textContent('div.download-control button.uninstall-button:not([hidden])'), 'Uninstall');
 
     await page.click('button[data-view="installed"]');
     await page.waitForSelector('#installed-list .install-update');
