@@ -32,14 +32,24 @@ async function silentPort(t) {
   return server.address().port;
 }
 
+// A loopback port nothing listens on: a refresh from it fails at once.
+async function closedPort() {
+  const server = createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
 test('a configured site that does not answer gives way to the shell\'s own page, and the catalog inside the program takes its place', async (t) => {
   const port = await silentPort(t);
+  const refused = await closedPort();
   const resources = join(harness.folder, 'silent-resources');
   mkdirSync(resources, { recursive: true });
   cpSync(join(root, 'resources', 'catalog.json'), join(resources, 'catalog.json'));
   const config = JSON.parse(readFileSync(join(root, 'resources', 'app-config.json'), 'utf8'));
   writeFileSync(join(resources, 'app-config.json'),
-    JSON.stringify({ ...config, mode: 'database', siteUrl: `https://127.0.0.1:${port}/site/`, databaseUrl: `https://127.0.0.1:${port}/catalog.json` }));
+    JSON.stringify({ ...config, mode: 'database', siteUrl: `https://127.0.0.1:${port}/site/`, databaseUrl: `https://127.0.0.1:${refused}/catalog.json` }));
   const { driver } = await harness.open({ resources });
   try {
     // Never blank: the loading line while the site is awaited, then the shell's own page.
