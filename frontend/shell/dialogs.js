@@ -146,6 +146,11 @@ export function askInstallLocation(item, introKey, suggested = {}) {
   });
 }
 
+// The install was recorded another way while the dialog asked (Windows' list now names the app).
+export function closeInstallDialog(item) {
+  if (installRequest && !installRequest.busy && installRequest.item === item) finishInstallRequest(true);
+}
+
 function finishInstallRequest(recorded) {
   const request = installRequest;
   installRequest = null;

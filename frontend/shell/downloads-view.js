@@ -10,7 +10,7 @@ import {
 } from './download-state.js';
 import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions } from './rows.js';
 import { showToast, failureToast } from './toast.js';
-import { askConfirm, askInstallLocation } from './dialogs.js';
+import { askConfirm, askInstallLocation, closeInstallDialog } from './dialogs.js';
 import { setView } from './navigation.js';
 import { publishChangedStates } from './frame-link.js';
 import { renderInstalls, followUpdateDownloads } from './installed-view.js';
@@ -532,10 +532,27 @@ async function recordFromInstalledPrograms(item) {
 }
 
 async function saveInstallRecord(item, introKey, suggested = {}) {
-  const recorded = await askInstallLocation(item, introKey, suggested);
+  // While the dialog asks, coming back to the window looks in Windows' list again: an installer
+  // that wrote its entry late is recorded from it, and the dialog closes.
+  let found = false;
+  const lookAgain = async () => {
+    if (item.platform === 'android') return;
+    const again = await recordFromInstalledPrograms(item);
+    if (again && again.record) {
+      found = true;
+      closeInstallDialog(item);
+    }
+  };
+  window.addEventListener('focus', lookAgain);
+  let recorded;
+  try {
+    recorded = await askInstallLocation(item, introKey, suggested);
+  } finally {
+    window.removeEventListener('focus', lookAgain);
+  }
   if (!recorded) return;
   renderInstalls(await shell.bridge.listInstalls());
-  offerInstallerDeletion(item, 'installRecorded');
+  offerInstallerDeletion(item, found ? 'installFound' : 'installRecorded');
 }
 
 // Clear finished: every download that is no longer running leaves the list; the files stay in

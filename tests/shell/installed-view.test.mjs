@@ -408,3 +408,34 @@ test('an update the installed-programs list says nothing of is prefilled with wh
     await shell.close();
   }
 });
+
+test('coming back to the window while the install dialog asks looks in Windows\' list again, and an entry found there closes it', async () => {
+  const saved = install('tool', { name: 'Tool', version: '4.2', installLocation: 'C:\\Apps\\Tool' });
+  const shell = await openShell(harness, {
+    answers: {
+      list_downloads: { value: [readyDownload] },
+      record_detected_install: [{ value: { record: null, installLocation: null, uninstallerPath: null } },
+        { value: { record: null, installLocation: null, uninstallerPath: null } },
+        { value: { record: saved, installLocation: 'C:\\Apps\\Tool', uninstallerPath: null } }]
+    }
+  });
+  const { page } = shell;
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.waitForSelector('#download-list [data-action="install"]');
+    await page.click('#download-list [data-action="install"]');
+    await page.waitForSelector('#install-dialog[open]');
+    // Not there yet: the dialog stays.
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await waitForCall(page, 'record_detected_install', 2);
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true);
+    await setAnswer(page, 'list_installs', { value: [saved] });
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.waitForSelector('#install-dialog', { state: 'hidden' });
+    await page.waitForFunction(() => document.querySelector('#toast .toast-text')?.textContent === 'Installation found and recorded.');
+    assert.deepEqual(await hostCalls(page, 'record_install'), [], 'nothing typed, nothing recorded by hand');
+  } finally {
+    await shell.close();
+  }
+});
