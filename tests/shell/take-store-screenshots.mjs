@@ -30,6 +30,14 @@ const recorded = {
   installLocation: 'C:\\Program Files\\KeePassXC', uninstallerPath: null, installedAt: '1765000000'
 };
 
+// A row's action by its name, through More when the row keeps it there.
+async function pressAction(page, productId, action) {
+  const row = `#installed-list [data-row-key="${productId}"]`;
+  const button = page.locator(`${row} [data-action="${action}"]`);
+  if (!(await button.isVisible())) await page.click(`${row} [data-action="moreActions"]`);
+  await button.click();
+}
+
 async function searchFor(page, locale, words) {
   const home = await siteFrame(page, locale === 'zh' ? '/site/zh/index.html' : '/site/index.html');
   await home.fill('input[data-filter="search"]', words);
@@ -113,7 +121,7 @@ try {
           await page.waitForSelector('#installed-list [data-action="openAppsSettings"]');
           await pause(200);
           await shot(page, '4-uninstall-how');
-          await page.click('#installed-list [data-row-key="github-keepassxc"] [data-action="markUninstalled"]');
+          await pressAction(page, 'github-keepassxc', 'markUninstalled');
           await page.waitForSelector('#installed-list [data-action="undo"]');
           await shot(page, '4-marked-undo');
           await page.click('#installed-list [data-action="undo"]');
