@@ -41,6 +41,9 @@ function renderReason() {
 export function expectFrameLoad() {
   clearTimer();
   loading.hidden = false;
+  // Until the page announces itself the loading line stands alone, not over a half-drawn or
+  // error page of the web view's own.
+  frameElement.classList.add('frame-pending');
   announcedEarly = false;
   waiting = 'load';
   timer = setTimeout(() => showFailure('timeout'), FRAME_TIMEOUT_MS);
@@ -53,7 +56,7 @@ export function frameShowedPage() {
   loading.hidden = true;
   failure = '';
   fallback.hidden = true;
-  frameElement.classList.remove('frame-failed');
+  frameElement.classList.remove('frame-failed', 'frame-pending');
 }
 
 // A document finished loading in the frame; one that never announces itself is not the catalog.
@@ -86,6 +89,7 @@ export function showFailure(kind) {
   failure = kind;
   renderReason();
   const wasFocused = document.activeElement === frameElement;
+  frameElement.classList.remove('frame-pending');
   frameElement.classList.add('frame-failed');
   fallback.hidden = false;
   if (wasFocused) retryButton.focus();

@@ -76,7 +76,8 @@ test('a site that cannot be reached gives way to the shell\'s own page, and the 
     }, harness.origin);
     const frame = await siteFrame(page, '/site/index.html');
     assert.ok(await frame.$('.app-card'), 'the built-in catalog shows its apps');
-    assert.deepEqual(await page.evaluate(() => [document.getElementById('frame-fallback').hidden, document.getElementById('frame-loading').hidden]), [true, true]);
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('frame-fallback').hidden, document.getElementById('frame-loading').hidden,
+      getComputedStyle(document.getElementById('catalog-frame')).opacity]), [true, true, '1']);
     // Chosen for the session: a language change keeps the built-in catalog.
     await page.evaluate(() => window.quillmereLocaleRuntime.set('zh'));
     await page.click('button[data-view="settings"]');
@@ -97,6 +98,8 @@ test('a site that does not answer shows the loading line, then says it did not a
     await page.waitForFunction(() => document.getElementById('catalog-frame').getAttribute('src'));
     const loading = await page.evaluate(FALLBACK);
     assert.deepEqual([loading.loading, loading.fallback], [true, false]);
+    // The loading line stands alone: the frame shows nothing of its own until the page is there.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('catalog-frame')).opacity), '0');
     assert.equal((await page.textContent('#frame-loading')).trim(), 'Loading the catalog…');
     await page.clock.runFor(9000);
     assert.equal((await page.evaluate(FALLBACK)).fallback, false, 'still within its time');
