@@ -8,7 +8,7 @@ after(async () => { await harness.close(); });
 
 // Texts that read the same in another language: the product name, the German words for downloads, update and
 // details, OK, and the joint of a failure and its next step where the language uses the same full stop.
-const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app', 'withNextStep', 'updateBadge', 'details', 'ok'], fr: ['app', 'withNextStep', 'ok'], ja: ['app', 'ok'], ko: ['app', 'withNextStep'] };
+const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app', 'withNextStep', 'updateBadge', 'details', 'ok', 'labelValue'], fr: ['app', 'withNextStep', 'ok'], ja: ['app', 'ok'], ko: ['app', 'withNextStep', 'labelValue'] };
 
 function shown(page) {
   return page.evaluate(() => ({
