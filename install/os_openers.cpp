@@ -2,6 +2,7 @@
 
 #include "downloads/package_repair.hpp"
 #include "host/folders.hpp"
+#include "host/platform/open_path.hpp"
 #include "install/package_file.hpp"
 #include "install/path_checks.hpp"
 
@@ -31,6 +32,13 @@ Status open_open_source_notices(const AppHandle& app) {
   auto notices = *resources / "resources" / "open-source-notices.html";
   if (!is_existing_file(notices)) return fail("Open source notices are not included in this edition.");
   return open_with_os(app, notices);
+}
+
+Status open_apps_settings(const AppHandle& app) {
+  // Settings › Apps › Installed apps, as Windows names the page's address.
+  constexpr const char* kAppsPage = "ms-settings:appsfeatures";
+  if (app.open_uri) return app.open_uri(kAppsPage);
+  return platform::open_uri(kAppsPage);
 }
 
 }  // namespace quillmere

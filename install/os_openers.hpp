@@ -15,5 +15,8 @@ Status reveal_download(const AppHandle& app, AppState& state, const std::string&
 Status open_downloads_folder(const AppHandle& app);
 // Opens "resources/open-source-notices.html" beside the executable.
 Status open_open_source_notices(const AppHandle& app);
+// Opens Windows Settings at its list of installed apps, where an app Quillmere knows no
+// uninstaller for is removed; elsewhere the system has no such page and says so.
+Status open_apps_settings(const AppHandle& app);
 
 }  // namespace quillmere

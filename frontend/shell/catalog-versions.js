@@ -5,12 +5,6 @@ import { isActive } from './download-state.js';
 import { reloadDownloads } from './downloads-view.js';
 import { renderInstalls } from './installed-view.js';
 
-// The catalog's version when it is newer than the recorded one, else empty.
-export function newerVersion(record) {
-  const latest = shell.catalogVersions.get(record.productId);
-  return latest && compareVersions(latest, record.version) > 0 ? latest : '';
-}
-
 // The site publishes its listings beside its pages; the shell reads their versions from there.
 export async function loadCatalogVersions() {
   try {

@@ -5,8 +5,43 @@ import { shell, errorText, operationError } from './state.js';
 import { platformLabel, versionLabel } from './format.js';
 import { showToast } from './toast.js';
 
-export function returnFocus(node) {
-  if (node && node.isConnected && typeof node.focus === 'function') node.focus();
+// Where the keyboard was when a dialog opened: the shell's element, and inside the catalog frame
+// the frame's own, whose page may rebuild that control while the dialog is open.
+function focusNow() {
+  const node = document.activeElement;
+  let inner = null;
+  let selector = '';
+  if (node && node.tagName === 'IFRAME') {
+    try {
+      inner = node.contentDocument ? node.contentDocument.activeElement : null;
+    } catch (_) {
+      inner = null;
+    }
+    if (inner && inner.closest) selector = inner.closest('div.download-control') ? 'div.download-control button.primary-button' : '';
+  }
+  return { node, inner, selector };
+}
+
+function returnFocus(opener) {
+  let { node } = opener || {};
+  const { inner, selector } = opener || {};
+  if (!node || !node.isConnected || typeof node.focus !== 'function') return;
+  // An action chosen from a row's More menu, which closed: the keyboard goes back to More.
+  const menu = node.closest && node.closest('.row-more-menu[hidden]');
+  if (menu) node = menu.parentElement.querySelector('[data-action="moreActions"]') || node;
+  node.focus();
+  if (node.tagName !== 'IFRAME') return;
+  let doc = null;
+  try {
+    doc = node.contentDocument;
+  } catch (_) {
+    return;
+  }
+  if (!doc) return;
+  // The same control, or the one the page built in its place, else the page's content.
+  const target = [inner && inner.isConnected && inner !== doc.body ? inner : null, selector ? doc.querySelector(selector) : null,
+    doc.getElementById('main')].find(Boolean);
+  if (target && typeof target.focus === 'function') target.focus();
 }
 
 // Tab and Shift+Tab go round the dialog's own controls; the page behind stays out of reach.
@@ -40,7 +75,7 @@ let confirmRequest = null;
 export function askConfirm({ title, message, confirmKey, danger = false }) {
   if (confirmRequest) return Promise.resolve(false);
   return new Promise((resolve) => {
-    confirmRequest = { resolve, opener: document.activeElement };
+    confirmRequest = { resolve, opener: focusNow() };
     confirmTitle.textContent = title;
     confirmMessage.textContent = message;
     confirmOk.dataset.i18n = confirmKey;
@@ -98,7 +133,7 @@ function setInstallBusy(busy) {
 export function askInstallLocation(item, introKey, suggested = {}) {
   if (installRequest) return Promise.resolve(false);
   return new Promise((resolve) => {
-    installRequest = { item, resolve, busy: false, opener: document.activeElement };
+    installRequest = { item, resolve, busy: false, opener: focusNow() };
     installProduct.textContent = `${String(item.name ?? '')} · ${versionLabel(item.version)} · ${platformLabel(item.platform)}`;
     installIntro.dataset.i18n = introKey;
     installIntro.textContent = text(introKey);
@@ -109,6 +144,11 @@ export function askInstallLocation(item, introKey, suggested = {}) {
     installDialog.showModal();
     locationInput.focus();
   });
+}
+
+// The install was recorded another way while the dialog asked (Windows' list now names the app).
+export function closeInstallDialog(item) {
+  if (installRequest && !installRequest.busy && installRequest.item === item) finishInstallRequest(true);
 }
 
 function finishInstallRequest(recorded) {

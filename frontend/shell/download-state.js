@@ -34,7 +34,8 @@ export function stateText(item, locale = 'en') {
       if (failure.kind === 'verification') return labels.failedVerification;
       if (failure.kind === 'missing') return labels.packageMissing;
       const reason = failureReason(failure, labels);
-      const line = reason ? `${labels.failed}: ${reason}` : labels.failed;
+      // The language's own colon: "下载失败：…".
+      const line = reason ? fill(labels.failedBecause, { reason }) : labels.failed;
       return Number(item.bytes) ? `${line} · ${receivedText(item, locale)}` : line;
     }
     case 'canceled': return Number(item.bytes) ? `${labels.stopped} · ${receivedText(item, locale)}` : labels.stopped;

@@ -3,14 +3,14 @@
 import { locales, text } from './locales.js';
 import { shell, ignoreFailure, errorText, operationError } from './state.js';
 import { fill, compareVersions, recordedDate } from './format.js';
-import { describeFailure, failureReason, mustStartOver } from './failure-wording.js';
+import { describeFailure, failureReason, failureNextStep, withNextStep, mustStartOver, retryCannotHelp } from './failure-wording.js';
 import { downloadLabels } from './download-labels.js';
 import {
   STOPPABLE_STATES, isActive, hasLocalFile, stateText as recordStateText, progressLimits, TransferRates
 } from './download-state.js';
-import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
+import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions } from './rows.js';
 import { showToast, failureToast } from './toast.js';
-import { askConfirm, askInstallLocation } from './dialogs.js';
+import { askConfirm, askInstallLocation, closeInstallDialog } from './dialogs.js';
 import { setView } from './navigation.js';
 import { publishChangedStates } from './frame-link.js';
 import { renderInstalls, followUpdateDownloads } from './installed-view.js';
@@ -19,6 +19,7 @@ const POLL_MS = 1000;
 
 const downloadList = document.getElementById('download-list');
 const downloadCount = document.getElementById('download-count');
+const clearFinishedButton = document.getElementById('clear-finished');
 
 let downloadRefreshInFlight = false;
 // Downloads that failed while the user was elsewhere; the badge keeps them until Downloads is opened.
@@ -74,9 +75,8 @@ function downloadActions(entry) {
       if (!android) actions.append(actionButton('markInstalled', 'text-button', () => markInstalled(entry.item)));
     }
   }
-  if (state === 'failed' || state === 'canceled') {
-    actions.append(actionButton(mustStartOver(item) ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(entry.item)));
-  }
+  const retry = retryAction(item);
+  if (retry) actions.append(actionButton(retry, 'small-primary', () => continueDownload(entry.item)));
   if (!isActive(item)) {
     const remove = actionButton('removeFromList', 'text-button', () => removeDownloadRecord(entry.item));
     remove.title = text('removeFromListHint');
@@ -87,7 +87,16 @@ function downloadActions(entry) {
       actions.append(erase);
     }
   }
-  return actions;
+  return limitActions(actions);
+}
+
+// The one way on from a stopped or failed download, named the same wherever it is offered:
+// Continue after a stop, Try again after a failure, Download again when nothing is left to
+// continue from, and nothing when the server said the file is not there.
+export function retryAction(item) {
+  if (item.state === 'canceled') return 'continue';
+  if (item.state !== 'failed' || retryCannotHelp(item)) return null;
+  return mustStartOver(item) ? 'downloadAgain' : 'tryAgain';
 }
 
 // A row is reused while everything it shows apart from its progress stays the same.
@@ -164,6 +173,8 @@ function buildDownloadRow(item, locale) {
     note.setAttribute('role', 'alert');
     info.append(note);
   }
+  const next = item.state === 'failed' ? failureNextStep(describeFailure(item.error), downloadLabels(locale)) : '';
+  if (next) info.append(element('div', 'download-next', next));
   if (item.state === 'failed' && item.error) {
     const details = element('details', 'download-error');
     details.append(element('summary', '', text('technicalDetails')), element('div', 'download-error-text', String(item.error)));
@@ -215,6 +226,7 @@ export function renderDownloads(items) {
   followUpdateDownloads();
   if (records !== previous) noticeEndedDownloads(previous, records);
   renderDownloadCount();
+  if (clearFinishedButton) renderClearFinished();
   const shown = newestFirst(records);
   if (shown.length === 0 || !refreshShownRows(shown)) renderDownloadRows(shown);
 }
@@ -258,6 +270,7 @@ function noticeEndedDownloads(previous, records) {
   const before = new Map(previous.map((item) => [String(item.id), item.state]));
   for (const item of records) {
     const was = before.get(String(item.id));
+    if (isActive(item)) announcedFailures.delete(String(item.id));
     if (!was || !isActive({ state: was }) || isActive(item)) continue;
     if (item.state === 'ready') announceReady(item);
     else if (item.state === 'failed') announceFailure(item);
@@ -267,19 +280,47 @@ function noticeEndedDownloads(previous, records) {
 function announceReady(item) {
   if (shell.currentView === 'downloads') return;
   const android = item.platform === 'android';
-  showToast(fill(text('downloadReady'), { name: String(item.name ?? '') }), '',
-    { label: text(android ? 'open' : 'install'), run: () => installPackage(item) });
+  showToast(() => fill(text('downloadReady'), { name: String(item.name ?? '') }), '',
+    { label: () => text(android ? 'open' : 'install'), run: () => installPackage(item) });
 }
 
 function announceFailure(item) {
-  if (shell.currentView === 'downloads') return;
+  if (shell.currentView === 'downloads' || announcedFailures.has(String(item.id))) return;
   unseenFailures.add(String(item.id));
+  showFailure(item);
+}
+
+function showFailure(item) {
+  announcedFailures.add(String(item.id));
   const failure = describeFailure(item.error);
   const key = failure.kind === 'verification' ? 'verificationFailedNotice' : 'downloadFailedNotice';
-  showToast(fill(text(key), { name: String(item.name ?? '') }),
-    failure.kind === 'verification' ? '' : failureReason(failure, downloadLabels(locales.locale)),
-    { label: text('details'), run: () => setView('downloads') });
+  const detail = () => {
+    const labels = downloadLabels(locales.locale);
+    return withNextStep(failure.kind === 'verification' ? '' : failureReason(failure, labels), failure, labels);
+  };
+  showToast(() => fill(text(key), { name: String(item.name ?? '') }), detail,
+    { label: () => text('details'), run: () => setView('downloads') });
 }
+
+// After a download was asked for: "added" while it runs; a request that failed at once (the
+// server said no before anything arrived) says why instead, as any failure does.
+export async function announceRequested(id) {
+  await reloadDownloads();
+  const item = shell.lastDownloads.find((record) => String(record.id) === String(id));
+  if (item && item.state === 'failed') {
+    if (!announcedFailures.has(String(item.id))) {
+      unseenFailures.add(String(item.id));
+      renderDownloadCount();
+      showFailure(item);
+    }
+    return;
+  }
+  showToast(text('added'));
+}
+
+// Failures already told, by id, until the download runs again: a request's answer and the
+// host's list may both bring the same one.
+const announcedFailures = new Set();
 
 // Builds at most ROWS_BUILT_PER_TASK new rows now and the rest in later tasks, so that a long
 // list never blocks the page for long; a newer list takes over the pending work.
@@ -460,10 +501,24 @@ export async function launchReadyInstall(item) {
   const found = await recordFromInstalledPrograms(item);
   if (found && found.record) {
     renderInstalls(await shell.bridge.listInstalls());
-    showToast(text('installFound'));
+    offerInstallerDeletion(item, 'installFound');
     return;
   }
-  await saveInstallRecord(item, 'afterInstaller', found || {});
+  // An update most often goes where the version before it was: its record prefills what the list
+  // did not say.
+  const previous = shell.lastInstalls.find((record) => record.productId === item.productId && record.platform === item.platform);
+  const suggested = { ...(found || {}) };
+  if (previous && !suggested.installLocation) suggested.installLocation = previous.installLocation;
+  if (previous && !suggested.uninstallerPath) suggested.uninstallerPath = previous.uninstallerPath;
+  await saveInstallRecord(item, 'afterInstaller', suggested);
+}
+
+// Once the install is recorded its installer has done its work: the toast offers to delete it.
+function offerInstallerDeletion(item, key) {
+  showToast(() => text(key), '', {
+    label: () => text('deleteInstaller'),
+    run: () => shell.bridge.removeDownload(item.id, true).then(reloadDownloads, (error) => showToast(text('deleteFailed'), errorText(error, '')))
+  });
 }
 
 async function recordFromInstalledPrograms(item) {
@@ -477,8 +532,48 @@ async function recordFromInstalledPrograms(item) {
 }
 
 async function saveInstallRecord(item, introKey, suggested = {}) {
-  const recorded = await askInstallLocation(item, introKey, suggested);
+  // While the dialog asks, coming back to the window looks in Windows' list again: an installer
+  // that wrote its entry late is recorded from it, and the dialog closes.
+  let found = false;
+  const lookAgain = async () => {
+    if (item.platform === 'android') return;
+    const again = await recordFromInstalledPrograms(item);
+    if (again && again.record) {
+      found = true;
+      closeInstallDialog(item);
+    }
+  };
+  window.addEventListener('focus', lookAgain);
+  let recorded;
+  try {
+    recorded = await askInstallLocation(item, introKey, suggested);
+  } finally {
+    window.removeEventListener('focus', lookAgain);
+  }
   if (!recorded) return;
   renderInstalls(await shell.bridge.listInstalls());
-  showToast(text('installRecorded'));
+  offerInstallerDeletion(item, found ? 'installFound' : 'installRecorded');
 }
+
+// Clear finished: every download that is no longer running leaves the list; the files stay in
+// the downloads folder.
+
+function renderClearFinished() {
+  clearFinishedButton.hidden = !shell.lastDownloads.some((item) => !isActive(item));
+}
+
+async function clearFinished() {
+  const finished = shell.lastDownloads.filter((item) => !isActive(item));
+  for (const item of finished) {
+    try {
+      await shell.bridge.removeDownload(item.id, false);
+    } catch (error) {
+      showToast(text('removeFailed'), errorText(error, ''));
+      break;
+    }
+  }
+  await reloadDownloads();
+  if (document.activeElement === clearFinishedButton && clearFinishedButton.hidden) document.getElementById('main-content')?.focus();
+}
+
+if (clearFinishedButton) clearFinishedButton.addEventListener('click', clearFinished);

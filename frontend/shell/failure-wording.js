@@ -15,20 +15,31 @@ const FAILURE_PATTERNS = [
   ['disk', /No space left|Disk full|not enough space/i]
 ];
 
-// { kind, host, code, raw }: kind is one of the pattern names, "other" for an unknown text and
-// empty when there is no text at all.
+// An HTTP status in the words of what it means for the download: the file is not there (asking
+// again cannot help), the server is in trouble or busy (later may help), or it said no.
+function httpKind(code) {
+  if (code === '404' || code === '410') return 'gone';
+  if (code === '429' || code.startsWith('5')) return 'server';
+  return 'http';
+}
+
+// { kind, host, code, raw }: kind is one of the pattern names ("http" split into "gone", "server"
+// and "http"), "other" for an unknown text and empty when there is no text at all.
 export function describeFailure(error) {
   const raw = String(error ?? '');
   for (const [kind, pattern] of FAILURE_PATTERNS) {
     const match = raw.match(pattern);
-    if (match) return { kind, host: kind === 'resolve' ? match[1] || '' : '', code: kind === 'http' ? match[1] : '', raw };
+    if (!match) continue;
+    if (kind === 'http') return { kind: httpKind(match[1]), host: '', code: match[1], raw };
+    return { kind, host: kind === 'resolve' ? match[1] || '' : '', code: '', raw };
   }
   return { kind: raw ? 'other' : '', host: '', code: '', raw };
 }
 
 const FAILURE_KEYS = {
   verification: 'failedVerification', interrupted: 'failureInterrupted', timeout: 'failureTimeout', reset: 'failureReset',
-  connect: 'failureConnect', certificate: 'failureCertificate', http: 'failureHttp', disk: 'failureDisk'
+  connect: 'failureConnect', certificate: 'failureCertificate', http: 'failureHttp', gone: 'failureGone',
+  server: 'failureServer', disk: 'failureDisk'
 };
 
 // One line saying why in the labels' language, or empty when the text fits no known case.
@@ -36,6 +47,30 @@ export function failureReason(failure, labels) {
   if (failure.kind === 'resolve') return failure.host ? fill(labels.failureResolve, { host: failure.host }) : labels.failureConnect;
   const key = FAILURE_KEYS[failure.kind];
   return key ? fill(labels[key], { code: failure.code }) : '';
+}
+
+const NEXT_STEP_KEYS = {
+  resolve: 'nextConnection', connect: 'nextConnection', timeout: 'nextTryAgain', reset: 'nextTryAgain',
+  interrupted: 'nextTryAgain', http: 'nextLater', server: 'nextLater', gone: 'nextNewCatalog',
+  certificate: 'nextCertificate', disk: 'nextDisk', verification: 'nextVerification', missing: 'nextDownloadAgain',
+  other: 'nextDetails'
+};
+
+// What the user can do about it, as one sentence; empty when there is no failure.
+export function failureNextStep(failure, labels) {
+  const key = NEXT_STEP_KEYS[failure.kind];
+  return key ? labels[key] : '';
+}
+
+// The reason and the next step as one text, for a toast or a page's status line.
+export function withNextStep(line, failure, labels) {
+  const next = failureNextStep(failure, labels);
+  return next && line ? fill(labels.withNextStep, { status: line, next }) : line || next;
+}
+
+// Asking the same server for the same file again cannot help: it said the file is not there.
+export function retryCannotHelp(item) {
+  return item.state === 'failed' && describeFailure(item.error).kind === 'gone';
 }
 
 // Nothing is left to continue from: the file failed its digest or went away outside the app.

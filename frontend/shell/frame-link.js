@@ -4,11 +4,14 @@ import { text } from './locales.js';
 import { shell, storeSessionPlatform, errorText, operationError } from './state.js';
 import { composeFrameAddress, originOf, isPackageUrl } from './frame-address.js';
 import { describeFailure } from './failure-wording.js';
+import { STOPPABLE_STATES } from './download-state.js';
 import { showToast, failureToast } from './toast.js';
 import { setLocale, setView, renderBreadcrumb, switchPane } from './navigation.js';
 import { refreshInstalls, uninstallFromPage } from './installed-view.js';
-import { launchReadyInstall, reloadDownloads } from './downloads-view.js';
-import { clearStaleDownloads, newerVersion } from './catalog-versions.js';
+import { launchReadyInstall, announceRequested } from './downloads-view.js';
+import { clearStaleDownloads } from './catalog-versions.js';
+import { installedApps, newerCatalogVersion } from './installed-apps.js';
+import { expectFrameLoad, frameShowedPage, offerBuiltIn } from './frame-fallback.js';
 
 const LOCALES = ['en', 'zh', 'de', 'fr', 'ja', 'ko'];
 
@@ -17,18 +20,40 @@ export const frame = document.getElementById('catalog-frame');
 // Set while the frame itself chose the language: it is already on the page the user wants.
 let frameChoseLocale = false;
 
+// The catalog built into the program, at the shell's own origin.
+const BUILT_IN_SITE = '/site/';
+
+function builtInSite() {
+  return new URL(BUILT_IN_SITE, window.location.href).href;
+}
+
 export function loadFrameAddress(locale) {
+  // Once the user chose the catalog inside the program, it stays for this session.
+  const builtIn = shell.useBuiltInSite || new URL(shell.siteBase, window.location.href).href === builtInSite();
   shell.browseUrl = composeFrameAddress({
-    siteBase: shell.siteBase, pageAddress: window.location.href, config: shell.appConfig,
+    siteBase: shell.useBuiltInSite ? BUILT_IN_SITE : shell.siteBase, pageAddress: window.location.href,
+    config: shell.useBuiltInSite ? { ...shell.appConfig, mode: 'html' } : shell.appConfig,
     locale, platform: shell.platform, architecture: shell.architecture
   });
-  if (!frameChoseLocale && frame.src !== shell.browseUrl) frame.src = shell.browseUrl;
+  offerBuiltIn(!builtIn);
+  if (!frameChoseLocale && frame.src !== shell.browseUrl) {
+    expectFrameLoad();
+    frame.src = shell.browseUrl;
+  }
+}
+
+// The fallback page's "Browse the catalog in this program".
+export function useBuiltInSite(locale) {
+  shell.useBuiltInSite = true;
+  loadFrameAddress(locale);
 }
 
 // Every entry to Browse shows the start page, even when already there. One navigation only:
 // blanking the frame first and loading the page at the next frame raced in the web view, and
 // the blank page could land after the start page, leaving an empty catalog.
 export function reloadStartPage() {
+  if (!shell.browseUrl) return;
+  expectFrameLoad();
   const target = frame.contentWindow;
   if (frame.getAttribute('src') === shell.browseUrl && target) {
     try {
@@ -48,6 +73,22 @@ function frameDocument() {
   } catch (_) {
     return null;
   }
+}
+
+// Back in the catalog frame: the frame's own history where the shell can reach it, otherwise the
+// window's, which holds the frame's pages too.
+export function frameBack() {
+  try {
+    frame.contentWindow.history.back();
+  } catch (_) {
+    window.history.back();
+  }
+}
+
+// Whether the frame shows another page than the catalog's start page.
+export function frameAwayFromStart() {
+  if (!shell.framePath || !shell.browseUrl) return false;
+  return shell.framePath !== new URL(shell.browseUrl).pathname;
 }
 
 // The catalog's search, or the page's content where it has none; a page from another origin is
@@ -171,17 +212,19 @@ export function publishChangedStates(items) {
   if (changed) postDownloadStates(items, changed);
 }
 
-// The pages learn which products are installed, in which version, and whether the catalog has a newer one.
+// The pages learn which products are installed, in which version, and whether the catalog has a
+// newer one: the installs Quillmere recorded and the apps found on this PC alike.
 export function publishInstallStates() {
   const target = frame.contentWindow;
   const address = frameAddress();
   const origin = address ? originOf(address) : '';
   if (!target || !origin) return;
-  const items = shell.lastInstalls.map((record) => ({
-    productId: String(record.productId ?? ''),
-    platform: String(record.platform ?? ''),
-    version: String(record.version ?? ''),
-    latestVersion: newerVersion(record)
+  const items = installedApps(shell.lastInstalls, shell.detectedInstalls).map((row) => ({
+    productId: String(row.productId ?? ''),
+    platform: String(row.platform ?? ''),
+    version: String(row.version ?? ''),
+    latestVersion: newerCatalogVersion(row, shell.catalogVersions),
+    detected: row.detected
   }));
   try {
     target.postMessage({ namespace: 'quillmere', type: 'install-states', items }, origin);
@@ -215,6 +258,8 @@ export function handleFrameMessage(event) {
       }
       break;
     case 'page-shown':
+      frameShowedPage();
+      shell.framePath = typeof data.path === 'string' ? data.path : '';
       shell.shownProduct = typeof data.productId === 'string' && data.productId && typeof data.title === 'string'
         ? data.title.trim().slice(0, 80) : '';
       renderBreadcrumb();
@@ -227,6 +272,9 @@ export function handleFrameMessage(event) {
     case 'request-uninstall':
       if (typeof data.productId === 'string') uninstallFromFrame(data.productId);
       break;
+    case 'request-stop':
+      if (typeof data.productId === 'string' && typeof data.platform === 'string') stopFromFrame(data.productId, data.platform);
+      break;
     case 'request-download':
       if (typeof data.productId === 'string'
         && ['windows', 'macos', 'android'].includes(data.platform)
@@ -237,6 +285,14 @@ export function handleFrameMessage(event) {
     default:
       break;
   }
+}
+
+// A product page's Stop: the product's running download on that platform stops, as its row's would.
+function stopFromFrame(productId, productPlatform) {
+  const running = shell.lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
+    && STOPPABLE_STATES.includes(record.state));
+  if (!running) return;
+  shell.bridge.cancelDownload(running.id).catch(failureToast('requestFailed'));
 }
 
 async function uninstallFromFrame(productId) {
@@ -265,18 +321,22 @@ function installFromFrame(productId, productPlatform) {
 // A page's retry continues the product's stopped or failed download; anything older than the
 // catalog's version makes way for the new one first.
 async function downloadFromFrame(productId, productPlatform, productArchitecture) {
+  let id;
   try {
     await clearStaleDownloads(productId, productPlatform);
     const stopped = shell.lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
       && (record.state === 'failed' || record.state === 'canceled'));
-    if (stopped) await shell.bridge.resumeDownload(stopped.id);
-    else await shell.bridge.requestDownload(productId, productPlatform, productArchitecture);
+    if (stopped) {
+      await shell.bridge.resumeDownload(stopped.id);
+      id = stopped.id;
+    } else {
+      id = await shell.bridge.requestDownload(productId, productPlatform, productArchitecture);
+    }
   } catch (error) {
     showToast(text('requestFailed'), operationError(error));
     return;
   }
-  await reloadDownloads();
-  showToast(text('added'));
+  await announceRequested(id);
 }
 
 export function installBrowserDownloadInterceptor() {
@@ -340,10 +400,7 @@ function interceptPackageClick(doc, event) {
   const packageArchitecture = shell.platform === 'android' ? undefined : shell.architecture;
   const control = source.closest('[data-product-id]');
   const ready = control ? clearStaleDownloads(control.dataset.productId, packagePlatform) : Promise.resolve();
-  ready.then(() => shell.bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(async () => {
-    await reloadDownloads();
-    showToast(text('added'));
-  }, (error) => {
+  ready.then(() => shell.bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(announceRequested, (error) => {
     showToast(text('requestFailed'), errorText(error, 'Download URL is not recognized.'));
   });
 }

@@ -59,6 +59,8 @@
     // The folder of a recorded app (the one holding it, when its executable was recorded).
     openInstallFolder: (productId) => call('open_install_folder', { productId }),
     openOpenSourceNotices: () => call('open_open_source_notices'),
+    // Windows Settings at its list of installed apps.
+    openAppsSettings: () => call('open_apps_settings'),
     // A link to another site, in the system's browser; only https is accepted.
     openUrl: (url) => call('open_url', { url }),
     // The system's chooser: "folder" or "file"; answers the path, or null when cancelled.

@@ -1,10 +1,9 @@
 // The Installed view: the apps recorded as installed, their updates as they download and
 // install, and the uninstall that ends with the record gone.
-import { locales, text } from './locales.js';
+import { locales, text, plural } from './locales.js';
 import { shell, ignoreFailure, operationError } from './state.js';
 import { fill, compareVersions, recordedTime, versionLabel } from './format.js';
-import { mustStartOver } from './failure-wording.js';
-import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
+import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions } from './rows.js';
 import { showToast } from './toast.js';
 import { askConfirm } from './dialogs.js';
 import { setView } from './navigation.js';
@@ -14,11 +13,13 @@ import {
   installedApps, offeredUpdate, newerCatalogVersion, readUpdateChoices, writeUpdateChoices, withChoice
 } from './installed-apps.js';
 import {
-  stateText, progressBar, installPackage, launchReadyInstall, continueDownload, reloadDownloads, rerenderDownloadRows
+  stateText, progressBar, installPackage, launchReadyInstall, continueDownload, reloadDownloads, rerenderDownloadRows,
+  retryAction, announceRequested
 } from './downloads-view.js';
 
 const installedList = document.getElementById('installed-list');
 const installedCount = document.getElementById('installed-count');
+const installedCountLabel = document.getElementById('installed-count-label');
 const updateAllButton = document.getElementById('update-all');
 const updateAllStatus = document.getElementById('update-all-status');
 
@@ -33,7 +34,7 @@ function offered(row) {
 
 async function requestUpdate(record) {
   await clearStaleDownloads(record.productId, record.platform);
-  await shell.bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : shell.architecture);
+  return shell.bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : shell.architecture);
 }
 
 async function updateInstalled(record, button) {
@@ -41,15 +42,15 @@ async function updateInstalled(record, button) {
   // row is rebuilt around the update's download.
   if (button.getAttribute('aria-disabled') === 'true') return;
   button.setAttribute('aria-disabled', 'true');
+  let id;
   try {
-    await requestUpdate(record);
+    id = await requestUpdate(record);
   } catch (error) {
     button.removeAttribute('aria-disabled');
     showToast(text('requestFailed'), operationError(error));
     return;
   }
-  await reloadDownloads();
-  showToast(text('added'));
+  await announceRequested(id);
 }
 
 // Update all: every offered update is downloaded at once; each one that is ready is then opened
@@ -57,13 +58,16 @@ async function updateInstalled(record, button) {
 const updateBatch = { ids: new Set(), asked: new Set(), asking: false };
 
 async function updateAll() {
-  const rows = lastRows.filter((row) => offered(row) && !updateDownloadFor(row));
+  const rows = lastRows.filter(updateToRequest);
   // Busy but still focusable, as the rows' own Update is.
   if (!rows.length || updateAllButton.getAttribute('aria-disabled') === 'true') return;
   updateAllButton.setAttribute('aria-disabled', 'true');
   for (const row of rows) {
     try {
-      await requestUpdate(row);
+      // A failed or stopped update goes on from where it was.
+      const download = updateDownloadFor(row);
+      if (download) await shell.bridge.resumeDownload(download.id);
+      else await requestUpdate(row);
       updateBatch.ids.add(row.productId);
     } catch (error) {
       noteInstall(row.productId, { key: 'requestFailed', detail: operationError(error), tone: 'error' });
@@ -76,7 +80,7 @@ async function updateAll() {
 function renderUpdateBatch() {
   const updates = lastRows.filter((row) => updateBatch.ids.has(row.productId)).map(updateDownloadFor).filter(Boolean);
   const ready = updates.filter((item) => item.state === 'ready');
-  updateAllStatus.textContent = updates.length ? fill(text('updateAllProgress'), { ready: ready.length, total: updates.length }) : '';
+  updateAllStatus.textContent = updates.length ? fill(plural('updateAllProgress', updates.length), { ready: ready.length, total: updates.length }) : '';
   openReadyUpdates(ready);
 }
 
@@ -153,49 +157,69 @@ function updateAction(record, update) {
     return offered(record) ? actionButton('update', 'small-primary', (button) => updateInstalled(record, button)) : null;
   }
   if (update.state === 'ready') return actionButton('installUpdate', 'small-primary', () => installPackage(update));
-  if (update.state === 'failed' || update.state === 'canceled') {
-    return actionButton(mustStartOver(update) ? 'downloadAgain' : 'continue', 'small-primary', () => continueDownload(update));
-  }
-  return null;
+  const retry = retryAction(update);
+  return retry ? actionButton(retry, 'small-primary', () => continueDownload(update)) : null;
 }
 
+// The row's actions in the order they matter: the update, the uninstall, then the choices about
+// updates and Mark as uninstalled, which are the first to go behind More on a full row.
 function installActions(record) {
   const actions = element('div', 'download-actions');
+  if (pendingMarks.has(record.productId)) {
+    // Marked as uninstalled a moment ago: the one thing left to do is take it back.
+    actions.append(actionButton('undo', 'small-primary outline-button', () => undoMark(record.productId)));
+    return actions;
+  }
   const note = installNotes.get(record.productId);
   const busy = Boolean(note && note.busy);
   const download = updateDownloadFor(record);
   const update = updateAction(record, download);
   if (update) actions.append(update);
+  if (record.detected) {
+    // Found on this PC, not recorded: its folder, and how it is uninstalled.
+    if (record.installLocation) actions.append(actionButton('openAppFolder', 'text-button', () => openFolder(record)));
+    actions.append(actionButton('uninstall', 'text-button', () => explainUninstall(record)));
+  } else if (record.uninstallerPath) {
+    // While it runs the button stays focusable, so the keyboard is not dropped to the page.
+    const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
+    if (busy) run.setAttribute('aria-disabled', 'true');
+    actions.append(run);
+  } else {
+    actions.append(actionButton('uninstall', 'small-primary outline-button', () => explainUninstall(record)));
+  }
   const latest = offered(record);
   if (latest && !download) {
     actions.append(actionButton('skipVersion', 'text-button', () => chooseUpdates(record.productId, { skip: latest })));
     actions.append(actionButton('neverUpdate', 'text-button', () => chooseUpdates(record.productId, { never: true })));
   }
-  // Found on this PC, not recorded: Quillmere did not install it and keeps no record to change.
-  if (record.detected) return actions;
-  if (record.uninstallerPath) {
-    // While it runs the button stays focusable, so the keyboard is not dropped to the page.
-    const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
-    if (busy) run.setAttribute('aria-disabled', 'true');
-    actions.append(run);
+  if (!record.detected) {
+    // Always there: an uninstaller that removed itself, one run outside Quillmere, or Windows
+    // Settings leaves only the record to drop. Undo takes it back.
+    const mark = actionButton('markUninstalled', 'text-button', () => { if (!busy) markUninstalled(record); });
+    if (busy) mark.setAttribute('aria-disabled', 'true');
+    actions.append(mark);
   }
-  // Always there: an uninstaller that removed itself, or one run outside Quillmere, is no dead end.
-  const mark = actionButton('markUninstalled', record.uninstallerPath ? 'small-primary outline-button' : 'small-primary',
-    () => { if (!busy) markUninstalled(record); });
-  if (busy) mark.setAttribute('aria-disabled', 'true');
-  actions.append(mark);
-  actions.append(actionButton('removeRecord', 'text-button', () => removeInstall(record)));
-  return actions;
+  return limitActions(actions);
 }
 
 function installNoteLine(record) {
-  const note = installNotes.get(record.productId);
+  const note = pendingMarks.has(record.productId) ? { key: 'markedUninstalled', tone: 'note' } : installNotes.get(record.productId);
   if (!note) return null;
   const line = element('div', `install-note ${note.tone || 'note'}`);
   line.setAttribute('role', note.tone === 'error' ? 'alert' : 'status');
   line.textContent = note.key ? text(note.key) : '';
   if (note.detail) line.append(note.key ? ` ${note.detail}` : note.detail);
+  // Where Windows' own page does the uninstalling, a button opens it.
+  if (note.settings && onWindows() && typeof shell.bridge.openAppsSettings === 'function') {
+    line.append(' ', actionButton('openAppsSettings', 'text-button', () => {
+      shell.bridge.openAppsSettings().catch((error) => showToast(text('openAppsSettingsFailed'), operationError(error)));
+    }));
+  }
   return line;
+}
+
+function onWindows() {
+  return /\bWindows\b/.test(navigator.userAgent);
 }
 
 // An update the user left out says so, with Undo.
@@ -214,7 +238,7 @@ function installRow(record) {
   const info = element('div', 'download-info');
   info.append(titleLine(record));
   if (record.installLocation) {
-    const location = element('div', 'install-location', `${text('location')}: ${record.installLocation}`);
+    const location = element('div', 'install-location', fill(text('labelValue'), { label: text('location'), value: String(record.installLocation) }));
     location.title = String(record.installLocation);
     info.append(location);
   }
@@ -242,14 +266,25 @@ function installRow(record) {
   return row;
 }
 
-// The count of offered updates on the Installed entry of the sidebar, and Update all.
+// An offered update Update all can start or start again: none downloaded yet, or its download
+// failed or was stopped.
+function updateToRequest(row) {
+  if (!offered(row)) return false;
+  const download = updateDownloadFor(row);
+  return !download || download.state === 'failed' || download.state === 'canceled';
+}
+
+// The count of offered updates on the Installed entry of the sidebar, said in words beside it for
+// readers and as its tooltip, and Update all.
 function renderUpdateCount() {
   const count = lastRows.filter(offered).length;
+  const label = count ? fill(plural('updatesAvailable', count), { count }) : '';
   installedCount.hidden = count === 0;
   installedCount.textContent = String(count);
-  if (count) installedCount.title = fill(text('updatesAvailable'), { count });
+  installedCountLabel.textContent = label;
+  if (count) installedCount.title = label;
   else installedCount.removeAttribute('title');
-  updateAllButton.hidden = !lastRows.some((row) => offered(row) && !updateDownloadFor(row));
+  updateAllButton.hidden = !lastRows.some(updateToRequest);
 }
 
 export function renderInstalls(items) {
@@ -313,41 +348,63 @@ async function runUninstaller(record) {
   noteInstall(productId, { key: run && run.finished ? 'uninstallerEndedAppRemains' : 'uninstallerStarted', tone: 'note' });
 }
 
-async function markUninstalled(record) {
+// Mark as uninstalled takes the row away at once with Undo; the record goes once Undo is past.
+const MARK_UNDO_MS = 8000;
+const pendingMarks = new Map();
+
+function markUninstalled(record) {
   const productId = record.productId;
-  noteInstall(productId, null);
+  installNotes.delete(productId);
+  clearTimeout(pendingMarks.get(productId));
+  pendingMarks.set(productId, setTimeout(() => forgetRecord(productId), MARK_UNDO_MS));
+  renderInstalls(shell.lastInstalls);
+}
+
+function undoMark(productId) {
+  clearTimeout(pendingMarks.get(productId));
+  pendingMarks.delete(productId);
+  renderInstalls(shell.lastInstalls);
+  // Undo gave way to the row's own actions: the keyboard goes to the one that was used.
+  const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === productId);
+  row?.querySelector('[data-action="markUninstalled"]')?.focus();
+}
+
+async function forgetRecord(productId) {
+  if (!pendingMarks.has(productId)) return;
   try {
-    await shell.bridge.completeUninstall(productId);
+    await shell.bridge.removeInstallRecord(productId);
   } catch (error) {
-    // The host's one sentence says why: the app's location is still there.
+    pendingMarks.delete(productId);
+    // The host's sentence says why the record stays.
     noteInstall(productId, { detail: operationError(error) || text('uninstallNotRecorded'), tone: 'error' });
     return;
   }
+  pendingMarks.delete(productId);
   await refreshInstalls();
-  showToast(text('uninstallRecorded'));
+  showToast(() => text('uninstallRecorded'));
 }
 
-async function removeInstall(record) {
-  const confirmed = await askConfirm({ title: String(record.name ?? ''), message: text('confirmRemoveRecord'), confirmKey: 'removeRecord', danger: true });
-  if (!confirmed) return;
-  try {
-    await shell.bridge.removeInstallRecord(record.productId);
-  } catch (error) {
-    // The host's sentence says why the record stays.
-    const reason = operationError(error);
-    if (reason) showToast(reason);
-    return;
-  }
-  await refreshInstalls();
+function openFolder(record) {
+  shell.bridge.openInstallFolder(record.productId).catch((error) => showToast(text('openAppFolderFailed'), operationError(error)));
+}
+
+// No uninstaller Quillmere knows of: the row says where it is done, with Windows' page a click away.
+function explainUninstall(record) {
+  noteInstall(record.productId, { key: record.detected ? 'uninstallHowFound' : 'uninstallHow', tone: 'note', settings: true });
+  const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === record.productId);
+  (row?.querySelector('.install-note [data-action="openAppsSettings"]') || row?.querySelector('[data-action="uninstall"]'))?.focus();
 }
 
 // A product page's Uninstall: the app's row takes over, so the keyboard, the progress and the
 // outcome are all in one place; it runs the recorded uninstaller or offers Mark as uninstalled.
 export function uninstallFromPage(productId) {
-  const record = shell.lastInstalls.find((item) => item.productId === productId);
+  const record = lastRows.find((item) => item.productId === productId);
   const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === productId);
   if (!record || !row) return;
-  const action = record.uninstallerPath ? 'openUninstaller' : 'markUninstalled';
-  row.querySelector(`[data-action="${action}"]`)?.focus();
-  if (record.uninstallerPath) runUninstaller(record);
+  if (!record.uninstallerPath) {
+    explainUninstall(record);
+    return;
+  }
+  row.querySelector('[data-action="openUninstaller"]')?.focus();
+  runUninstaller(record);
 }

@@ -11,9 +11,13 @@ export function showLastingNotice(id, role, text) {
     notice.id = id;
     notice.className = 'catalog-notice';
     notice.setAttribute('role', role);
-    const topbar = document.querySelector('.topbar');
-    if (topbar) topbar.after(notice);
-    else document.body.prepend(notice);
+    placeUnderTopBar(notice);
   }
   notice.textContent = text;
+}
+
+export function placeUnderTopBar(notice) {
+  const topbar = document.querySelector('.topbar');
+  if (topbar) topbar.after(notice);
+  else document.body.prepend(notice);
 }

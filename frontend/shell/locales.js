@@ -609,7 +609,7 @@ const journeyTexts = {
     afterInstaller: '発行元のインストーラーが完了したら、ソフトウェアのインストール先を記録してください。インストールしなかった場合はキャンセルしてください。',
     ok: 'OK',
     update: '更新',
-    updateAvailable: '更新があります: {from} → {to}',
+    updateAvailable: '更新があります：{from} → {to}',
     choose: '参照…',
     chooseFailed: 'ファイルの選択画面を開けませんでした。'
   },
@@ -685,6 +685,19 @@ const runtime = {
     const own = (tables[this.locale] || {})[key];
     if (own) return own;
     return tables.en[key] || key;
+  },
+  // A text about a number: its forms by the language's plural category ("one", "few", "other"…);
+  // a language without such forms has one text.
+  plural(key, count) {
+    const forms = this.text(key);
+    if (typeof forms !== 'object') return forms;
+    let category = 'other';
+    try {
+      category = new Intl.PluralRules(this.locale).select(Number(count));
+    } catch (_) {
+      category = 'other';
+    }
+    return forms[category] || forms.other;
   }
 };
 
@@ -824,9 +837,9 @@ const detectedUpdateTexts = {
     updatesOff: 'No updates for this app.',
     undo: 'Undo',
     installFound: 'Installation found and recorded.',
-    updateAllProgress: '{ready} of {total} updates ready',
+    updateAllProgress: { one: '{ready} of {total} update ready', other: '{ready} of {total} updates ready' },
     confirmInstallUpdate: 'Install the update of {name} now?',
-    updatesAvailable: '{count} updates available'
+    updatesAvailable: { one: '{count} update available', other: '{count} updates available' }
   },
   zh: {
     installLogOnly: '通过 Quillmere 记录的应用，以及在此电脑上找到的目录应用。',
@@ -852,9 +865,9 @@ const detectedUpdateTexts = {
     updatesOff: 'Keine Updates für diese App.',
     undo: 'Rückgängig',
     installFound: 'Installation gefunden und erfasst.',
-    updateAllProgress: '{ready} von {total} Updates bereit',
+    updateAllProgress: { one: '{ready} von {total} Update bereit', other: '{ready} von {total} Updates bereit' },
     confirmInstallUpdate: 'Das Update von {name} jetzt installieren?',
-    updatesAvailable: '{count} Updates verfügbar'
+    updatesAvailable: { one: '{count} Update verfügbar', other: '{count} Updates verfügbar' }
   },
   fr: {
     installLogOnly: 'Les applications enregistrées par Quillmere et celles du catalogue trouvées sur ce PC.',
@@ -866,9 +879,9 @@ const detectedUpdateTexts = {
     updatesOff: 'Aucune mise à jour pour cette application.',
     undo: 'Annuler',
     installFound: 'Installation trouvée et enregistrée.',
-    updateAllProgress: '{ready} mises à jour prêtes sur {total}',
+    updateAllProgress: { one: '{ready} mise à jour prête sur {total}', other: '{ready} mises à jour prêtes sur {total}' },
     confirmInstallUpdate: 'Installer maintenant la mise à jour de {name} ?',
-    updatesAvailable: '{count} mises à jour disponibles'
+    updatesAvailable: { one: '{count} mise à jour disponible', other: '{count} mises à jour disponibles' }
   },
   ja: {
     installLogOnly: 'Quillmere で記録したアプリと、この PC で見つかったカタログのアプリです。',
@@ -905,3 +918,151 @@ export const locales = runtime;
 export function text(key) {
   return runtime.text(key);
 }
+
+export function plural(key, count) {
+  return runtime.plural(key, count);
+}
+
+// Browse when the catalog site does not come, and the expired catalog's check for a new one.
+// {seconds} is filled in.
+const browseFallbackTexts = {
+  en: {
+    catalogLoading: 'Loading the catalog…',
+    catalogUnavailable: 'The catalog site could not be loaded',
+    frameTimeout: 'It did not answer within {seconds} seconds. Check your internet connection and try again, or browse the catalog built into Quillmere.',
+    frameFailed: 'It could not be reached, or it answered with an error. Check your internet connection and try again, or browse the catalog built into Quillmere.',
+    browseBuiltIn: 'Browse the catalog in this program',
+    catalogCheck: 'Check for a new catalog',
+    catalogChecking: 'Checking…',
+    catalogCheckFailed: 'No new catalog could be fetched. Check your internet connection and try again later.',
+    catalogStillOld: 'No newer catalog is available yet. Downloads still work from this one.',
+    catalogNowCurrent: 'A new catalog is in use.'
+  },
+  zh: {
+    catalogLoading: '正在加载目录…',
+    catalogUnavailable: '无法加载目录网站',
+    frameTimeout: '网站在 {seconds} 秒内没有响应。请检查网络连接后重试，或浏览 Quillmere 内置的目录。',
+    frameFailed: '无法连接到网站，或网站返回了错误。请检查网络连接后重试，或浏览 Quillmere 内置的目录。',
+    browseBuiltIn: '浏览本程序内置的目录',
+    catalogCheck: '检查新目录',
+    catalogChecking: '正在检查…',
+    catalogCheckFailed: '无法获取新目录。请检查网络连接，稍后再试。',
+    catalogStillOld: '目前还没有更新的目录。仍可从当前目录下载。',
+    catalogNowCurrent: '已开始使用新目录。'
+  },
+  de: {
+    catalogLoading: 'Katalog wird geladen…',
+    catalogUnavailable: 'Die Katalog-Website konnte nicht geladen werden',
+    frameTimeout: 'Sie hat nicht innerhalb von {seconds} Sekunden geantwortet. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut, oder durchsuchen Sie den in Quillmere eingebauten Katalog.',
+    frameFailed: 'Sie war nicht erreichbar oder hat mit einem Fehler geantwortet. Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut, oder durchsuchen Sie den in Quillmere eingebauten Katalog.',
+    browseBuiltIn: 'Katalog in diesem Programm durchsuchen',
+    catalogCheck: 'Nach neuem Katalog suchen',
+    catalogChecking: 'Wird geprüft…',
+    catalogCheckFailed: 'Es konnte kein neuer Katalog geladen werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es später erneut.',
+    catalogStillOld: 'Es gibt noch keinen neueren Katalog. Downloads funktionieren weiter mit diesem.',
+    catalogNowCurrent: 'Ein neuer Katalog wird verwendet.'
+  },
+  fr: {
+    catalogLoading: 'Chargement du catalogue…',
+    catalogUnavailable: 'Le site du catalogue n’a pas pu être chargé',
+    frameTimeout: 'Il n’a pas répondu en {seconds} secondes. Vérifiez votre connexion Internet et réessayez, ou parcourez le catalogue intégré à Quillmere.',
+    frameFailed: 'Il est injoignable ou a répondu par une erreur. Vérifiez votre connexion Internet et réessayez, ou parcourez le catalogue intégré à Quillmere.',
+    browseBuiltIn: 'Parcourir le catalogue de ce programme',
+    catalogCheck: 'Rechercher un nouveau catalogue',
+    catalogChecking: 'Vérification…',
+    catalogCheckFailed: 'Aucun nouveau catalogue n’a pu être récupéré. Vérifiez votre connexion Internet et réessayez plus tard.',
+    catalogStillOld: 'Aucun catalogue plus récent n’est encore disponible. Les téléchargements fonctionnent toujours avec celui-ci.',
+    catalogNowCurrent: 'Un nouveau catalogue est utilisé.'
+  },
+  ja: {
+    catalogLoading: 'カタログを読み込んでいます…',
+    catalogUnavailable: 'カタログのサイトを読み込めませんでした',
+    frameTimeout: '{seconds} 秒以内に応答がありませんでした。インターネット接続を確認して再試行するか、Quillmere に組み込まれたカタログをご覧ください。',
+    frameFailed: 'サイトに接続できないか、エラーが返されました。インターネット接続を確認して再試行するか、Quillmere に組み込まれたカタログをご覧ください。',
+    browseBuiltIn: 'このプログラムのカタログを見る',
+    catalogCheck: '新しいカタログを確認',
+    catalogChecking: '確認中…',
+    catalogCheckFailed: '新しいカタログを取得できませんでした。インターネット接続を確認し、後でもう一度お試しください。',
+    catalogStillOld: 'まだ新しいカタログはありません。このカタログからのダウンロードは引き続き使えます。',
+    catalogNowCurrent: '新しいカタログを使用しています。'
+  },
+  ko: {
+    catalogLoading: '카탈로그를 불러오는 중…',
+    catalogUnavailable: '카탈로그 사이트를 불러올 수 없습니다',
+    frameTimeout: '{seconds}초 안에 응답하지 않았습니다. 인터넷 연결을 확인하고 다시 시도하거나 Quillmere에 내장된 카탈로그를 둘러보세요.',
+    frameFailed: '사이트에 연결할 수 없거나 오류로 응답했습니다. 인터넷 연결을 확인하고 다시 시도하거나 Quillmere에 내장된 카탈로그를 둘러보세요.',
+    browseBuiltIn: '이 프로그램의 카탈로그 둘러보기',
+    catalogCheck: '새 카탈로그 확인',
+    catalogChecking: '확인 중…',
+    catalogCheckFailed: '새 카탈로그를 가져올 수 없습니다. 인터넷 연결을 확인하고 나중에 다시 시도하세요.',
+    catalogStillOld: '아직 더 새로운 카탈로그가 없습니다. 이 카탈로그로 계속 다운로드할 수 있습니다.',
+    catalogNowCurrent: '새 카탈로그를 사용합니다.'
+  }
+};
+for (const [code, entries] of Object.entries(browseFallbackTexts)) Object.assign(tables[code], entries);
+
+// Tidying downloads: the installer of a recorded install, and every download that has finished.
+const tidyTexts = {
+  en: { deleteInstaller: 'Delete installer', clearFinished: 'Clear finished', moreActions: 'More' },
+  zh: { deleteInstaller: '删除安装包', clearFinished: '清除已结束的', moreActions: '更多' },
+  de: { deleteInstaller: 'Installer löschen', clearFinished: 'Beendete entfernen', moreActions: 'Mehr' },
+  fr: { deleteInstaller: 'Supprimer l’installateur', clearFinished: 'Effacer les terminés', moreActions: 'Plus' },
+  ja: { deleteInstaller: 'インストーラーを削除', clearFinished: '完了したものを消去', moreActions: 'その他' },
+  ko: { deleteInstaller: '설치 파일 삭제', clearFinished: '끝난 항목 지우기', moreActions: '더 보기' }
+};
+for (const [code, entries] of Object.entries(tidyTexts)) Object.assign(tables[code], entries);
+
+// A label and its value, with the language's own colon.
+const labelValueTexts = { en: '{label}: {value}', zh: '{label}：{value}', de: '{label}: {value}', fr: '{label} : {value}', ja: '{label}：{value}', ko: '{label}: {value}' };
+for (const [code, labelValue] of Object.entries(labelValueTexts)) Object.assign(tables[code], { labelValue });
+
+// The breadcrumb's Back, to the catalog page before this one.
+const backTexts = { en: 'Back', zh: '返回', de: 'Zurück', fr: 'Retour', ja: '戻る', ko: '뒤로' };
+for (const [code, back] of Object.entries(backTexts)) Object.assign(tables[code], { back });
+
+// Uninstalling an app Quillmere knows no uninstaller for, and marking it uninstalled with Undo.
+const uninstallHelpTexts = {
+  en: {
+    uninstallHow: 'Quillmere does not know this app’s uninstaller. Uninstall it in Windows Settings › Apps › Installed apps, then choose Mark as uninstalled.',
+    uninstallHowFound: 'Uninstall this app in Windows Settings › Apps › Installed apps; it leaves this list once Windows no longer lists it.',
+    openAppsSettings: 'Open Windows Settings',
+    openAppsSettingsFailed: 'Windows Settings could not be opened.',
+    markedUninstalled: 'Marked as uninstalled.'
+  },
+  zh: {
+    uninstallHow: 'Quillmere 不知道此应用的卸载程序。请在 Windows 设置 › 应用 › 已安装的应用 中卸载它，然后选择“标记为已卸载”。',
+    uninstallHowFound: '请在 Windows 设置 › 应用 › 已安装的应用 中卸载此应用；Windows 不再列出它后，它会从此列表中消失。',
+    openAppsSettings: '打开 Windows 设置',
+    openAppsSettingsFailed: '无法打开 Windows 设置。',
+    markedUninstalled: '已标记为已卸载。'
+  },
+  de: {
+    uninstallHow: 'Quillmere kennt das Deinstallationsprogramm dieser App nicht. Deinstallieren Sie sie unter Windows-Einstellungen › Apps › Installierte Apps und wählen Sie dann „Als deinstalliert markieren“.',
+    uninstallHowFound: 'Deinstallieren Sie diese App unter Windows-Einstellungen › Apps › Installierte Apps; sie verschwindet aus dieser Liste, sobald Windows sie nicht mehr aufführt.',
+    openAppsSettings: 'Windows-Einstellungen öffnen',
+    openAppsSettingsFailed: 'Die Windows-Einstellungen konnten nicht geöffnet werden.',
+    markedUninstalled: 'Als deinstalliert markiert.'
+  },
+  fr: {
+    uninstallHow: 'Quillmere ne connaît pas le programme de désinstallation de cette application. Désinstallez-la dans Paramètres Windows › Applications › Applications installées, puis choisissez Marquer comme désinstallé.',
+    uninstallHowFound: 'Désinstallez cette application dans Paramètres Windows › Applications › Applications installées ; elle quitte cette liste dès que Windows ne la liste plus.',
+    openAppsSettings: 'Ouvrir les Paramètres Windows',
+    openAppsSettingsFailed: 'Les Paramètres Windows n’ont pas pu être ouverts.',
+    markedUninstalled: 'Marquée comme désinstallée.'
+  },
+  ja: {
+    uninstallHow: 'Quillmere はこのアプリのアンインストーラーを把握していません。Windows の設定 › アプリ › インストールされているアプリ でアンインストールしてから、[アンインストール済みにする] を選んでください。',
+    uninstallHowFound: 'Windows の設定 › アプリ › インストールされているアプリ でこのアプリをアンインストールしてください。Windows の一覧から消えると、この一覧からも消えます。',
+    openAppsSettings: 'Windows の設定を開く',
+    openAppsSettingsFailed: 'Windows の設定を開けませんでした。',
+    markedUninstalled: 'アンインストール済みにしました。'
+  },
+  ko: {
+    uninstallHow: 'Quillmere는 이 앱의 제거 프로그램을 알지 못합니다. Windows 설정 › 앱 › 설치된 앱에서 제거한 다음 [제거됨으로 표시]를 선택하세요.',
+    uninstallHowFound: 'Windows 설정 › 앱 › 설치된 앱에서 이 앱을 제거하세요. Windows 목록에서 사라지면 이 목록에서도 사라집니다.',
+    openAppsSettings: 'Windows 설정 열기',
+    openAppsSettingsFailed: 'Windows 설정을 열 수 없습니다.',
+    markedUninstalled: '제거됨으로 표시했습니다.'
+  }
+};
+for (const [code, entries] of Object.entries(uninstallHelpTexts)) Object.assign(tables[code], entries);

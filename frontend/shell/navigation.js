@@ -2,7 +2,7 @@
 import { locales, text } from './locales.js';
 import { shell } from './state.js';
 import { hideToast, toastHasAction } from './toast.js';
-import { frame, loadFrameAddress, reloadStartPage, focusCatalogSearch } from './frame-link.js';
+import { frame, loadFrameAddress, reloadStartPage, focusCatalogSearch, frameBack, frameAwayFromStart } from './frame-link.js';
 import { renderDownloads, markFailuresSeen } from './downloads-view.js';
 import { renderInstalls } from './installed-view.js';
 
@@ -29,9 +29,17 @@ export function skipToContent(event) {
   focusCatalogSearch();
 }
 
-// On Browse the breadcrumb also names the product page that the frame shows.
+// On Browse the breadcrumb also names the product page that the frame shows, and offers Back
+// once the frame has left the catalog's start page.
+const backButton = document.getElementById('frame-back');
+backButton.addEventListener('click', frameBack);
+
 export function renderBreadcrumb() {
   renderSkipLink();
+  const hidden = !(shell.currentView === 'browse' && frameAwayFromStart());
+  // Back to the start page: the keyboard goes on into the catalog, not to nowhere.
+  if (hidden && !backButton.hidden && document.activeElement === backButton) frame.focus();
+  backButton.hidden = hidden;
   const key = breadcrumbKey();
   breadcrumb.dataset.i18n = key;
   breadcrumb.textContent = shell.currentView === 'browse' && shell.shownProduct ? `${text(key)} / ${shell.shownProduct}` : text(key);
@@ -72,6 +80,16 @@ export function renderLocale() {
 export function setLocale(locale) {
   locales.set(locale);
   renderLocale();
+}
+
+// Alt+Left and the mouse's back button go back a page in the catalog, as in a browser; inside the
+// frame its pages do the same themselves.
+export function goBackKey(event) {
+  const key = event.type === 'keydown' && event.key === 'ArrowLeft' && event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey;
+  const button = event.type === 'mouseup' && event.button === 3;
+  if ((!key && !button) || shell.currentView !== 'browse') return;
+  event.preventDefault();
+  frameBack();
 }
 
 // F6 moves between the sidebar and the content, as browsers move between their panes.

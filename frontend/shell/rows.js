@@ -36,6 +36,47 @@ export function emptyState(key, browse) {
   return empty;
 }
 
+// A row shows at most three actions: past that its first two stay and the rest go into a menu
+// behind More, which opens below it and closes with Escape or a click elsewhere.
+export const VISIBLE_ACTIONS = 3;
+
+export function limitActions(actions) {
+  const buttons = [...actions.children].filter((node) => node.tagName === 'BUTTON');
+  if (buttons.length <= VISIBLE_ACTIONS) return actions;
+  const more = element('div', 'row-more');
+  const toggle = actionButton('moreActions', 'text-button row-more-toggle');
+  toggle.setAttribute('aria-expanded', 'false');
+  const menu = element('div', 'row-more-menu');
+  menu.hidden = true;
+  menu.append(...buttons.slice(VISIBLE_ACTIONS - 1));
+  const close = (refocus) => {
+    menu.hidden = true;
+    toggle.setAttribute('aria-expanded', 'false');
+    if (refocus) toggle.focus();
+  };
+  toggle.addEventListener('click', () => {
+    const opening = menu.hidden;
+    menu.hidden = !opening;
+    toggle.setAttribute('aria-expanded', String(opening));
+    if (opening) menu.querySelector('button')?.focus();
+  });
+  more.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && !menu.hidden) {
+      event.preventDefault();
+      event.stopPropagation();
+      close(true);
+    }
+  });
+  more.addEventListener('focusout', (event) => {
+    if (!more.contains(event.relatedTarget)) close(false);
+  });
+  // A chosen action closes the menu.
+  menu.addEventListener('click', () => close(false));
+  more.append(toggle, menu);
+  actions.append(more);
+  return actions;
+}
+
 // A rebuilt row keeps the keyboard where it was: on the same action of the same product.
 export function focusedRowControl(list) {
   const active = document.activeElement;
@@ -50,8 +91,10 @@ export function restoreRowControl(list, focused) {
   for (const row of list.querySelectorAll('[data-row-key]')) {
     if (row.dataset.rowKey !== focused.key) continue;
     // The same action, or the one that took its place (Download → Install, Run → Mark).
-    const control = row.querySelector(`[data-action="${focused.action}"]`)
+    let control = row.querySelector(`[data-action="${focused.action}"]`)
       || row.querySelector('.download-actions button:not([disabled])');
+    // An action now in the closed menu: the keyboard waits on More.
+    if (control && control.closest('.row-more-menu[hidden]')) control = row.querySelector('[data-action="moreActions"]');
     // A control that is disabled for now leaves the keyboard on its row.
     if (control && !control.disabled) control.focus();
     else {

@@ -1,12 +1,14 @@
 // The shell page's start: it wires the views, the frame and the host's events together and asks
 // the host for what the page needs first.
 import { shell, storeSessionPlatform, operationError } from './state.js';
-import { text } from './locales.js';
+import { text, locales } from './locales.js';
 import { showToast, failureToast } from './toast.js';
-import { navButtons, setView, renderLocale, setLocale, switchPane, skipToContent } from './navigation.js';
+import { navButtons, setView, renderLocale, setLocale, switchPane, skipToContent, goBackKey } from './navigation.js';
 import {
-  frame, handleFrameMessage, installBrowserDownloadInterceptor, publishDownloadStates, publishInstallStates
+  frame, handleFrameMessage, installBrowserDownloadInterceptor, publishDownloadStates, publishInstallStates,
+  reloadStartPage, useBuiltInSite
 } from './frame-link.js';
+import { frameLoaded, showFailure, onFallbackActions } from './frame-fallback.js';
 import { renderDownloads, reloadDownloads, startDownloadPoll } from './downloads-view.js';
 import { refreshInstalls, refreshDetectedInstalls } from './installed-view.js';
 import { loadCatalogVersions } from './catalog-versions.js';
@@ -19,6 +21,8 @@ const languageSelect = document.getElementById('settings-language-select');
 function attachHandlers() {
   const bridge = shell.bridge;
   document.addEventListener('keydown', switchPane);
+  document.addEventListener('keydown', goBackKey);
+  document.addEventListener('mouseup', goBackKey);
   document.querySelector('.skip-link').addEventListener('click', skipToContent);
   for (const button of navButtons) {
     button.addEventListener('click', () => {
@@ -29,7 +33,9 @@ function attachHandlers() {
       }
     });
   }
-  frame.addEventListener('error', () => showToast('The software library could not be loaded', frame.src));
+  frame.addEventListener('error', () => showFailure('failed'));
+  frame.addEventListener('load', frameLoaded);
+  onFallbackActions(reloadStartPage, () => useBuiltInSite(locales.locale));
   languageSelect.addEventListener('change', () => setLocale(languageSelect.value));
   window.addEventListener('message', handleFrameMessage);
   document.addEventListener('quillmere:locale-changed', renderLocale);

@@ -7,6 +7,8 @@ export const shell = {
   siteBase: '',
   appConfig: null,
   browseUrl: '',
+  // Browse shows the catalog built into the program in place of the configured site.
+  useBuiltInSite: false,
   hostReady: false,
   currentView: 'browse',
   lastDownloads: [],
@@ -17,6 +19,8 @@ export const shell = {
   detectedInstalls: [],
   // The product page the frame shows, as the page announced it; empty elsewhere.
   shownProduct: '',
+  // The path of the catalog page the frame shows, as the page announced it.
+  framePath: '',
   // The catalog's current version per product, read from the site's data once it is known.
   catalogVersions: new Map()
 };

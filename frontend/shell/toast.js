@@ -8,38 +8,59 @@ const TOAST_ACTION_MS = 8000;
 
 const toast = document.getElementById('toast');
 let toastTimer = null;
+// What the toast says, kept so that a language change can say it again.
+let shown = null;
 
-// `action` ({ label, run }) adds one button; such a toast stays longer so that it can be reached.
+const say = (value) => String((typeof value === 'function' ? value() : value) ?? '');
+
+// `message`, `detail` and an action's label are texts, or functions answering them in the language
+// of the moment. `action` ({ label, run }) adds one button; such a toast stays longer so that it can
+// be reached.
 export function showToast(message, detail = '', action = null) {
-  const extra = detail == null ? '' : String(detail);
-  toast.textContent = extra ? `${message} ${extra}` : message;
+  shown = { message, detail, action };
+  renderToast();
+  // A faded toast is out of the keyboard's way; a shown one is in it again.
+  toast.inert = false;
+  toast.classList.add('visible');
+  clearTimeout(toastTimer);
+  toastTimer = setTimeout(hideToast, action ? TOAST_ACTION_MS : TOAST_MS);
+}
+
+function renderToast() {
+  const { message, detail, action } = shown;
+  const extra = say(detail);
+  const line = extra ? `${say(message)} ${extra}` : say(message);
+  toast.textContent = line;
   toast.title = extra;
   toast.classList.toggle('with-action', Boolean(action));
   if (action) {
-    const button = element('button', 'toast-action', action.label);
+    const button = element('button', 'toast-action', say(action.label));
     button.type = 'button';
     button.addEventListener('click', () => {
       hideToast();
       action.run();
     });
     // The message keeps its own box so that the button sits beside it, not inside the text.
-    const message = element('span', 'toast-text', toast.textContent);
-    toast.replaceChildren(message, button);
+    toast.replaceChildren(element('span', 'toast-text', line), button);
   }
-  toast.classList.add('visible');
-  clearTimeout(toastTimer);
-  toastTimer = setTimeout(hideToast, action ? TOAST_ACTION_MS : TOAST_MS);
 }
 
 export function hideToast() {
+  // Where the button had the keyboard, it goes back to the page's content, not to nowhere.
+  if (toast.contains(document.activeElement)) document.getElementById('main-content')?.focus();
   toast.classList.remove('visible', 'with-action');
+  toast.inert = true;
 }
 
 export function toastHasAction() {
   return toast.classList.contains('with-action');
 }
 
+document.addEventListener('quillmere:locale-changed', () => {
+  if (shown && toast.classList.contains('visible')) renderToast();
+});
+
 // The host's refusal is the detail of every failure toast: it says why.
 export function failureToast(key) {
-  return (error) => showToast(text(key), operationError(error));
+  return (error) => showToast(() => text(key), operationError(error));
 }

@@ -153,6 +153,11 @@ std::vector<Command> command_table() {
          if (auto done = open_open_source_notices(c.app); !done) return fail(done.error());
          return nullptr;
        }},
+      {"open_apps_settings", Runs::Inline, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> {
+         if (auto done = open_apps_settings(c.app); !done) return fail(done.error());
+         return nullptr;
+       }},
   };
 }
 

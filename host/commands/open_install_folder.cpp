@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "catalog/installed_match.hpp"
+#include "catalog/snapshot_store.hpp"
 #include "host/platform/utf8_path.hpp"
 #include "install/install_log.hpp"
 #include "install/package_file.hpp"
@@ -11,11 +13,33 @@
 namespace quillmere {
 namespace fs = std::filesystem;
 
+namespace {
+// Where Windows' installed-programs list says an app found on this PC lives, for an app that
+// Quillmere did not record.
+std::optional<std::string> detected_location(const AppHandle& app, const std::string& product_id) {
+  auto programs = app.list_installed_programs();
+  if (programs.empty()) return std::nullopt;
+  auto catalog = load_catalog(app);
+  if (!catalog) return std::nullopt;
+  for (const auto& found : match_installed_programs(*catalog, programs)) {
+    if (found.product_id == product_id && found.program.install_location) return found.program.install_location;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 Status open_install_folder(const AppHandle& app, AppState& state, const std::string& product_id) {
   const auto records = list_installs(app, state);
   const auto record = std::ranges::find(records, product_id, &InstallRecord::product_id);
-  if (record == records.end()) return fail("Installation record not found.");
-  fs::path location = platform::path_from_utf8(record->install_location);
+  std::string recorded;
+  if (record != records.end()) {
+    recorded = record->install_location;
+  } else if (auto found = detected_location(app, product_id)) {
+    recorded = *found;
+  } else {
+    return fail("Installation record not found.");
+  }
+  fs::path location = platform::path_from_utf8(recorded);
   if (!path_exists(location)) return fail("The recorded installation location no longer exists.");
   if (is_existing_file(location)) location = location.parent_path();
   return open_with_os(app, location);

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startHarness, openShell, emitHostEvent, axePath } from './support/shell-page.mjs';
+import { startHarness, openShell, emitHostEvent, axePath, pressRowButton } from './support/shell-page.mjs';
 import { sampleDownloads, sampleInstalls } from './support/sample-data.mjs';
 
 let harness;
@@ -33,11 +33,11 @@ for (const [viewport, media] of [[WIDE, {}], [{ width: 540, height: 700 }, {}], 
         assert.deepEqual(await seriousViolations(page), [], view);
       }
       await page.click('button[data-view="downloads"]');
-      await page.locator('#download-list button', { hasText: 'Record install' }).click();
+      await pressRowButton(page, '#download-list', 'Record install');
       await page.waitForSelector('#install-dialog[open]');
       assert.deepEqual(await seriousViolations(page), [], 'install dialog');
       await page.keyboard.press('Escape');
-      await page.locator('#download-list button.danger-button').first().click();
+      await pressRowButton(page, '#download-list', 'Delete file');
       await page.waitForSelector('#confirm-dialog[open]');
       assert.deepEqual(await seriousViolations(page), [], 'confirmation dialog');
     } finally {
@@ -129,6 +129,8 @@ test('the layout adapts to wide, medium and narrow windows', async () => {
     const medium = await measure();
     assert.deepEqual([medium.sidebar[0], medium.toastCentre, medium.frameFills, medium.mark], [170, 480, true, 70]);
     assert.deepEqual([medium.statusLines, medium.buttonLines, medium.tilesOverflowing], [1, 1, []]);
+    // A short window gives the catalog the height the bars above and below it leave.
+    assert.deepEqual([medium.topbar, medium.footer], [44, false]);
 
     await page.setViewportSize({ width: 540, height: 700 });
     const narrow = await measure();
@@ -146,7 +148,8 @@ test('F6 moves the keyboard between the sidebar and the catalog and back', async
   const { page } = shell;
   const where = () => page.evaluate(() => (document.activeElement.closest('.sidebar') ? 'sidebar' : document.activeElement.id || document.activeElement.tagName));
   try {
-    await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.readyState === 'complete');
+    // The frame's keys are the shell's once its load handler ran.
+    await page.waitForFunction(() => document.getElementById('catalog-frame').contentDocument?.__quillmereDownloadInterceptor === true);
     await page.focus('button[data-view="browse"]');
     await page.keyboard.press('F6');
     assert.equal(await where(), 'catalog-frame');

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startHarness, openShell, waitForCall, settle } from './support/shell-page.mjs';
+import { startHarness, openShell, waitForCall, settle, hostCalls } from './support/shell-page.mjs';
 
 let harness;
 before(async () => { harness = await startHarness(); });
@@ -16,9 +16,9 @@ test('an expired catalog leaves a lasting notice with the day it was last update
   try {
     const { page } = shell;
     await page.waitForSelector('#catalog-notice');
-    assert.equal(await page.textContent('#catalog-notice'),
+    assert.equal(await page.textContent('#catalog-notice .catalog-notice-text'),
       'The catalog has not been updated since October 21, 2026. Updates for your apps may be missing.');
-    assert.equal(await page.getAttribute('#catalog-notice', 'role'), 'status');
+    assert.equal(await page.getAttribute('#catalog-notice .catalog-notice-text', 'role'), 'status');
     const expected = {
       zh: '目录自 2026年10月21日 起未再更新。您的应用可能缺少更新。',
       de: 'Der Katalog wurde seit dem 21. Oktober 2026 nicht aktualisiert. Updates für Ihre Apps fehlen möglicherweise.',
@@ -28,11 +28,41 @@ test('an expired catalog leaves a lasting notice with the day it was last update
     };
     for (const [locale, text] of Object.entries(expected)) {
       await page.evaluate((code) => window.quillmereLocaleRuntime.set(code), locale);
-      assert.equal(await page.textContent('#catalog-notice'), text, locale);
+      assert.equal(await page.textContent('#catalog-notice .catalog-notice-text'), text, locale);
     }
     // Lasting: it stays through navigation, unlike the toast.
     await page.click('button[data-view="downloads"]');
     assert.equal(await page.isVisible('#catalog-notice'), true);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('Check for a new catalog refreshes it and says what came of it: a failure, nothing newer, then a new catalog that takes the notice away', async () => {
+  const fresh = { value: { expired: false, expires: '2099-01-01T00:00:00Z', updatedAt: '2026-12-01T09:00:00Z' } };
+  const shell = await openShell(harness, {
+    answers: {
+      get_app_config: database,
+      refresh_catalog: [{ reject: 'Catalog has expired.' }, { reject: 'Could not resolve host: quillmere.example' }, { value: 'updated' }, { value: 'updated' }],
+      get_catalog_freshness: [stale, stale, stale, fresh]
+    }
+  });
+  try {
+    const { page } = shell;
+    const outcome = () => page.textContent('#catalog-notice .catalog-notice-outcome');
+    await page.waitForSelector('#catalog-notice #catalog-check');
+    assert.equal(await page.textContent('#catalog-check'), 'Check for a new catalog');
+    await page.focus('#catalog-check');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('#catalog-notice .catalog-notice-outcome').textContent !== '');
+    assert.equal(await outcome(), 'No new catalog could be fetched. Check your internet connection and try again later. Could not resolve host: quillmere.example');
+    await page.click('#catalog-check');
+    await page.waitForFunction(() => document.querySelector('#catalog-notice .catalog-notice-outcome').textContent.startsWith('No newer'));
+    assert.equal(await outcome(), 'No newer catalog is available yet. Downloads still work from this one.');
+    await page.click('#catalog-check');
+    await page.waitForSelector('#catalog-notice', { state: 'detached' });
+    assert.equal(await page.textContent('#toast'), 'A new catalog is in use.');
+    assert.equal((await hostCalls(page, 'refresh_catalog')).length, 4);
   } finally {
     await shell.close();
   }

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, releaseHeld, settle } from './support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, releaseHeld, settle, waitForCall, pressRowButton } from './support/shell-page.mjs';
 
 let harness;
 before(async () => { harness = await startHarness(); });
@@ -24,10 +24,13 @@ function readScreenRows(page) {
       mark: row.querySelector('.download-mark').textContent,
       title: row.querySelector('.download-title').textContent,
       status: row.querySelector('.download-state').textContent,
+      next: row.querySelector('.download-next')?.textContent ?? '',
       statusClass: row.querySelector('.download-state').className,
       progress: bar.position === -1 ? 'indeterminate' : [bar.max, bar.value],
       buttons: Array.from(row.querySelectorAll('.download-actions button'))
         .map((button) => (button.disabled ? `(${button.textContent})` : button.textContent)),
+      // Past three actions the rest wait behind More.
+      menu: Array.from(row.querySelectorAll('.row-more-menu button')).map((button) => button.textContent),
       details: details ? [details.open, details.querySelector('summary').textContent, details.textContent.replace(details.querySelector('summary').textContent, '')] : null
     };
   }));
@@ -50,23 +53,27 @@ test('rows show status, size, progress and the actions of each state', async () 
     // "Stopping…" once, in the status line; the Stop button stays, disabled.
     [record('h', { state: 'stopping', bytes: 50, totalBytes: 100 }), { status: 'Stopping…', progress: [100, 50], buttons: ['(Stop)'] }],
     [record('i', { state: 'ready', version: 'v3.5.2', bytes: 300, totalBytes: null }),
-      { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'Record install', 'Remove from list', 'Delete file'] }],
+      { title: 'App i v3.5.2 · Windows', status: 'SHA-256 verified', progress: [300, 300], buttons: ['Show file', 'Install package', 'More', 'Record install', 'Remove from list', 'Delete file'], menu: ['Record install', 'Remove from list', 'Delete file'] }],
     [record('j', { state: 'ready', platform: 'android', bytes: 0, totalBytes: 0 }),
-      { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'Remove from list', 'Delete file'] }],
+      { title: 'App j v1.0 · Android', progress: [1, 1], buttons: ['Show file', 'Open', 'More', 'Remove from list', 'Delete file'], menu: ['Remove from list', 'Delete file'] }],
     // A failure says why in plain words and how far it got; the host's words stay under the details.
     [record('k', { state: 'failed', error: 'Package server returned HTTP 503 Service Unavailable', bytes: 2100000, totalBytes: 98000000 }),
-      { status: 'Download failed: The server refused the download (HTTP 503) · 2.1 MB / 98.0 MB', progress: [98000000, 2100000],
-        buttons: ['Continue', 'Remove from list', 'Delete file'], details: [false, 'Technical details', 'Package server returned HTTP 503 Service Unavailable'] }],
+      { status: 'Download failed: The server had a problem (HTTP 503) · 2.1 MB / 98.0 MB', progress: [98000000, 2100000],
+        next: 'Try again in a few minutes.', buttons: ['Try again', 'Remove from list', 'Delete file'], details: [false, 'Technical details', 'Package server returned HTTP 503 Service Unavailable'] }],
     [record('k2', { state: 'failed', error: 'Could not resolve host: github.com' }),
-      { status: 'Download failed: No connection to github.com', buttons: ['Continue', 'Remove from list'] }],
+      { status: 'Download failed: No connection to github.com', next: 'Check your internet connection, then try again.', buttons: ['Try again', 'Remove from list'] }],
+    // The server does not have the file: asking again cannot help, so no retry is offered.
+    [record('k5', { state: 'failed', error: 'The package server returned HTTP 404 Not Found' }),
+      { status: 'Download failed: The server does not have this file (HTTP 404)',
+        next: 'Trying again will not help; a newer catalog may list the file’s new address.', buttons: ['Remove from list'] }],
     [record('k3', { state: 'failed', error: 'Recv failure: Connection reset by peer', bytes: 1000000, totalBytes: 2000000 }),
-      { status: 'Download failed: The server stopped sending · 1.0 MB / 2.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
+      { status: 'Download failed: The server stopped sending · 1.0 MB / 2.0 MB', buttons: ['Try again', 'Remove from list', 'Delete file'] }],
     // The file that failed its digest is gone: nothing to continue from and nothing to delete.
     [record('k4', { state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.', bytes: 500, totalBytes: 500 }),
       { status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted', progress: [1, 0], buttons: ['Download again', 'Remove from list'] }],
-    [record('l', { state: 'failed', error: '' }), { status: 'Download failed', details: null, buttons: ['Continue', 'Remove from list'] }],
+    [record('l', { state: 'failed', error: '' }), { status: 'Download failed', details: null, next: '', buttons: ['Try again', 'Remove from list'] }],
     [record('m', { state: 'canceled', platform: 'macos', bytes: 12000, totalBytes: 70000000 }),
-      { title: 'App m v1.0 · macOS', status: 'Stopped · 12.0 KB / 70.0 MB', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
+      { title: 'App m v1.0 · macOS', status: 'Stopped · 12.0 KB / 70.0 MB', next: '', buttons: ['Continue', 'Remove from list', 'Delete file'] }],
     [record('m2', { state: 'canceled' }), { status: 'Stopped', buttons: ['Continue', 'Remove from list'] }],
     // Deleted outside the app: nothing to continue from and nothing to delete.
     [record('m3', { state: 'failed', bytes: 0, error: 'The downloaded file is missing. Download it again.' }),
@@ -163,7 +170,7 @@ const actions = [
     refusal: 'The file was not found.', toast: 'The file could not be shown. The file was not found.' },
   { name: 'Open (Android)', onRow: true, item: record('s3', { platform: 'android' }), button: 'Open', command: 'launch_install', args: { id: 's3' }, fetches: false,
     refusal: 'The package could not be opened.', toast: 'The installer could not be opened. The package could not be opened.' },
-  { name: 'Continue', onRow: true, item: record('s4', { state: 'failed', error: 'x' }), button: 'Continue', command: 'resume_download', args: { id: 's4' }, fetches: false,
+  { name: 'Try again', onRow: true, item: record('s4', { state: 'failed', error: 'x' }), button: 'Try again', command: 'resume_download', args: { id: 's4' }, fetches: false,
     refusal: 'Download cannot be resumed.', toast: 'Download could not be started. Download cannot be resumed.' },
   { name: 'Download again', onRow: true, item: record('s8', { state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }), button: 'Download again',
     command: 'resume_download', args: { id: 's8' }, fetches: false, refusal: 'This listing is no longer available.', toast: 'Download could not be started. This listing is no longer available.' },
@@ -194,8 +201,7 @@ test('each action calls its command, then fetches or not, and shows its toast wh
           document.getElementById('toast').textContent = '';
         });
         dialogs.length = 0;
-        const button = page.locator('#download-list button', { hasText: action.button });
-        await button.click();
+        await pressRowButton(page, '#download-list', action.button);
         assert.equal(await confirmOpen(), Boolean(action.confirm), `${label}: the app's own confirmation`);
         if (action.confirm) await page.click('#confirm-dialog-ok');
         await settle(page);
@@ -213,6 +219,30 @@ test('each action calls its command, then fetches or not, and shows its toast wh
         }
       }
     }
+  } finally {
+    await shell.close();
+  }
+});
+
+test('Clear finished takes every download that is no longer running off the list, and leaves the files', async () => {
+  const shell = await openShell(harness, { clock: true });
+  try {
+    const { page } = shell;
+    await page.click('button[data-view="downloads"]');
+    const running = record('c1', { state: 'downloading', bytes: 1, totalBytes: 2 });
+    const finished = [record('c2'), record('c3', { state: 'failed', error: 'x' }), record('c4', { state: 'canceled' })];
+    await emitHostEvent(page, 'downloads:changed', [running]);
+    assert.equal(await page.isHidden('#clear-finished'), true, 'nothing finished yet');
+    await setAnswer(page, 'list_downloads', { value: [running] });
+    await emitHostEvent(page, 'downloads:changed', [running, ...finished]);
+    assert.equal(await page.textContent('#clear-finished'), 'Clear finished');
+    await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
+    await page.click('#clear-finished');
+    await waitForCall(page, 'list_downloads');
+    assert.deepEqual((await hostCalls(page, 'remove_download')).map((call) => call.args),
+      finished.map((item) => ({ id: item.id, deleteFile: false })));
+    assert.equal(await page.locator('#download-list .download-row').count(), 1);
+    assert.equal(await page.isHidden('#clear-finished'), true);
   } finally {
     await shell.close();
   }
@@ -246,7 +276,7 @@ test('the confirmations are the app\'s own dialogs: translated, focus kept insid
     await emitHostEvent(page, 'downloads:changed', [record('r')]);
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
 
-    await page.locator('#download-list button', { hasText: 'Datei löschen' }).click();
+    await pressRowButton(page, '#download-list', 'Datei löschen');
     assert.deepEqual(await page.evaluate(() => [document.getElementById('confirm-dialog-title').textContent,
       document.getElementById('confirm-dialog-message').textContent, document.getElementById('confirm-dialog-cancel').textContent,
       document.getElementById('confirm-dialog-ok').textContent]),
@@ -262,10 +292,10 @@ test('the confirmations are the app\'s own dialogs: translated, focus kept insid
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(() => document.getElementById('confirm-dialog').open), false);
 
-    await page.locator('#download-list button', { hasText: 'Datei löschen' }).click();
+    await pressRowButton(page, '#download-list', 'Datei löschen');
     await page.click('#confirm-dialog-cancel');
     // Record install asks for the location at once; Escape closes it without a call.
-    await page.locator('#download-list button', { hasText: 'Installation erfassen' }).click();
+    await pressRowButton(page, '#download-list', 'Installation erfassen');
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true);
     await page.keyboard.press('Escape');
     await settle(page);
@@ -361,7 +391,7 @@ test('a download that ends while the user is elsewhere is announced with its nex
     const failing = record('b', { state: 'downloading', bytes: 1, totalBytes: 2 });
     await emitHostEvent(page, 'downloads:changed', [failing]);
     await emitHostEvent(page, 'downloads:changed', [{ ...failing, state: 'failed', error: 'Could not resolve host: github.com' }]);
-    assert.deepEqual(await toastText(), ['App b could not be downloaded. No connection to github.com', 'Details']);
+    assert.deepEqual(await toastText(), ['App b could not be downloaded. No connection to github.com. Check your internet connection, then try again.', 'Details']);
     // No download is active, but the failure is not silently dropped from the badge.
     assert.deepEqual([await page.isHidden('#download-count'), await page.textContent('#download-count')], [false, '!']);
     await page.click('#toast .toast-action');
@@ -386,7 +416,7 @@ test('a download that ends while the user is elsewhere is announced with its nex
     await page.click('button[data-view="settings"]');
     await emitHostEvent(page, 'downloads:changed', [checking]);
     await emitHostEvent(page, 'downloads:changed', [{ ...checking, state: 'failed', error: 'SHA-256 verification failed; the partial file was discarded.' }]);
-    assert.deepEqual(await toastText(), ['App c failed verification and was deleted.', 'Details']);
+    assert.deepEqual(await toastText(), ['App c failed verification and was deleted. Download it again; if it fails again, the file on the server has changed.', 'Details']);
   } finally {
     await shell.close();
   }

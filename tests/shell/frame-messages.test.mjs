@@ -175,6 +175,17 @@ test('frame messages are checked for origin, namespace and members before they a
     assert.ok((await hostCalls(page, 'list_downloads')).length >= 2, 'the list is fetched after each request');
     assert.equal(await page.textContent('#toast'), 'Download added to your queue.');
 
+    // A request whose download failed at once says why, never that it was added.
+    const listed = await page.evaluate(() => window.__fakeHost.answers.list_downloads);
+    await setAnswer(page, 'request_download', { value: 'gone-at-once' });
+    await setAnswer(page, 'list_downloads', { value: [...(listed.value || []), { id: 'gone-at-once', productId: 'tool', name: 'Tool', version: '1.0',
+      platform: 'windows', state: 'failed', bytes: 0, totalBytes: 0, error: 'The package server returned HTTP 404 Not Found' }] });
+    await postFrom(frame, page, { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'windows', seq: 'gone' });
+    await page.waitForFunction(() => document.querySelector('#toast .toast-text')?.textContent.startsWith('Tool could not be downloaded.'));
+    assert.equal(await page.textContent('#toast .toast-text'), 'Tool could not be downloaded. The server does not have this file (HTTP 404). '
+      + 'Trying again will not help; a newer catalog may list the file’s new address.');
+    await setAnswer(page, 'list_downloads', listed);
+
     await setAnswer(page, 'request_download', { reject: 'Unsupported platform.' });
     await postFrom(frame, page, { namespace: 'quillmere', type: 'request-download', productId: 'tool', platform: 'macos', seq: 'refused' });
     assert.equal(await page.textContent('#toast'), 'Download could not be started. Unsupported platform.');

@@ -32,6 +32,7 @@ const methods = [
   ['removeInstallRecord', ['tool'], 'remove_install_record', { productId: 'tool' }],
   ['openDownloadsFolder', [], 'open_downloads_folder', null],
   ['openOpenSourceNotices', [], 'open_open_source_notices', null],
+  ['openAppsSettings', [], 'open_apps_settings', null],
   ['openUrl', ['https://example.org/'], 'open_url', { url: 'https://example.org/' }],
   ['openInstallFolder', ['tool'], 'open_install_folder', { productId: 'tool' }]
 ];

@@ -1,6 +1,6 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, settle } from './support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, emitHostEvent, setAnswer, settle, waitForCall, pressRowButton } from './support/shell-page.mjs';
 
 let harness;
 before(async () => { harness = await startHarness(); });
@@ -38,11 +38,11 @@ test('install records show location, recorded time and their actions', async () 
     const [fromSeconds, fromIso] = await page.evaluate(([seconds]) =>
       [new Date(seconds * 1000).toLocaleString(), new Date('2026-03-04T05:06:07Z').toLocaleString()], [SECONDS]);
     assert.deepEqual(await readInstalls(page), [
-      { title: 'App a v2.1 · Windows', location: 'Location: C:\\Program Files\\App A', status: `Recorded · ${fromSeconds}`, buttons: ['Run uninstaller', 'Mark as uninstalled', 'Remove record'], tile: false },
-      { title: 'App b v2.1 · macOS', location: null, status: `Recorded · ${fromSeconds}`, buttons: ['Mark as uninstalled', 'Remove record'], tile: false },
-      { title: 'App c v2.1 · Android', location: null, status: `Recorded · ${fromIso}`, buttons: ['Mark as uninstalled', 'Remove record'], tile: false },
-      { title: 'App d v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Mark as uninstalled', 'Remove record'], tile: false },
-      { title: 'App e v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Mark as uninstalled', 'Remove record'], tile: false }
+      { title: 'App a v2.1 · Windows', location: 'Location: C:\\Program Files\\App A', status: `Recorded · ${fromSeconds}`, buttons: ['Run uninstaller', 'Mark as uninstalled'], tile: false },
+      { title: 'App b v2.1 · macOS', location: null, status: `Recorded · ${fromSeconds}`, buttons: ['Uninstall', 'Mark as uninstalled'], tile: false },
+      { title: 'App c v2.1 · Android', location: null, status: `Recorded · ${fromIso}`, buttons: ['Uninstall', 'Mark as uninstalled'], tile: false },
+      { title: 'App d v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Uninstall', 'Mark as uninstalled'], tile: false },
+      { title: 'App e v2.1 · Windows', location: null, status: 'Recorded · ', buttons: ['Uninstall', 'Mark as uninstalled'], tile: false }
     ]);
   } finally {
     await shell.close();
@@ -50,7 +50,7 @@ test('install records show location, recorded time and their actions', async () 
 });
 
 // Where the host waits for the uninstaller it answers once it ended; the row says what follows
-// and keeps saying it; Mark as uninstalled is always there and says in one sentence why not.
+// and keeps saying it.
 test('an uninstall ends on its row: recorded when the app is gone, otherwise a way to mark it', async () => {
   const record = install('u', { installLocation: 'C:\\U', uninstallerPath: 'C:\\U\\unins000.exe' });
   const cases = [
@@ -62,10 +62,6 @@ test('an uninstall ends on its row: recorded when the app is gone, otherwise a w
       commands: ['open_uninstaller'], toast: '', note: 'The uninstaller was started. When it has finished, choose Mark as uninstalled.', rows: 1 },
     { name: 'the uninstaller removed itself', button: 'Run uninstaller', answers: { open_uninstaller: { reject: 'The recorded uninstaller does not exist.' } },
       commands: ['open_uninstaller'], toast: '', note: 'The uninstaller could not be opened. The recorded uninstaller does not exist.', rows: 1 },
-    { name: 'marked while the app is gone', button: 'Mark as uninstalled', answers: {},
-      commands: ['complete_uninstall', 'list_installs'], toast: 'Uninstallation recorded.', note: null, rows: 0 },
-    { name: 'marked while the app is still there', button: 'Mark as uninstalled', answers: { complete_uninstall: { reject: 'The recorded installation location still exists.' } },
-      commands: ['complete_uninstall'], toast: '', note: 'The recorded installation location still exists.', rows: 1 }
   ];
   const shell = await openShell(harness);
   const { page } = shell;
@@ -119,11 +115,11 @@ test('an update follows its download on the Installed row and installs from ther
     await page.click('button[data-view="installed"]');
     await page.waitForSelector('#installed-list .download-row');
     await emitHostEvent(page, 'downloads:changed', [download('downloading', { bytes: 250000 })]);
-    assert.deepEqual(await row(), { update: 'v2.0 · Downloading · 250.0 KB / 1.0 MB · 25%', buttons: ['Mark as uninstalled', 'Remove record'] });
+    assert.deepEqual(await row(), { update: 'v2.0 · Downloading · 250.0 KB / 1.0 MB · 25%', buttons: ['Uninstall', 'Mark as uninstalled'] });
     await emitHostEvent(page, 'downloads:changed', [download('canceled', { bytes: 250000 })]);
-    assert.deepEqual(await row(), { update: 'v2.0 · Stopped · 250.0 KB / 1.0 MB', buttons: ['Continue', 'Mark as uninstalled', 'Remove record'] });
+    assert.deepEqual(await row(), { update: 'v2.0 · Stopped · 250.0 KB / 1.0 MB', buttons: ['Continue', 'Uninstall', 'Mark as uninstalled'] });
     await emitHostEvent(page, 'downloads:changed', [download('ready', { bytes: 1000000, filePath: 'C:\\d\\p.exe' })]);
-    assert.deepEqual(await row(), { update: 'v2.0 · SHA-256 verified', buttons: ['Install update', 'Mark as uninstalled', 'Remove record'] });
+    assert.deepEqual(await row(), { update: 'v2.0 · SHA-256 verified', buttons: ['Install update', 'Uninstall', 'Mark as uninstalled'] });
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
     await page.click('#installed-list >> text=Install update');
     await settle(page);
@@ -153,35 +149,85 @@ test('a downloaded package of an app recorded as installed offers no second inst
   }
 });
 
-test('removing a record asks first and reloads the list', async () => {
+test('Mark as uninstalled takes the row away with Undo, and drops the record only once Undo is past', async () => {
   const record = install('r');
-  const shell = await openShell(harness, { answers: { list_installs: { value: [record] } } });
+  const shell = await openShell(harness, { clock: true, answers: { list_installs: { value: [record] } } });
   const { page } = shell;
+  const row = () => page.evaluate(() => {
+    const node = document.querySelector('#installed-list .download-row');
+    return node && { note: node.querySelector('.install-note')?.textContent ?? null,
+      buttons: Array.from(node.querySelectorAll('button')).map((button) => button.textContent), focus: document.activeElement.textContent };
+  });
   try {
     await page.click('button[data-view="installed"]');
     await page.waitForSelector('#installed-list .download-row');
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
-    await page.click('#installed-list >> text=Remove record');
-    assert.equal(await page.textContent('#confirm-dialog-message'), 'Remove this Quillmere record? This does not uninstall the software.');
-    await page.keyboard.press('Escape');
+    await page.focus('#installed-list [data-action="markUninstalled"]');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await row(), { note: 'Marked as uninstalled.', buttons: ['Undo'], focus: 'Undo' });
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await row(), { note: null, buttons: ['Uninstall', 'Mark as uninstalled'], focus: 'Mark as uninstalled' });
+    await page.clock.runFor(10000);
     await settle(page);
-    assert.deepEqual(await hostCalls(page), [], 'cancel sends nothing');
+    assert.deepEqual(await hostCalls(page), [], 'Undo sends nothing');
 
     await setAnswer(page, 'list_installs', { value: [] });
-    await page.click('#installed-list >> text=Remove record');
-    await page.click('#confirm-dialog-ok');
+    await page.keyboard.press('Enter');
+    await page.clock.runFor(7000);
+    await settle(page);
+    assert.deepEqual(await hostCalls(page), [], 'nothing before Undo is past');
+    await page.clock.runFor(1500);
     await page.waitForSelector('#installed-list .empty-state');
     assert.deepEqual((await hostCalls(page)).map((call) => [call.command, call.args]),
       [['remove_install_record', { productId: 'r' }], ['list_installs', null]]);
+    assert.equal(await page.textContent('#toast'), 'Uninstallation recorded.');
 
+    // A record the host cannot drop stays, and its row says why.
     await setAnswer(page, 'list_installs', { value: [record] });
     await setAnswer(page, 'remove_install_record', { reject: 'The install log could not be written.' });
     await page.click('button[data-view="installed"]');
-    await page.click('#installed-list >> text=Remove record');
-    await page.click('#confirm-dialog-ok');
+    await page.waitForSelector('#installed-list [data-action="markUninstalled"]');
+    await page.click('#installed-list [data-action="markUninstalled"]');
+    await page.clock.runFor(8500);
     await settle(page);
-    assert.equal(await page.textContent('#toast'), 'The install log could not be written.');
-    assert.equal(await page.locator('#installed-list .download-row').count(), 1);
+    assert.equal((await row()).note, 'The install log could not be written.');
+  } finally {
+    await shell.close();
+  }
+});
+
+test('with no uninstaller known, Uninstall says where it is done, with Windows Settings a click away on Windows', async () => {
+  const record = install('w');
+  const found = { productId: 'found-app', name: 'Found App', version: '3.0', publisher: null, installLocation: 'C:\\Found', scope: 'user' };
+  const shell = await openShell(harness, { answers: { list_installs: { value: [record] }, detect_installs: { value: [found] } } });
+  const { page } = shell;
+  const rowOf = (key) => page.evaluate((productId) => {
+    const node = document.querySelector(`#installed-list [data-row-key="${productId}"]`);
+    return { note: node.querySelector('.install-note')?.textContent ?? null,
+      buttons: Array.from(node.querySelectorAll('.download-actions button')).map((button) => button.textContent) };
+  }, key);
+  try {
+    await page.evaluate(() => Object.defineProperty(Navigator.prototype, 'userAgent', { get: () => 'Mozilla/5.0 (Windows NT 10.0; Win64; x64)' }));
+    await page.click('button[data-view="installed"]');
+    await page.waitForSelector('#installed-list [data-row-key="found-app"]');
+    assert.deepEqual((await rowOf('found-app')).buttons, ['Open folder', 'Uninstall']);
+    await page.click('#installed-list [data-row-key="w"] [data-action="uninstall"]');
+    assert.equal((await rowOf('w')).note, 'Quillmere does not know this app’s uninstaller. Uninstall it in Windows Settings › Apps › Installed apps, '
+      + 'then choose Mark as uninstalled. Open Windows Settings');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'openAppsSettings');
+    await page.keyboard.press('Enter');
+    await waitForCall(page, 'open_apps_settings');
+
+    await page.click('#installed-list [data-row-key="found-app"] [data-action="uninstall"]');
+    assert.match((await rowOf('found-app')).note, /^Uninstall this app in Windows Settings › Apps › Installed apps;/);
+    await page.click('#installed-list [data-row-key="found-app"] [data-action="openAppFolder"]');
+    await waitForCall(page, 'open_install_folder');
+    assert.deepEqual((await hostCalls(page, 'open_install_folder')).map((call) => call.args), [{ productId: 'found-app' }]);
+
+    // Elsewhere there is no Windows Settings to open: the row only says how.
+    await page.evaluate(() => Object.defineProperty(Navigator.prototype, 'userAgent', { get: () => 'Mozilla/5.0 (X11; Linux x86_64)' }));
+    await page.click('#installed-list [data-row-key="w"] [data-action="uninstall"]');
+    assert.equal(await page.locator('#installed-list [data-action="openAppsSettings"]').count(), 0);
   } finally {
     await shell.close();
   }
@@ -227,7 +273,12 @@ test('after the installer, the install dialog shows refusals until the host acce
       { id: 'dl-1', installLocation: '', uninstallerPath: null },
       { id: 'dl-1', installLocation: 'C:\\Apps\\Tool', uninstallerPath: 'C:\\Apps\\Tool\\uninstall.exe' }
     ]);
-    assert.equal(await page.textContent('#toast'), 'Installation recorded.');
+    // Its installer has done its work: the toast offers to delete it.
+    assert.deepEqual(await page.evaluate(() => [document.querySelector('#toast .toast-text').textContent,
+      document.querySelector('#toast .toast-action').textContent]), ['Installation recorded.', 'Delete installer']);
+    await page.click('#toast .toast-action');
+    await waitForCall(page, 'remove_download');
+    assert.deepEqual((await hostCalls(page, 'remove_download')).map((call) => call.args), [{ id: 'dl-1', deleteFile: true }]);
   } finally {
     await shell.close();
   }
@@ -241,12 +292,12 @@ test('closing the install dialog records nothing, and Android packages never ask
   page.on('dialog', (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
   try {
     await page.click('button[data-view="downloads"]');
-    await page.click('text=Record install');
+    await pressRowButton(page, '#download-list', 'Record install');
     await page.waitForSelector('#install-dialog[open]');
     await page.fill('#install-location-input', 'C:\\Somewhere');
     await page.keyboard.press('Escape');
     await page.waitForSelector('#install-dialog', { state: 'hidden' });
-    await page.click('text=Record install');
+    await pressRowButton(page, '#download-list', 'Record install');
     await page.click('#install-dialog-cancel');
     await page.waitForSelector('#install-dialog', { state: 'hidden' });
 
@@ -294,7 +345,7 @@ test('Browse… fills each path from the system chooser, and a cancel or a failu
   const values = () => page.evaluate(() => [document.getElementById('install-location-input').value, document.getElementById('uninstaller-path-input').value]);
   try {
     await page.click('button[data-view="downloads"]');
-    await page.click('text=Record install');
+    await pressRowButton(page, '#download-list', 'Record install');
     await page.click('#install-location-choose');
     await settle(page);
     assert.deepEqual(await values(), ['C:\\Apps\\Tool', '']);
@@ -331,6 +382,59 @@ test('after the installer, the dialog is prefilled with what the installed-progr
       ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\unins000.exe']);
     assert.deepEqual((await hostCalls(page)).map((call) => call.command).filter((command) => command.includes('install') && !command.startsWith('list_') && command !== 'detect_installs'),
       ['launch_install', 'record_detected_install']);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('an update the installed-programs list says nothing of is prefilled with where the version before it was', async () => {
+  const before = install('tool', { name: 'Tool', version: '4.1', installLocation: 'C:\\Apps\\Tool', uninstallerPath: 'C:\\Apps\\Tool\\uninstall.exe' });
+  const shell = await openShell(harness, {
+    answers: {
+      list_downloads: { value: [readyDownload] },
+      list_installs: { value: [before] },
+      record_detected_install: { value: { record: null, installLocation: null, uninstallerPath: null } }
+    }
+  });
+  const { page } = shell;
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.waitForSelector('#download-list [data-action="install"]');
+    await page.click('#download-list [data-action="install"]');
+    await page.waitForSelector('#install-dialog[open]');
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('install-location-input').value, document.getElementById('uninstaller-path-input').value]),
+      ['C:\\Apps\\Tool', 'C:\\Apps\\Tool\\uninstall.exe']);
+  } finally {
+    await shell.close();
+  }
+});
+
+test('coming back to the window while the install dialog asks looks in Windows\' list again, and an entry found there closes it', async () => {
+  const saved = install('tool', { name: 'Tool', version: '4.2', installLocation: 'C:\\Apps\\Tool' });
+  const shell = await openShell(harness, {
+    answers: {
+      list_downloads: { value: [readyDownload] },
+      record_detected_install: [{ value: { record: null, installLocation: null, uninstallerPath: null } },
+        { value: { record: null, installLocation: null, uninstallerPath: null } },
+        { value: { record: saved, installLocation: 'C:\\Apps\\Tool', uninstallerPath: null } }]
+    }
+  });
+  const { page } = shell;
+  try {
+    await page.click('button[data-view="downloads"]');
+    await page.waitForSelector('#download-list [data-action="install"]');
+    await page.click('#download-list [data-action="install"]');
+    await page.waitForSelector('#install-dialog[open]');
+    // Not there yet: the dialog stays.
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await waitForCall(page, 'record_detected_install', 2);
+    await settle(page);
+    assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true);
+    await setAnswer(page, 'list_installs', { value: [saved] });
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.waitForSelector('#install-dialog', { state: 'hidden' });
+    await page.waitForFunction(() => document.querySelector('#toast .toast-text')?.textContent === 'Installation found and recorded.');
+    assert.deepEqual(await hostCalls(page, 'record_install'), [], 'nothing typed, nothing recorded by hand');
   } finally {
     await shell.close();
   }

@@ -7,8 +7,8 @@ before(async () => { harness = await startHarness(); });
 after(async () => { await harness.close(); });
 
 // Texts that read the same in another language: the product name, the German words for downloads, update and
-// details, and OK.
-const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app', 'updateBadge', 'details', 'ok'], fr: ['app', 'ok'], ja: ['app', 'ok'], ko: ['app'] };
+// details, OK, and the joint of a failure and its next step where the language uses the same full stop.
+const SAME_AS_ENGLISH = { zh: ['app'], de: ['downloads', 'app', 'withNextStep', 'updateBadge', 'details', 'ok', 'labelValue'], fr: ['app', 'withNextStep', 'ok'], ja: ['app', 'ok'], ko: ['app', 'withNextStep', 'labelValue'] };
 
 function shown(page) {
   return page.evaluate(() => ({
@@ -78,7 +78,9 @@ test('every locale has its own text for every key', async () => {
   const shell = await openShell(harness);
   try {
     const report = await shell.page.evaluate(() => {
-      const slots = (value) => (String(value).match(/\{\w+\}/g) || []).sort().join(' ');
+      // A text about a number has its plural forms, each with the same slots.
+      const text = (value) => (value && typeof value === 'object' ? Object.values(value).join(' ') : String(value));
+      const slots = (value) => [...new Set(text(value).match(/\{\w+\}/g) || [])].sort().join(' ');
       const tables = window.quillmereLocales;
       const english = tables.en;
       const result = {};
@@ -94,7 +96,7 @@ test('every locale has its own text for every key', async () => {
       return { keys: Object.keys(english).length, locales: Object.keys(tables), result, jargon };
     });
     assert.deepEqual(report.jargon, []);
-    assert.equal(report.keys, 149);
+    assert.equal(report.keys, 183);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
       assert.deepEqual(report.result[code], { missing: [], sameAsEnglish: SAME_AS_ENGLISH[code], placeholders: [] }, code);

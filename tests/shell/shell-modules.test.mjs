@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { formatBytes, versionLabel, compareVersions, recordedDate, fill } from '../../frontend/shell/format.js';
-import { describeFailure, failureReason, mustStartOver } from '../../frontend/shell/failure-wording.js';
+import { describeFailure, failureReason, failureNextStep, mustStartOver, retryCannotHelp } from '../../frontend/shell/failure-wording.js';
 import { DOWNLOAD_LABELS, downloadLabels } from '../../frontend/shell/download-labels.js';
 import { stateText, progressLimits, hasLocalFile, TransferRates } from '../../frontend/shell/download-state.js';
 import { composeFrameAddress, isPackageUrl, originOf } from '../../frontend/shell/frame-address.js';
@@ -22,34 +22,52 @@ test('sizes, versions and dates read as the rows show them', () => {
   assert.equal(fill('{a} and {b}', { a: 1 }), '1 and {b}');
 });
 
-test('host failure texts become one plain reason, the same in the rows and on the pages', () => {
+test('host failure texts become one plain reason and a next step, the same in the rows and on the pages', () => {
+  // [host text, kind, reason, next step]
   const cases = [
-    ['SHA-256 verification failed: expected ab, got cd', 'verification', ''],
-    ['The downloaded file is missing. Download it again.', 'missing', ''],
-    ['The app closed before the download finished.', 'interrupted', 'Quillmere closed before the download finished'],
-    ["Could not resolve host: github.com", 'resolve', 'No connection to github.com'],
-    ['Could not resolve proxy', 'resolve', 'The package server could not be reached'],
-    ['Operation timed out after 30000 milliseconds', 'timeout', 'The server stopped answering'],
-    ['Recv failure: Connection reset by peer', 'reset', 'The server stopped sending'],
-    ['Failed to connect to 127.0.0.1 port 9: Connection refused', 'connect', 'The package server could not be reached'],
-    ['SSL certificate problem: unable to get local issuer certificate', 'certificate', 'The server’s certificate was not accepted'],
-    ['The package server returned HTTP 404 Not Found', 'http', 'The server refused the download (HTTP 404)'],
-    ['No space left on device', 'disk', 'There is not enough disk space'],
-    ['Something unforeseen', 'other', ''],
-    ['', '', '']
+    ['SHA-256 verification failed: expected ab, got cd', 'verification', '', 'Download it again; if it fails again, the file on the server has changed.'],
+    ['The downloaded file is missing. Download it again.', 'missing', '', 'Download it again.'],
+    ['The app closed before the download finished.', 'interrupted', 'Quillmere closed before the download finished', 'Try again; the download continues where it stopped.'],
+    ["Could not resolve host: github.com", 'resolve', 'No connection to github.com', 'Check your internet connection, then try again.'],
+    ['Could not resolve proxy', 'resolve', 'The package server could not be reached', 'Check your internet connection, then try again.'],
+    ['Operation timed out after 30000 milliseconds', 'timeout', 'The server stopped answering', 'Try again; the download continues where it stopped.'],
+    ['Recv failure: Connection reset by peer', 'reset', 'The server stopped sending', 'Try again; the download continues where it stopped.'],
+    ['Failed to connect to 127.0.0.1 port 9: Connection refused', 'connect', 'The package server could not be reached', 'Check your internet connection, then try again.'],
+    ['SSL certificate problem: unable to get local issuer certificate', 'certificate', 'The server’s certificate was not accepted',
+      'A proxy or security program may be in the way; check its settings, then try again.'],
+    ['The package server returned HTTP 404 Not Found', 'gone', 'The server does not have this file (HTTP 404)',
+      'Trying again will not help; a newer catalog may list the file’s new address.'],
+    ['The package server returned HTTP 410 Gone', 'gone', 'The server does not have this file (HTTP 410)',
+      'Trying again will not help; a newer catalog may list the file’s new address.'],
+    ['The package server returned HTTP 503 Service Unavailable', 'server', 'The server had a problem (HTTP 503)', 'Try again in a few minutes.'],
+    ['The package server returned HTTP 429 Too Many Requests', 'server', 'The server had a problem (HTTP 429)', 'Try again in a few minutes.'],
+    ['The package server returned HTTP 403 Forbidden', 'http', 'The server refused the download (HTTP 403)', 'Try again in a few minutes.'],
+    ['No space left on device', 'disk', 'There is not enough disk space', 'Free some disk space, then try again.'],
+    ['Something unforeseen', 'other', '', 'Try again, or see Technical details.'],
+    ['', '', '', '']
   ];
-  for (const [error, kind, reason] of cases) {
+  for (const [error, kind, reason, next] of cases) {
     const failure = describeFailure(error);
     assert.equal(failure.kind, kind, error);
+    assert.equal(failureNextStep(failure, downloadLabels('en')), next, error);
     if (kind !== 'verification') assert.equal(failureReason(failure, downloadLabels('en')), reason, error);
     if (!reason) continue;
-    // The Downloads row and the product page's control say the same reason.
+    // The Downloads row and the product page's control say the same reason; the page adds the next step.
     const record = { state: 'failed', error, bytes: 0 };
     assert.equal(stateText(record, 'en'), `Download failed: ${reason}`);
     const page = progressView({ download: { ...record, productId: 'p', platform: 'windows' }, labels: DEFAULT_LABELS });
-    assert.equal(page.status, `Download failed: ${reason}`);
+    assert.equal(page.status, `Download failed: ${reason}. ${next}`);
+    // Only a file the server does not have offers no retry.
+    assert.equal(retryCannotHelp(record), kind === 'gone', error);
+    assert.deepEqual([page.action, page.disabled, page.label],
+      kind === 'gone' ? ['none', true, 'Not available now'] : ['retry', false, 'Try again'], error);
   }
   assert.equal(failureReason(describeFailure('Could not resolve host: example.org'), downloadLabels('de')), 'Keine Verbindung zu example.org');
+  // Each language's own colon on the rows too.
+  assert.equal(stateText({ state: 'failed', error: 'Could not resolve host: github.com', bytes: 0 }, 'zh'), '下载失败：无法连接到 github.com');
+  // Chinese and Japanese join the reason and the next step with their own full stop.
+  const zh = progressView({ download: { state: 'failed', error: 'Could not resolve host: github.com', productId: 'p', platform: 'windows' }, labels: DOWNLOAD_LABELS.zh });
+  assert.equal(zh.status, '下载失败：无法连接到 github.com。请检查网络连接，然后重试。');
   assert.equal(mustStartOver({ state: 'failed', error: 'SHA-256 verification failed' }), true);
   assert.equal(mustStartOver({ state: 'canceled', error: 'SHA-256 verification failed' }), false);
 });

@@ -120,12 +120,11 @@ try {
           await shot(shell.page, `installed-update-${name}`);
           await shell.close();
         }
-        // An app with an uninstaller: its actions, Mark as uninstalled while the app is still there,
-        // and Run uninstaller where the system does not say when it has finished.
+        // An app with an uninstaller: its actions, Mark as uninstalled with its Undo, and Run
+        // uninstaller where the system does not say when it has finished.
         {
           const shell = await open({
             list_installs: { value: [install('8.8', { uninstallerPath: 'C:\\Program Files\\Notepad++\\uninstall.exe' })] },
-            complete_uninstall: { reject: 'The recorded installation location still exists.' },
             open_uninstaller: { value: { finished: false, uninstalled: false } }
           });
           const { page } = shell;
@@ -133,8 +132,9 @@ try {
           await page.waitForSelector('#installed-list [data-action="markUninstalled"]');
           await shot(page, 'installed-uninstall');
           await page.click('#installed-list [data-action="markUninstalled"]');
-          await page.waitForSelector('#installed-list .install-note.error');
-          await shot(page, 'installed-mark-refused');
+          await page.waitForSelector('#installed-list [data-action="undo"]');
+          await shot(page, 'installed-marked-undo');
+          await page.click('#installed-list [data-action="undo"]');
           await page.click('#installed-list [data-action="openUninstaller"]');
           await page.waitForFunction(() => document.querySelector('#installed-list .install-note:not(.error)')?.textContent.includes('Mark') || document.documentElement.lang !== 'en');
           await pause(300);

@@ -51,17 +51,23 @@ test('the English directory filters by category, platform and search, and clears
   await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
   assert.deepEqual(await visibleCards(), []);
   assert.equal(await page.isVisible('text=No apps match those filters.'), true);
-  // Nothing found still offers the closest names and a category to look through.
-  assert.equal(await page.$$eval('[data-suggest-names] button', (names) => names.length), 3);
-  const closest = await page.textContent('[data-suggest-names] button >> nth=0');
-  await page.click('[data-suggest-names] button >> nth=0');
-  assert.equal(await page.inputValue('input[data-filter="search"]'), closest);
-  assert.ok((await visibleCards()).length >= 1, `${closest} is found`);
-  await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
-  await visibleCards();
+  // Nonsense suggests nothing: no names that merely share letters with it.
+  assert.equal(await page.isHidden('[data-grid-suggest]'), true);
+  // A kind of app the catalog has no listing for offers its category, through the synonyms.
+  await page.fill('input[data-filter="search"]', 'paint');
+  assert.deepEqual(await visibleCards(), []);
+  assert.equal(await page.isVisible('[data-grid-suggest]'), true);
+  assert.equal(await page.textContent('[data-suggest-category]'), 'Show all Design apps');
   await page.click('[data-suggest-category]');
   assert.equal(await page.inputValue('input[data-filter="search"]'), '');
-  assert.equal(await page.$$eval('.tab[aria-pressed="true"]', (tabs) => tabs.length), 1);
+  assert.equal(await page.getAttribute('button[data-category="Design"]', 'aria-pressed'), 'true');
+  // A misspelt name is offered.
+  await page.click('button[data-category="All apps"]');
+  await page.fill('input[data-filter="search"]', 'inkvvelll');
+  assert.deepEqual(await visibleCards(), []);
+  assert.equal(await page.textContent('[data-suggest-names] button >> nth=0'), 'Inkwell');
+  await page.click('[data-suggest-names] button >> nth=0');
+  assert.deepEqual(await visibleCards(), ['github-inkwell']);
   await page.fill('input[data-filter="search"]', 'qqqzzzxxx');
   await visibleCards();
   await page.click('button[data-clear-filters]');
@@ -75,9 +81,13 @@ test('on the desktop surface the home grid follows the machine’s platform and 
   assert.equal(await page.inputValue('select[data-filter="platform"]'), 'windows');
   assert.deepEqual(await visibleCards(), ['github-inkwell', 'github-pocket-notes', 'github-wide-player', 'github-sheet-runner'],
     'the listings the host downloads for arm64 (an EXE fits any machine, an x64 package runs emulated), and every listing with an Android package');
-  assert.equal(await page.textContent('[data-grid-count]'), '4 apps for Windows');
+  // The listing shown only for its Android package says so, is not counted as an app for
+  // Windows, and the grid says how its file reaches a phone.
+  assert.equal(await page.textContent('[data-grid-count]'), '3 apps for Windows');
   assert.deepEqual(await page.$$eval('.app-card:not([hidden]) [data-android-only]:not([hidden])', (notes) => notes.map((n) => n.closest('.app-card').dataset.productId)),
     ['github-pocket-notes'], 'a listing shown only for its Android package says so');
+  assert.match(await page.textContent('[data-android-note]'), /copy it to your phone/);
+  assert.equal(await page.isVisible('[data-android-note]'), true);
   assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.platform')]), ['desktop', 'windows']);
   await page.selectOption('select[data-filter="platform"]', 'all');
   assert.equal((await visibleCards()).length, 7);
@@ -152,7 +162,7 @@ test('the Chinese pages show translations, Chinese labels and the same filters',
   assert.equal(await page.getAttribute('html', 'lang'), 'zh-CN');
   assert.equal(await page.inputValue('select[data-filter="platform"]'), 'windows');
   assert.equal((await visibleCards()).length, 4, 'the platform and architecture filter as in English');
-  assert.equal(await page.textContent('[data-grid-count]'), '4 个适用于 Windows 的应用');
+  assert.equal(await page.textContent('[data-grid-count]'), '3 个适用于 Windows 的应用');
   assert.deepEqual(await page.evaluate(() => [sessionStorage.getItem('quillmere.surface'), sessionStorage.getItem('quillmere.architecture')]), ['desktop', 'arm64'],
     'the surface lasts to the next page');
   await page.selectOption('select[data-filter="platform"]', 'all');
@@ -197,6 +207,37 @@ test('the carousel is one tab stop whose arrow keys move through the items', asy
   assert.equal(await page.textContent('[data-hero-counter]'), '01');
   await page.keyboard.press('Enter');
   await page.waitForURL(/\/apps\/github-inkwell\/$/);
+});
+
+test('category chips wider than a narrow page fade at the edge they continue past, and the search box shows its whole hint', async () => {
+  const narrow = await browser.newPage({ viewport: { width: 420, height: 700 } });
+  try {
+    await narrow.goto(`${site.origin}/site/software/`);
+    const edges = () => narrow.$eval('.category-tabs', (row) => [row.hasAttribute('data-more-before'), row.hasAttribute('data-more-after'),
+      getComputedStyle(row).maskImage !== 'none' || getComputedStyle(row).webkitMaskImage !== 'none']);
+    await narrow.waitForFunction(() => document.querySelector('.category-tabs').scrollWidth > document.querySelector('.category-tabs').clientWidth);
+    await narrow.waitForFunction(() => document.querySelector('.category-tabs').hasAttribute('data-more-after'));
+    assert.deepEqual(await edges(), [false, true, true]);
+    await narrow.$eval('.category-tabs', (row) => { row.scrollLeft = row.scrollWidth; });
+    await narrow.waitForFunction(() => !document.querySelector('.category-tabs').hasAttribute('data-more-after'));
+    assert.deepEqual(await edges(), [true, false, true]);
+    for (const width of [1280, 1366, 760]) {
+      await narrow.setViewportSize({ width: width - 220, height: 700 });
+      const fits = await narrow.$eval('input[data-filter="search"]', (input) => {
+        const probe = document.createElement('span');
+        probe.style.cssText = `position:absolute;visibility:hidden;white-space:nowrap;font:${getComputedStyle(input).font}`;
+        probe.textContent = input.placeholder;
+        document.body.append(probe);
+        const room = input.clientWidth - parseFloat(getComputedStyle(input).paddingLeft) - parseFloat(getComputedStyle(input).paddingRight);
+        const fit = probe.getBoundingClientRect().width <= room;
+        probe.remove();
+        return fit;
+      });
+      assert.ok(fits, `the placeholder is cut in a ${width} px window`);
+    }
+  } finally {
+    await narrow.close();
+  }
 });
 
 test('the notices page never scrolls sideways in a narrow window, and every page names an icon that loads', async () => {

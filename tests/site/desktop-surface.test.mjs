@@ -126,7 +126,7 @@ test('the platform select reports desktop platforms to the shell and keeps Andro
     postMessage('flush', '*');
   }));
   assert.deepEqual(await page.evaluate(() => window.received), [], 'Android is not reported to the shell');
-  assert.deepEqual((await page.evaluate(() => window.pagesShown)).at(-1), { namespace: 'quillmere', type: 'page-shown', productId: 'github-wide-player', title: 'Wide Player' });
+  assert.deepEqual((await page.evaluate(() => window.pagesShown)).at(-1), { namespace: 'quillmere', type: 'page-shown', productId: 'github-wide-player', title: 'Wide Player', path: '/site/apps/github-wide-player/' });
 
   const inkwell = await openInFrame('apps/github-inkwell/?surface=desktop&platform=windows&architecture=x64');
   await inkwell.selectOption('select.platform-select', 'macos');

@@ -7,6 +7,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { searchEngineModule } from '../../frontend/site/generator/generate-site.mjs';
 import { createCatalogSearch, suggestListings, tokenize } from '../../frontend/site/lib/search.js';
+import { SEARCH_SYNONYMS } from '../../frontend/site/lib/search-synonyms.mjs';
 import { searchListing, sortListings } from '../../frontend/site/lib/catalog-filters.js';
 import { STRINGS } from '../../frontend/site/generator/strings.mjs';
 
@@ -16,7 +17,8 @@ writeFileSync(enginePath, await searchEngineModule());
 const { default: MiniSearch } = await import(pathToFileURL(enginePath).href);
 
 const catalog = JSON.parse(readFileSync(new URL('../../resources/catalog.json', import.meta.url), 'utf8'));
-const searchFor = (locale) => createCatalogSearch(MiniSearch, catalog.map((p) => searchListing(p, locale, (c) => STRINGS[locale].categories[c] ?? c)));
+const synonyms = SEARCH_SYNONYMS.groups;
+const searchFor = (locale) => createCatalogSearch(MiniSearch, catalog.map((p) => searchListing(p, locale, (c) => STRINGS[locale].categories[c] ?? c)), synonyms);
 const searches = { en: searchFor('en'), zh: searchFor('zh') };
 
 test('searches rank names first, forgive typos and take words in any order', () => {
@@ -63,15 +65,40 @@ test('kinds of app count: a word in a listing’s line, category or features fin
   assert.ok(editors.indexOf('github-notesnook') < editors.indexOf('github-shotcut'), editors.join(', '));
 });
 
-test('a search that finds nothing suggests the closest names and the closest one’s category', () => {
-  assert.deepEqual(searches.en('7zip'), []);
+test('the words people use find what they mean, in both languages, through the catalog’s synonyms', () => {
+  // [locale, query, listings that must come first in this order, listings that must not be found]
+  const cases = [
+    ['zh', '记事本', ['github-notepad-plus-plus'], ['github-obs-studio']],
+    ['zh', '文本编辑器', ['github-notepad-plus-plus'], []],
+    ['en', 'text editor', ['github-notepad-plus-plus'], ['github-obs-studio', 'github-localsend', 'github-flameshot']],
+    ['zh', '截图', [], ['github-handbrake']],
+    ['zh', '录屏', ['github-obs-studio'], ['github-notepad-plus-plus']],
+    ['en', 'screen recording', [], ['github-notepad-plus-plus']],
+    ['en', 'screenshot', [], ['github-obs-studio']],
+  ];
+  for (const [locale, query, first, absent] of cases) {
+    const ids = searches[locale](query);
+    assert.deepEqual(ids.slice(0, first.length), first, `${locale} "${query}" ranks ${ids.join(', ')}`);
+    for (const id of absent) assert.ok(!ids.includes(id), `${locale} "${query}" finds ${id}: ${ids.join(', ')}`);
+  }
+  for (const id of ['github-sharex', 'github-flameshot']) assert.ok(searches.zh('截图').includes(id), id);
+  assert.ok(searches.zh('录屏').includes('github-screentogif'));
+  for (const id of ['github-obs-studio', 'github-screentogif']) assert.ok(searches.en('screen recording').slice(0, 3).includes(id), id);
+});
+
+test('a search that finds nothing suggests the category its words mean, and only names close to what was typed', () => {
   const listings = catalog.map((p) => searchListing(p, 'en'));
-  const found = suggestListings('7zip', listings);
-  assert.equal(found.names.length, 3);
-  assert.equal(found.category, catalog.find((p) => p.id === found.names[0].id).category);
-  assert.equal(suggestListings('notpad', listings).names[0].id, 'github-notepad-plus-plus');
-  assert.equal(suggestListings('vscode', listings).names[0].id, 'github-vscodium');
-  assert.equal(suggestListings('思源', catalog.map((p) => searchListing(p, 'zh'))).names[0].id, 'github-siyuan');
+  const zh = catalog.map((p) => searchListing(p, 'zh'));
+  // An archiver or a picture viewer the catalog does not have: their kind of app, no random names.
+  assert.deepEqual(searches.en('7zip'), []);
+  assert.deepEqual(suggestListings('7zip', listings, 3, synonyms), { names: [], category: 'Utilities' });
+  assert.deepEqual(searches.zh('看图'), []);
+  assert.deepEqual(suggestListings('看图', zh, 3, synonyms), { names: [], category: 'Design' });
+  assert.deepEqual(suggestListings('qqqzzzxxx', listings, 3, synonyms), { names: [], category: '' });
+  // A misspelt name is still offered.
+  assert.equal(suggestListings('notpad', listings, 3, synonyms).names[0].id, 'github-notepad-plus-plus');
+  assert.equal(suggestListings('vscode', listings, 3, synonyms).names[0].id, 'github-vscodium');
+  assert.equal(suggestListings('思源', zh, 3, synonyms).names[0].id, 'github-siyuan');
 });
 
 test('a search with no listing holding every word falls back to the best partial matches; nonsense finds nothing', () => {

@@ -51,7 +51,7 @@ const DOWNLOAD_ROW = `const row = document.querySelector('#download-list .downlo
   return row ? { status: row.querySelector('.download-state').textContent,
     actions: [...row.querySelectorAll('button[data-action]')].map((b) => b.dataset.action) } : null;`;
 
-test('an uninstaller that removes the app and itself is no dead end: Mark as uninstalled refuses while the app is there, then records the uninstall', async () => {
+test('an uninstaller that removes the app and itself is no dead end: Mark as uninstalled, with Undo, then records the uninstall', async () => {
   const folder = join(harness.folder, 'uninstall');
   const data = join(folder, 'data');
   const location = join(folder, 'Programs', 'Notepad++');
@@ -64,12 +64,14 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
   const { driver } = await harness.open({ data });
   try {
     await openInstalled(driver, PRODUCT);
-    assert.deepEqual((await driver.executeScript(INSTALLED_ROW)).actions, ['openUninstaller', 'markUninstalled', 'removeRecord']);
+    assert.deepEqual((await driver.executeScript(INSTALLED_ROW)).actions, ['openUninstaller', 'markUninstalled']);
 
-    // While the app is still there the host says so, once.
+    // Marked by mistake: Undo brings the row back as it was.
     await pressRowAction(driver, '#installed-list', PRODUCT, 'markUninstalled');
-    const refused = await waitForScript(driver, `const note = document.querySelector('#installed-list .install-note.error'); return note && note.textContent;`);
-    assert.equal(refused, 'The recorded installation location still exists.');
+    assert.deepEqual((await waitForScript(driver, `const row = (() => { ${INSTALLED_ROW} })(); return row.actions[0] === 'undo' && row;`)).note,
+      'Marked as uninstalled.');
+    await pressRowAction(driver, '#installed-list', PRODUCT, 'undo');
+    await waitForScript(driver, `return (() => { ${INSTALLED_ROW} })().actions.includes('openUninstaller');`);
 
     // GIO hands the uninstaller to the desktop's default application and returns at once: the
     // row says to mark the uninstall once it has finished.
@@ -90,7 +92,8 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
     assert.equal(gone, 'The uninstaller could not be opened. The recorded uninstaller does not exist.');
     assert.ok((await driver.executeScript(INSTALLED_ROW)).actions.includes('markUninstalled'));
     await pressRowAction(driver, '#installed-list', PRODUCT, 'markUninstalled');
-    await waitForScript(driver, "return document.querySelector('#installed-list .empty-state-text')?.textContent === 'No installations recorded yet.';");
+    // The record goes once Undo is past.
+    await waitForScript(driver, "return document.querySelector('#installed-list .empty-state-text')?.textContent === 'No installations recorded yet.';", 30000);
     assert.equal(await driver.executeScript("return document.getElementById('toast').textContent"), 'Uninstallation recorded.');
     assert.deepEqual(JSON.parse(readFileSync(join(data, 'installed-apps.json'), 'utf8')), []);
   } finally {
@@ -100,7 +103,7 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
 
 test('an update downloaded from the Installed row shows its progress, never asks for a second download, and Install update opens the verified package and records the new version', async (t) => {
   const body = randomBytes(600 * 1024);
-  const setup = await packageSetup(t, 'update', body, { slices: 12, pauseMs: 150 });
+  const setup = await packageSetup(t, 'update', body, { slices: 12, pauseMs: 50, holdAfter: 1 });
   const location = join(setup.folder, 'Programs', 'Notepad++');
   mkdirSync(location, { recursive: true });
   writeInstalledNotepad(setup.data, { installLocation: location });
@@ -118,6 +121,7 @@ test('an update downloaded from the Installed row shows its progress, never asks
     for (let started = Date.now(); ; await sleep(40)) {
       row = await driver.executeScript(INSTALLED_ROW);
       if (row.update && lines.at(-1) !== row.update) lines.push(row.update);
+      if (/ · Downloading · /.test(row.update)) setup.server.release();
       if (row.update.startsWith('v8.8')) assert.ok(!row.actions.includes('update'), `Update offered beside ${row.update}`);
       if (row.actions.includes('installUpdate')) break;
       assert.ok(Date.now() - started < 30000, `the row never offered Install update: ${JSON.stringify(lines)}`);
@@ -204,7 +208,8 @@ test('a package deleted outside the program becomes a failure that says so, foun
 test('a download cut off by the window closing comes back stopped with the size of its partial file, on the page and in Downloads, and Continue finishes it', async (t) => {
   // Past the first MiB, which the host holds in memory before it writes to the partial file.
   const body = randomBytes(3 * 1024 * 1024);
-  const setup = await packageSetup(t, 'interrupted', body, { slices: 96, pauseMs: 120 });
+  // Held at two thirds until the program has been ended, so it cannot finish first on any machine.
+  const setup = await packageSetup(t, 'interrupted', body, { slices: 96, pauseMs: 20, holdAfter: 64 });
   let { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
   try {
     await openProductPage(driver, PRODUCT);
@@ -218,6 +223,7 @@ test('a download cut off by the window closing comes back stopped with the size 
   }
   await harness.endProgram(setup.data);
   await driver.quit().catch(() => {});
+  setup.server.release();
 
   ({ driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args }));
   try {

@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { By } from 'selenium-webdriver';
 
 import {
-  CONTROL, enterCatalogFrame, followControl, openProductPage as openProductPageOf, productPackage, writeInstalledNotepad
+  CONTROL, enterCatalogFrame, followControl, openProductPage as openProductPageOf, pressRowButton, productPackage, writeInstalledNotepad
 } from './support/product-page.mjs';
 import { WindowHarness, build, clickSettled, waitForScript } from './support/window-session.mjs';
 
@@ -24,13 +24,16 @@ const openProductPage = (driver) => openProductPageOf(driver, PRODUCT);
 
 test('the product page follows a slow download from its button to Install, and the shell announces it', async (t) => {
   const body = randomBytes(640 * 1024);
-  const setup = await packageSetup(t, 'slow', body, [body], { slices: 16, pauseMs: 200 });
+  // Held after its first slice until the progress was read, however slow the machine is.
+  const setup = await packageSetup(t, 'slow', body, [body], { slices: 16, pauseMs: 50, holdAfter: 1 });
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
   try {
     await openProductPage(driver);
     assert.equal((await driver.executeScript(CONTROL)).button, 'Download for Windows');
     await driver.findElement(By.css('div.download-control button.primary-button')).click();
-    const { shown, seen } = await followControl(driver, (control) => control.button === 'Install');
+    const { shown, seen } = await followControl(driver, (control) => control.button === 'Install', 30000, (control) => {
+      if (/^Downloading \d+%$/.test(control.button)) setup.server.release();
+    });
     assert.ok(seen.some((label) => /^Downloading \d+%$/.test(label)), `progress was shown: ${JSON.stringify(seen)}`);
     assert.equal(shown.status, 'Downloaded and SHA-256 verified.');
     await driver.switchTo().defaultContent();
@@ -54,7 +57,7 @@ test('a wrong digest shows as a verification failure, and Download again ends re
     const failed = await followControl(driver, (control) => control.button === 'Download again');
     assert.deepEqual(failed.shown, {
       button: 'Download again', enabled: true,
-      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted',
+      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted. Download it again; if it fails again, the file on the server has changed.',
     });
     await driver.findElement(By.css('div.download-control button.primary-button')).click();
     await followControl(driver, (control) => control.button === 'Install');
@@ -110,8 +113,7 @@ test('confirmations are the app\'s own German dialogs, Escape cancels them, and 
     await driver.executeScript(`const select = document.getElementById('settings-language-select');
       select.value = 'de'; select.dispatchEvent(new Event('change'));`);
     await driver.findElement(By.css('button[data-view="downloads"]')).click();
-    const remove = await waitForScript(driver, `return [...document.querySelectorAll('#download-list button')].find((b) => b.textContent === 'Datei löschen');`);
-    await clickSettled(driver, remove);
+    await pressRowButton(driver, '#download-list', 'Datei löschen');
     const dialog = await waitForScript(driver, `const d = document.getElementById('confirm-dialog');
       return d.open ? [document.getElementById('confirm-dialog-message').textContent, document.getElementById('confirm-dialog-cancel').textContent,
         document.getElementById('confirm-dialog-ok').textContent, document.activeElement.id] : null;`);
@@ -123,7 +125,7 @@ test('confirmations are the app\'s own German dialogs, Escape cancels them, and 
     assert.equal(list.length, 1, 'Escape deleted nothing');
 
     // Recording the install needs no typing: Browse… fills the location from the chooser.
-    await clickSettled(driver, await waitForScript(driver, `return [...document.querySelectorAll('#download-list button')].find((b) => b.textContent === 'Installation erfassen');`));
+    await pressRowButton(driver, '#download-list', 'Installation erfassen');
     await waitForScript(driver, "return document.getElementById('install-dialog').open;");
     await driver.findElement(By.id('install-location-choose')).click();
     assert.equal(await waitForScript(driver, "return document.getElementById('install-location-input').value;"), installedAt);

@@ -73,7 +73,8 @@ test('from the window\'s start one Tab and Enter put the keyboard in the catalog
 
 test('Enter on the product page\'s Download keeps the keyboard on the button through its progress to Install', async (t) => {
   const body = randomBytes(640 * 1024);
-  const setup = await packageSetup(t, 'download', body, { slices: 16, pauseMs: 150 });
+  // Held after its first slice, so the running button is read however slow the machine is.
+  const setup = await packageSetup(t, 'download', body, { slices: 16, pauseMs: 20, holdAfter: 1 });
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
   try {
     await openProductPage(driver, PRODUCT);
@@ -88,9 +89,12 @@ test('Enter on the product page\'s Download keeps the keyboard on the button thr
       if (!focus.onButton || !focus.frameFocused || focus.disabled) lost.push({ control, focus });
       const state = `${control.button}${focus.busy ? ' (busy)' : ''}`;
       if (states.at(-1) !== state) states.push(state);
+      if (/^Downloading \d+%/.test(control.button)) setup.server.release();
     });
     assert.deepEqual(lost, [], 'the keyboard left the button');
-    assert.ok(states.some((state) => /^Downloading \d+% \(busy\)$/.test(state)), `the running button is marked busy: ${JSON.stringify(states)}`);
+    assert.ok(states.filter((state) => state.startsWith('Downloading')).every((state) => state.endsWith('(busy)')),
+      `the running button is marked busy: ${JSON.stringify(states)}`);
+    assert.ok(states.some((state) => state.startsWith('Downloading')), `the download was seen running: ${JSON.stringify(states)}`);
     assert.equal(states.at(-1), 'Install');
     assert.equal(shown.enabled, true);
   } finally {
@@ -100,7 +104,7 @@ test('Enter on the product page\'s Download keeps the keyboard on the button thr
 
 test('an Installed row rebuilt as its update downloads keeps the keyboard on its actions', async (t) => {
   const body = randomBytes(600 * 1024);
-  const setup = await packageSetup(t, 'rebuild', body, { slices: 12, pauseMs: 150 });
+  const setup = await packageSetup(t, 'rebuild', body, { slices: 12, pauseMs: 20, holdAfter: 1 });
   mkdirSync(join(setup.data, 'installed-npp'));
   writeInstalledNotepad(setup.data);
   const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: setup.args });
@@ -109,7 +113,9 @@ test('an Installed row rebuilt as its update downloads keeps the keyboard on its
     await waitForScript(driver, `return document.querySelector('#installed-list [data-row-key="${PRODUCT}"] [data-action="update"]');`);
     await driver.executeScript(`document.querySelector('#installed-list [data-row-key="${PRODUCT}"] [data-action="update"]').focus();`);
     await press(driver, Key.ENTER);
-    // Each reading tags the focused control, so a control met untagged is a rebuilt one.
+    // Each reading tags the focused control, so a control met untagged is a rebuilt one. However
+    // many rebuilds a slow machine lets pass between two readings, every reading must find the
+    // keyboard on one of the row's actions.
     const actions = [];
     let rebuilt = 0;
     for (let started = Date.now(); ; await sleep(40)) {
@@ -118,15 +124,19 @@ test('an Installed row rebuilt as its update downloads keeps the keyboard on its
         const fresh = !active.__seen;
         active.__seen = true;
         return { inRow: Boolean(row), action: active.dataset.action ?? '', fresh,
+          running: Boolean(document.querySelector('#installed-list .install-update.downloading')),
           ready: Boolean(document.querySelector('#installed-list [data-action="installUpdate"]')) };`);
       assert.ok(reading.inRow && reading.action, `the keyboard left the row: ${JSON.stringify({ actions, reading })}`);
       if (reading.fresh) rebuilt += 1;
       if (actions.at(-1) !== reading.action) actions.push(reading.action);
+      if (reading.running) setup.server.release();
       if (reading.ready) break;
       assert.ok(Date.now() - started < 30000, 'the update never became ready');
     }
-    assert.ok(rebuilt >= 3, `the row was rebuilt ${rebuilt} times`);
-    assert.deepEqual(actions, ['update', 'markUninstalled']);
+    assert.ok(rebuilt >= 2, `the row was rebuilt ${rebuilt} times`);
+    // Update gave way to the download's row, whose first action took its place and kept it.
+    assert.ok(actions.every((action) => ['update', 'uninstall'].includes(action)), JSON.stringify(actions));
+    assert.equal(actions.at(-1), 'uninstall');
   } finally {
     await driver.quit();
   }

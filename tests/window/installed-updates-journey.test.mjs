@@ -69,14 +69,21 @@ test('detected older versions offer their updates, Update all brings both to rea
 
     // The downloaded update is taken back, so HandBrake offers its update again, and the user skips it.
     await driver.findElement(By.css('button[data-view="downloads"]')).click();
-    const remove = await waitForScript(driver, `const row = [...document.querySelectorAll('#download-list .download-row')].find((r) => r.textContent.includes('HandBrake'));
-      return row && [...row.querySelectorAll('button')].find((b) => b.textContent === 'Delete file');`);
+    // Delete file waits behind the row's More.
+    const handbrakeRow = `[...document.querySelectorAll('#download-list .download-row')].find((r) => r.textContent.includes('HandBrake'))`;
+    await clickSettled(driver, await waitForScript(driver, `const row = ${handbrakeRow}; return row && row.querySelector('[data-action="moreActions"]');`));
+    const remove = await waitForScript(driver, `const row = ${handbrakeRow};
+      const button = row && [...row.querySelectorAll('button')].find((b) => b.textContent === 'Delete file');
+      return button && button.getClientRects().length > 0 && button;`);
     await clickSettled(driver, remove);
     await waitForScript(driver, "return document.getElementById('confirm-dialog').open;");
     await driver.findElement(By.id('confirm-dialog-ok')).click();
     await waitForScript(driver, "return document.querySelectorAll('#download-list .download-row').length === 1;");
     await openInstalled(driver, HANDBRAKE);
-    const skip = await waitForScript(driver, `return document.querySelector('#installed-list [data-row-key="${HANDBRAKE}"] [data-action="skipVersion"]');`);
+    // A full row keeps Skip this version behind More.
+    await clickSettled(driver, await waitForScript(driver, `return document.querySelector('#installed-list [data-row-key="${HANDBRAKE}"] [data-action="moreActions"]');`));
+    const skip = await waitForScript(driver, `const button = document.querySelector('#installed-list [data-row-key="${HANDBRAKE}"] [data-action="skipVersion"]');
+      return button && button.getClientRects().length > 0 && button;`);
     await clickSettled(driver, skip);
     const skipped = await driver.executeScript(rowText(HANDBRAKE));
     assert.match(skipped, /skipped/);

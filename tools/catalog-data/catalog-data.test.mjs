@@ -125,3 +125,21 @@ test('a recorded package keeps only what its manifest gives and refuses what can
   assert.throws(() => recordedPackage({ manifest, url: 'https://github.com/o/r/a.tar.gz', sha256: DIGEST_A }), /format/);
   assert.throws(() => recordedPackage({ url: 'https://github.com/o/r/a.exe', sha256: DIGEST_A }), /manifest/);
 });
+
+test('the search synonyms name a catalog category and give each word to one group only', () => {
+  const { groups } = JSON.parse(readFileSync(new URL('./search-synonyms.json', import.meta.url), 'utf8'));
+  const categories = new Set(shipped.map((entry) => entry.category));
+  const owner = new Map();
+  for (const [index, group] of groups.entries()) {
+    assert.ok(categories.has(group.category), `group ${index}: ${group.category} is no category of the catalog`);
+    assert.ok(Array.isArray(group.words) && group.words.length >= 2, `group ${index} has fewer than two words`);
+    for (const word of group.words) {
+      const key = word.normalize('NFKC').toLowerCase().trim();
+      assert.ok(key && key === word, `group ${index}: "${word}" is written as searched (lower case, trimmed)`);
+      assert.ok(!owner.has(key), `"${word}" is in groups ${owner.get(key)} and ${index}`);
+      owner.set(key, index);
+    }
+  }
+  // Both languages are covered.
+  assert.ok([...owner.keys()].some((word) => /\p{Script=Han}/u.test(word)) && [...owner.keys()].some((word) => /^[a-z]/.test(word)));
+});

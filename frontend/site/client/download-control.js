@@ -33,7 +33,7 @@ export function DownloadButton(root, product) {
     feedback: '',
   };
   const status = statusArea(root, button);
-  const uninstall = uninstallButton(button, () => postToParent('request-uninstall', { productId: product.id, platform: state.platform }));
+  const second = secondButton(button, (kind) => postToParent(kind === 'stop' ? 'request-stop' : 'request-uninstall', { productId: product.id, platform: state.platform }));
 
   // What the program reported for the chosen platform: null off the desktop surface or when
   // nothing changes the plain download button.
@@ -80,7 +80,8 @@ export function DownloadButton(root, product) {
       else button.prepend(fresh);
     }
     feedback.textContent = state.feedback;
-    uninstall.show(reported ? reported.uninstall : '');
+    if (reported?.uninstall) second.show(reported.uninstall, 'uninstall');
+    else second.show(reported?.stop ?? '', 'stop');
     status.show(reported || null);
   }
 
@@ -136,23 +137,29 @@ export function DownloadButton(root, product) {
   render();
 }
 
-// Beside an installed product's Open folder: Uninstall, which the program runs from its
-// Installed view. Built on first use, so pages outside the program never have it.
-function uninstallButton(button, onClick) {
+// Beside the button: Uninstall for an installed product, which the program runs from its
+// Installed view, or Stop while the program downloads the package. Built on first use, so pages
+// outside the program never have it.
+function secondButton(button, onClick) {
   let second = null;
   return {
-    show(label) {
+    show(label, kind) {
       if (!label) {
+        // The keyboard on a Stop that goes away stays on the control's own button.
+        if (second && !second.hidden && document.activeElement === second) button.focus();
         if (second) second.hidden = true;
         return;
       }
       if (!second) {
         second = document.createElement('button');
         second.type = 'button';
-        second.className = 'secondary-button uninstall-button';
-        second.addEventListener('click', onClick);
+        second.className = 'secondary-button second-button';
+        second.addEventListener('click', () => onClick(second.dataset.kind));
         button.after(second);
       }
+      second.dataset.kind = kind;
+      second.classList.toggle('uninstall-button', kind === 'uninstall');
+      second.classList.toggle('stop-button', kind === 'stop');
       second.textContent = label;
       second.hidden = false;
     },
@@ -173,7 +180,7 @@ function statusArea(root, button) {
     line = document.createElement('span');
     line.className = 'download-status-text';
     area.append(meter, line);
-    (root.querySelector('.uninstall-button') ?? button).after(area);
+    (root.querySelector('.second-button') ?? button).after(area);
   }
   return {
     show(view) {

@@ -40,5 +40,19 @@ const productControl = document.querySelector('div.download-control[data-product
 postToParent('page-shown', {
   productId: productControl?.dataset.productId ?? '',
   title: productControl ? document.querySelector('h1')?.textContent.trim() ?? '' : '',
+  path: location.pathname,
 });
+// Inside the program, Alt+Left and the mouse's back button go back a page, as in a browser.
+if (currentSurface().isDesktop) {
+  document.addEventListener('keydown', (event) => {
+    if (event.key !== 'ArrowLeft' || !event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    history.back();
+  });
+  document.addEventListener('mouseup', (event) => {
+    if (event.button !== 3) return;
+    event.preventDefault();
+    history.back();
+  });
+}
 document.documentElement.dataset.siteReady = 'true';

@@ -5,6 +5,7 @@ import { STRINGS, CATEGORIES } from './strings.mjs';
 import { getProductLogo, productTranslation, productLine, platformLabel, isDownloadAllowed, versionLabel } from '../lib/catalog.js';
 import { choosePlatform, controlView } from '../lib/download-choice.js';
 import { gridListing, searchListing, SORTS } from '../lib/catalog-filters.js';
+import { SEARCH_SYNONYMS } from '../lib/search-synonyms.mjs';
 import { DOWNLOAD_LABELS } from '../../shell/download-labels.js';
 import { cardArtSvg } from './card-art.mjs';
 
@@ -99,6 +100,7 @@ export function catalogGrid(ctx, locale, products, headingId) {
   </div>
   <p class="grid-count" data-grid-count aria-live="polite">${t.appsCount(products.length)}</p>
   ${cardList(ctx, locale, products, { inGrid: true })}
+  <p class="grid-android-note" data-android-note hidden>${t.androidNote}</p>
   <div class="grid-empty" data-grid-empty hidden>
     <p>${t.empty}</p>
     <p class="grid-suggest" data-grid-suggest data-show-category="${t.showCategory}" hidden><span>${t.closestNames}</span> <span data-suggest-names></span>
@@ -110,10 +112,10 @@ export function catalogGrid(ctx, locale, products, headingId) {
 }
 
 // The grid's search words for every listing of a language, as the module the grid imports
-// beside the search engine.
+// beside the search engine, with the catalog's synonym groups.
 export function searchListingsModule(ctx, locale) {
   const listings = ctx.products.map((p) => searchListing(p, locale, (c) => categoryLabel(locale, c)));
-  return `export default ${JSON.stringify(listings)};\n`;
+  return `export default ${JSON.stringify(listings)};\nexport const synonyms = ${JSON.stringify(SEARCH_SYNONYMS.groups)};\n`;
 }
 
 export function heroCarousel(ctx, locale, products) {

@@ -3,7 +3,7 @@
 // Pure, so that every state can be checked without a page.
 
 import { versionLabel } from './catalog.js';
-import { describeFailure, failureReason } from '../../shell/failure-wording.js';
+import { describeFailure, failureReason, withNextStep } from '../../shell/failure-wording.js';
 import { fill } from '../../shell/format.js';
 
 const ACTIVE = ['queued', 'downloading', 'verifying', 'stopping'];
@@ -39,7 +39,8 @@ function relevantDownload(download, version) {
 // Answers null when nothing the program reported changes the plain download button. Otherwise:
 // { state, label, icon, action ('none', 'install', 'retry', 'download' or 'open-folder'), disabled, status,
 // statusKind ('progress', 'info' or 'error'), meter: { value, max } or null (indeterminate
-// when value is null), uninstall: the label of a second button, for an installed product }.
+// when value is null), uninstall: the label of a second button, for an installed product,
+// stop: the label of a second button, for a running download }.
 export function progressView({ download = null, installed = null, version = '', labels }) {
   const current = relevantDownload(download, version);
   const upToDate = installed && !installed.latestVersion;
@@ -47,7 +48,8 @@ export function progressView({ download = null, installed = null, version = '', 
   if (current && ACTIVE.includes(current.state)) {
     const bytes = Number(current.bytes) || 0;
     const total = Number(current.totalBytes) || 0;
-    const view = { ...base, state: current.state, action: 'none', disabled: true, statusKind: 'progress' };
+    // Stop beside the busy button while the transfer can still be stopped.
+    const view = { ...base, state: current.state, action: 'none', disabled: true, statusKind: 'progress', stop: current.state === 'stopping' ? '' : labels.pageStop };
     switch (current.state) {
       case 'queued':
         return { ...view, label: labels.pageQueued, meter: { value: null, max: 1 } };
@@ -78,20 +80,26 @@ export function progressView({ download = null, installed = null, version = '', 
   }
   if (current?.state === 'failed') {
     const failure = failureOf(current);
+    const failed = { ...base, state: 'failed', action: 'retry', statusKind: 'error' };
     if (failure.kind === 'verification') {
-      return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.failedVerification, statusKind: 'error' };
+      return { ...failed, label: labels.downloadAgain, status: withNextStep(labels.failedVerification, failure, labels) };
     }
-    if (failure.kind === 'missing') {
-      return { ...base, state: 'failed', action: 'retry', label: labels.downloadAgain, status: labels.packageMissing, statusKind: 'error' };
-    }
+    if (failure.kind === 'missing') return { ...failed, label: labels.downloadAgain, status: labels.packageMissing };
     const reason = failureReason(failure, labels);
-    return { ...base, state: 'failed', action: 'retry', label: labels.pageRetry, status: reason ? fillLabel(labels.failedBecause, { reason }) : labels.failed, statusKind: 'error' };
+    const status = withNextStep(reason ? fillLabel(labels.failedBecause, { reason }) : labels.failed, failure, labels);
+    // The server said the file is not there: asking again cannot help, so nothing is offered.
+    if (failure.kind === 'gone') return { ...failed, action: 'none', disabled: true, label: labels.notAvailable, status };
+    return { ...failed, label: labels.tryAgain, status };
   }
   if (current?.state === 'canceled') {
     return { ...base, state: 'canceled', action: 'retry', label: labels.continue, status: fillLabel(labels.pageStopped, { received: formatSize(current.bytes) }) };
   }
   if (installed?.latestVersion) {
-    return { ...base, state: 'update', action: 'download', label: fillLabel(labels.updateTo, { version: versionLabel(installed.latestVersion) }), status: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }) };
+    // An older version is installed: its update, and its uninstall beside it.
+    return {
+      ...base, state: 'update', action: 'download', label: fillLabel(labels.updateTo, { version: versionLabel(installed.latestVersion) }),
+      status: fillLabel(labels.installedVersion, { version: versionLabel(installed.version) }), uninstall: labels.uninstall,
+    };
   }
   return null;
 }

@@ -198,6 +198,12 @@ TEST_F(DetectInstallsTest, AStandInListFileIsReadInPlaceOfTheSystems) {
     {"productId":"obs","name":"OBS Studio","version":"30.0.2","publisher":"OBS Project","installLocation":null,"scope":"machine"},
     {"productId":"ink","name":"Ink 9.0","version":null,"publisher":"Ink Works","installLocation":)" +
                                                               json(testing::host_path(program)).dump() + R"(,"scope":"user"}])"));
+  // Open folder works for an app found on this PC as for a recorded one, where the list says where it is.
+  host.clear_events();
+  EXPECT_EQ(host.call("open_install_folder", {{"productId", "ink"}})["ok"], nullptr);
+  ASSERT_EQ(host.events().size(), 1u);
+  EXPECT_EQ(host.events()[0], json({{"event", "os:open"}, {"payload", testing::host_path(program)}}));
+  EXPECT_EQ(host.call("open_install_folder", {{"productId", "obs"}})["err"], "Installation record not found.");
   auto recorded = host.call("record_detected_install", {{"id", "d-ink"}})["ok"];
   EXPECT_EQ(recorded["record"]["installLocation"], testing::host_path(program));
   EXPECT_EQ(recorded["uninstallerPath"], testing::host_path(program / "unins000.exe"));

@@ -45,5 +45,16 @@ TEST(OpenUrlTest, OnlyHttpsLinksReachTheBrowser) {
   }
 }
 
+// Settings › Apps goes through the same hand-off, with its one fixed address.
+TEST(OpenUrlTest, AppsSettingsOpensWindowsListOfInstalledApps) {
+  testing::TempFolder folder;
+  testing::HeadlessFolders folders{folder / "resources", folder / "data", folder / "tmp"};
+  std::filesystem::create_directories(folders.resources);
+  testing::HeadlessHost host(folders);
+  EXPECT_EQ(host.call("open_apps_settings")["ok"], nullptr);
+  ASSERT_EQ(host.events().size(), 1u);
+  EXPECT_EQ(host.events()[0], json({{"event", "os:open-url"}, {"payload", "ms-settings:appsfeatures"}}));
+}
+
 }  // namespace
 }  // namespace quillmere

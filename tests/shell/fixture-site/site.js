@@ -27,3 +27,8 @@ document.addEventListener('click', (event) => {
 });
 
 window.postToShell = (message) => window.parent.postMessage(message, '*');
+
+// Every page of the catalog site announces itself once its script ran; the shell takes that as
+// the site having loaded.
+document.documentElement.dataset.siteReady = 'true';
+window.parent.postMessage({ namespace: 'quillmere', type: 'page-shown', productId: '', title: '' }, '*');

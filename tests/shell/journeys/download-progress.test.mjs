@@ -93,6 +93,13 @@ test('a download runs from the product page\'s button through progress and verif
       { button: 'Downloading 45%', enabled: false, status: '1.8 MB of 4.0 MB', meter: 45 });
     assert.equal(await buttonFocused(page, frame), true, 'downloading');
     assert.deepEqual(await axeViolations(frame), []);
+    // Stop sits beside the busy button and stops the download as its row's Stop would.
+    assert.equal(await frame.textContent('div.download-control button.stop-button:not([hidden])'), 'Stop');
+    await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
+    await frame.click('div.download-control button.stop-button');
+    await waitForCall(page, 'cancel_download');
+    assert.deepEqual((await hostCalls(page, 'cancel_download')).map((call) => call.args), [{ id: downloadRecord().id }]);
+    await frame.focus('div.download-control button.primary-button');
     await hostPublishes(page, frame, [downloadRecord({ state: 'downloading', bytes: 700000, totalBytes: 0 })],
       { button: 'Downloading…', enabled: false, status: '700 KB', meter: 'indeterminate' });
     await hostPublishes(page, frame, [downloadRecord({ state: 'verifying', bytes: 4000000 })],
@@ -121,15 +128,15 @@ test('a file that fails its digest is shown as a verification failure, and Downl
     const frame = await openProductPage(page);
     await hostPublishes(page, frame, [failed], {
       button: 'Download again', enabled: true, meter: null,
-      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted'
+      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted. Download it again; if it fails again, the file on the server has changed.'
     });
     assert.deepEqual(await axeViolations(frame), []);
     // A network failure reads differently, with the reason in plain words.
     await hostPublishes(page, frame, [{ ...failed, error: 'Could not resolve host: github.com' }],
-      { button: 'Try again', enabled: true, meter: null, status: 'Download failed: No connection to github.com' });
+      { button: 'Try again', enabled: true, meter: null, status: 'Download failed: No connection to github.com. Check your internet connection, then try again.' });
     await hostPublishes(page, frame, [failed], {
       button: 'Download again', enabled: true, meter: null,
-      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted'
+      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted. Download it again; if it fails again, the file on the server has changed.'
     });
 
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
@@ -144,7 +151,7 @@ test('a file that fails its digest is shown as a verification failure, and Downl
 
     // The Downloads view tells the same story.
     await hostPublishes(page, frame, [failed], { button: 'Download again', enabled: true, meter: null,
-      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted' });
+      status: 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted. Download it again; if it fails again, the file on the server has changed.' });
     await page.click('button[data-view="downloads"]');
     const row = page.locator('#download-list .download-row');
     assert.equal(await row.locator('.download-state').textContent(), 'Verification failed: the file did not match the catalog’s SHA-256 and was deleted');
@@ -168,6 +175,8 @@ test('an installed older version is offered its update, which downloads through 
     const frame = await openProductPage(page);
     await frame.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.includes('Update'));
     assert.deepEqual(await control(frame), { button: `Update to v${listing.release.version}`, enabled: true, status: 'Installed v8.7', meter: null });
+    // The installed older version can be uninstalled from here too.
+    assert.equal(await frame.textContent('div.download-control button.uninstall-button:not([hidden])'), 'Uninstall');
 
     await page.click('button[data-view="installed"]');
     await page.waitForSelector('#installed-list .install-update');
@@ -219,10 +228,12 @@ async function installedPageActions(page, frame) {
   assert.equal(await uninstall.textContent(), 'Uninstall');
   await uninstall.focus();
   await page.keyboard.press('Enter');
-  // The app's row takes over, with the keyboard on the action that finishes the uninstall.
+  // With no uninstaller known, the app's row takes over and says where the uninstall is done,
+  // with the keyboard on its Uninstall.
   await page.waitForFunction(() => !document.querySelector('[data-panel="installed"]').hidden
-    && document.activeElement?.dataset.action === 'markUninstalled');
+    && document.activeElement?.dataset.action === 'uninstall');
   assert.equal(await page.evaluate(() => document.activeElement.closest('[data-row-key]').dataset.rowKey), PRODUCT);
+  assert.match(await page.textContent('#installed-list .install-note'), /^Quillmere does not know this app’s uninstaller\./);
 }
 
 test('an installed app with an uninstaller is uninstalled from its product page through its row', async () => {

@@ -6,7 +6,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { startHarness, openShell, hostCalls, waitForCall, emitHostEvent, setAnswer, axePath } from '../support/shell-page.mjs';
+import { startHarness, openShell, hostCalls, waitForCall, emitHostEvent, setAnswer, axePath, siteFrame, pressRowButton } from '../support/shell-page.mjs';
 import { shippedCatalog } from '../support/generated-site.mjs';
 
 const NOTEPAD = 'github-notepad-plus-plus';
@@ -72,11 +72,21 @@ test('detected apps offer their updates, Update all brings both to ready and ope
     assert.deepEqual((await hostCalls(page, 'request_download')).map((call) => call.args.productId), [NOTEPAD, HANDBRAKE]);
     await hostPublishes(page, [update(NOTEPAD, { state: 'downloading', bytes: 500 }), update(HANDBRAKE)]);
     await page.waitForFunction(() => document.getElementById('update-all-status')?.textContent === '0 of 2 updates ready');
+    assert.equal(await page.isHidden('#update-all'), true);
+    // A failed update brings Update all back, which goes on with that download.
+    await hostPublishes(page, [update(NOTEPAD, { state: 'failed', bytes: 500, error: 'Recv failure: Connection reset by peer' }), update(HANDBRAKE)]);
+    await page.waitForSelector('#update-all:not([hidden])');
+    await page.click('#update-all');
+    await waitForCall(page, 'resume_download');
+    assert.deepEqual((await hostCalls(page, 'resume_download')).map((call) => call.args), [{ id: `update-${NOTEPAD}` }]);
+    assert.equal((await hostCalls(page, 'request_download')).length, 2);
     const ready = [update(NOTEPAD, { state: 'ready', bytes: 1000, filePath: 'C:\\d\\n.exe' }),
       update(HANDBRAKE, { state: 'ready', bytes: 1000, filePath: 'C:\\d\\h.exe' })];
     await hostPublishes(page, ready);
     await page.waitForFunction(() => document.getElementById('update-all-status')?.textContent === '2 of 2 updates ready');
     assert.match(await rowText(page, HANDBRAKE), /Install update/);
+    // Both are downloaded: nothing is left for Update all until one fails.
+    assert.equal(await page.isHidden('#update-all'), true);
 
     // Each ready update is opened once the user says so, one after another.
     await page.waitForSelector('#confirm-dialog[open]');
@@ -105,10 +115,22 @@ test('Skip this version hides one update, lasts after a restart and is undone', 
     await page.waitForFunction(() => document.getElementById('installed-count')?.textContent === '2');
     await page.click('button[data-view="installed"]');
     await page.waitForSelector(`#installed-list [data-row-key="${HANDBRAKE}"]`);
-    await page.locator(`#installed-list [data-row-key="${HANDBRAKE}"]`).getByRole('button', { name: 'Skip this version' }).click();
+    // A full row keeps Skip this version behind More.
+    await pressRowButton(page, `#installed-list [data-row-key="${HANDBRAKE}"]`, 'Skip this version');
     assert.match(await rowText(page, HANDBRAKE), new RegExp(`Version v${versions[HANDBRAKE].replace(/\./g, '\\.')} skipped\\.`));
     assert.doesNotMatch(await rowText(page, HANDBRAKE), /Update available/);
     assert.equal(await page.textContent('#installed-count'), '1');
+    // The badge counts updates, and says so in the words of each language's plural rules.
+    const badge = () => page.evaluate(() => [document.getElementById('installed-count').title,
+      document.getElementById('installed-count-label').textContent,
+      document.querySelector('button[data-view="installed"]').textContent.replace(/\s+/g, ' ').trim()]);
+    assert.deepEqual(await badge(), ['1 update available', '1 update available', 'Installed 1 1 update available']);
+    assert.equal(await page.getByRole('button', { name: 'Installed 1 update available' }).count(), 1);
+    for (const [locale, expected] of [['fr', '1 mise à jour disponible'], ['de', '1 Update verfügbar'], ['zh', '有 1 个可用更新']]) {
+      await page.evaluate((code) => window.quillmereLocaleRuntime.set(code), locale);
+      await page.waitForFunction((text) => document.getElementById('installed-count').title === text, expected);
+    }
+    await page.evaluate(() => window.quillmereLocaleRuntime.set('en'));
 
     // A restart: the same storage, a new page.
     await page.reload({ waitUntil: 'domcontentloaded' });
@@ -119,7 +141,41 @@ test('Skip this version hides one update, lasts after a restart and is undone', 
     await page.locator(`#installed-list [data-row-key="${HANDBRAKE}"]`).getByRole('button', { name: 'Undo' }).click();
     assert.match(await rowText(page, HANDBRAKE), /Update available/);
     assert.equal(await page.textContent('#installed-count'), '2');
+    assert.equal(await page.getAttribute('#installed-count', 'title'), '2 updates available');
     assert.equal(await page.evaluate(() => localStorage.getItem('quillmere.updateChoices')), '{}');
+  } finally {
+    await shell.close();
+  }
+});
+
+test('an app found on this PC shows as installed on its product page and its card, as a recorded install does', async () => {
+  const shell = await openShell(harness, { answers: { detect_installs: { value: detected }, open_install_folder: { value: null } } });
+  const { page } = shell;
+  try {
+    const home = await siteFrame(page, '/site/index.html');
+    // Cards: an older version found on this PC is an update, one as new as the catalog is installed.
+    await home.waitForFunction(() => document.querySelectorAll('.app-card .install-badge').length >= 2);
+    const badges = await home.evaluate(() => Object.fromEntries([...document.querySelectorAll('.app-card')]
+      .filter((card) => card.querySelector('.install-badge'))
+      .map((card) => [card.dataset.productId, card.querySelector('.install-badge').textContent])));
+    assert.equal(badges[NOTEPAD], 'Update');
+    if (badges['github-obs-studio'] !== undefined) assert.equal(badges['github-obs-studio'], 'Installed');
+
+    await home.locator(`a[href="/site/apps/${NOTEPAD}/"]`).first().click();
+    const product = await siteFrame(page, `/site/apps/${NOTEPAD}/`);
+    await product.waitForFunction((label) => document.querySelector('div.download-control button.primary-button').textContent.trim() === label,
+      `Update to v${versions[NOTEPAD]}`);
+    assert.equal((await product.textContent('div.download-control .download-status-text')).trim(), 'Installed v8.6');
+
+    // One as new as the catalog: Open folder and Uninstall, and Open folder reaches the host.
+    await product.evaluate(() => { location.href = '/site/apps/github-obs-studio/?surface=desktop&platform=windows&architecture=x64'; });
+    const obs = await siteFrame(page, '/site/apps/github-obs-studio/');
+    await obs.waitForFunction(() => document.querySelector('div.download-control button.primary-button').textContent.trim() === 'Open folder');
+    assert.equal((await obs.textContent('div.download-control .download-status-text')).trim(), 'Installed v32.1.2.0');
+    assert.equal(await obs.evaluate(() => document.querySelector('div.download-control button.uninstall-button:not([hidden])')?.textContent), 'Uninstall');
+    await obs.click('div.download-control button.primary-button');
+    await waitForCall(page, 'open_install_folder');
+    assert.deepEqual((await hostCalls(page, 'open_install_folder')).map((call) => call.args), [{ productId: 'github-obs-studio' }]);
   } finally {
     await shell.close();
   }

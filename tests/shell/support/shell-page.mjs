@@ -178,3 +178,13 @@ export async function siteFrame(page, pathname) {
   }, pathname);
   return catalogFrame(page);
 }
+
+// Presses a row's button by its text as a user reaches it: an action kept behind the row's More
+// is reached by opening More first.
+export async function pressRowButton(page, scope, label) {
+  const button = page.locator(`${scope} button`, { hasText: label }).first();
+  if (!(await button.isVisible())) {
+    await button.locator('xpath=ancestor::div[contains(concat(" ", @class, " "), " row-more ")][1]/button[@data-action="moreActions"]').click();
+  }
+  await button.click();
+}

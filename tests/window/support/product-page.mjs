@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
 
 import { routedPackage } from './test-servers.mjs';
-import { root, sleep, waitForScript } from './window-session.mjs';
+import { clickSettled, root, sleep, waitForScript } from './window-session.mjs';
 
 // The product's package served from loopback with the digest of `good` in the catalog (see
 // routedPackage), and a data folder of the test's own in `folder`; the server stops with test `t`.
@@ -79,4 +79,17 @@ export async function followControl(driver, done, timeoutMs = 30000, each = () =
     if (Date.now() - started > timeoutMs) throw new Error(`the control never got there; it showed ${JSON.stringify(seen)}`);
     await sleep(40);
   }
+}
+
+// Presses the button with this text in the rows under `scope` as a user reaches it: an action kept
+// behind its row's More is reached by opening More first.
+export async function pressRowButton(driver, scope, text) {
+  const find = `return [...document.querySelectorAll(${JSON.stringify(`${scope} button`)})].find((b) => b.textContent === ${JSON.stringify(text)});`;
+  const button = await waitForScript(driver, find);
+  const hidden = await driver.executeScript('return arguments[0].getClientRects().length === 0;', button);
+  if (hidden) {
+    await clickSettled(driver, await driver.executeScript(`return arguments[0].closest('.row-more').querySelector('[data-action="moreActions"]');`, button));
+    await waitForScript(driver, `const b = (() => { ${find} })(); return b && b.getClientRects().length > 0;`);
+  }
+  await clickSettled(driver, await waitForScript(driver, find));
 }

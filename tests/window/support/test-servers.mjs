@@ -65,9 +65,12 @@ http {
 
 // An HTTPS server answering each path of `routes` with the next of its bodies (a buffer or a list
 // of them, the last one repeating), in `slices` parts with a pause between them so that a window
-// sees the download run; it records each request it gets.
-export async function startPackageServer(certificates, routes, { slices = 1, pauseMs = 0 } = {}) {
+// sees the download run; it records each request it gets. With `holdAfter` every body stops after
+// that many slices until `release()`, so a test reads the running download on a machine of any speed.
+export async function startPackageServer(certificates, routes, { slices = 1, pauseMs = 0, holdAfter = 0 } = {}) {
   const requests = [];
+  let release;
+  const released = holdAfter ? new Promise((resolve) => (release = resolve)) : Promise.resolve();
   const server = https.createServer({ cert: readFileSync(certificates.cert), key: readFileSync(certificates.key) }, async (request, response) => {
     requests.push({ url: request.url, range: request.headers.range ?? null });
     if (!Object.hasOwn(routes, request.url)) {
@@ -79,15 +82,19 @@ export async function startPackageServer(certificates, routes, { slices = 1, pau
     const body = list[Math.min(served - 1, list.length - 1)];
     response.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': body.length });
     const step = Math.max(1, Math.ceil(body.length / slices));
-    for (let offset = 0; offset < body.length; offset += step) {
+    for (let offset = 0, slice = 1; offset < body.length; offset += step, slice += 1) {
       if (response.destroyed) return;
       response.write(body.subarray(offset, offset + step));
+      if (slice === holdAfter) await released;
       if (pauseMs) await new Promise((resolve) => setTimeout(resolve, pauseMs));
     }
     response.end();
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  return { port: server.address().port, requests, stop: () => server.close() };
+  return {
+    port: server.address().port, requests, release: () => release?.(),
+    stop: () => { release?.(); server.close(); },
+  };
 }
 
 // Program resources whose catalog lists each product's Windows packages with the digest and size

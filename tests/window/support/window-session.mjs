@@ -117,7 +117,8 @@ export class WindowHarness {
   async stop() {
     this.driverProcess?.kill();
     this.xvfb?.process.kill();
-    if (this.folder) rmSync(this.folder, { recursive: true, force: true });
+    // The web view's helper processes may still be writing their last files as they go.
+    if (this.folder) rmSync(this.folder, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
