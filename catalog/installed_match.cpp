@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <unordered_map>
 
 #include "catalog/version_order.hpp"
@@ -206,18 +207,39 @@ bool listing_matches_program(const Json& entry, const platform::InstalledProgram
   return is_windows_listing(entry) && keys_match(listing_keys(entry), program_keys(program));
 }
 
+namespace {
+// Listings found by name in one look-up; the few with a pattern are tried against every program.
+struct ListingIndex {
+  std::vector<ListingKeys> patterned;
+  std::unordered_multimap<std::string, ListingKeys> by_name;
+
+  explicit ListingIndex(const Json& catalog) {
+    if (!catalog.is_array()) return;
+    for (const auto& entry : catalog) {
+      if (!string_at(entry, "/id") || !is_windows_listing(entry)) continue;
+      auto keys = listing_keys(entry);
+      if (keys.pattern) patterned.push_back(std::move(keys));
+      else if (!keys.name.empty()) by_name.emplace(keys.name, std::move(keys));
+    }
+  }
+};
+}  // namespace
+
+platform::DisplayNameFilter display_name_filter(const Json& catalog) {
+  auto index = std::make_shared<const ListingIndex>(catalog);
+  return [index](std::string_view display_name) {
+    if (index->by_name.contains(lowered(display_name_core(display_name)))) return true;
+    std::string text = collapsed(display_name);
+    return std::ranges::any_of(index->patterned,
+                               [&](const ListingKeys& listing) { return matches_name_pattern(text, *listing.pattern); });
+  };
+}
+
 std::vector<DetectedInstall> match_installed_programs(const Json& catalog,
                                                       const std::vector<platform::InstalledProgram>& programs) {
   if (!catalog.is_array()) return {};
-  // Listings found by name in one look-up; the few with a pattern are tried against every program.
-  std::vector<ListingKeys> patterned;
-  std::unordered_multimap<std::string, ListingKeys> by_name;
-  for (const auto& entry : catalog) {
-    if (!string_at(entry, "/id") || !is_windows_listing(entry)) continue;
-    auto keys = listing_keys(entry);
-    if (keys.pattern) patterned.push_back(std::move(keys));
-    else if (!keys.name.empty()) by_name.emplace(keys.name, std::move(keys));
-  }
+  ListingIndex index(catalog);
+  const auto& [patterned, by_name] = index;
   // For each program, the one listing it fits; programs that fit none or several are left out.
   std::unordered_map<const Json*, const platform::InstalledProgram*> best;
   for (const auto& program : programs) {

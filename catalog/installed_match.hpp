@@ -30,6 +30,10 @@ struct DetectedInstall {
   platform::InstalledProgram program;
 };
 
+// Whether a DisplayName could match some listing of `catalog` by the rule above, publishers left
+// aside: what Windows' list is filtered with before the rest of an entry is read.
+platform::DisplayNameFilter display_name_filter(const Json& catalog);
+
 // One detected install per listing that some entry matches, in catalog order. Of several entries
 // for one listing, the newest version wins (the first in reading order on a tie), so an app
 // installed in both views is not offered an update its newer copy already has.

@@ -33,7 +33,8 @@ using UriOpener = std::function<Status(const std::string& uri)>;
 // Asks the user for an existing folder or file with the system's chooser; nothing when cancelled.
 using PathChooser = std::function<platform::ChosenPath(platform::PathKind kind, const std::string& title)>;
 // Reads Windows' installed-programs list.
-using InstalledProgramsReader = std::function<std::vector<platform::InstalledProgram>()>;
+using InstalledProgramsReader =
+    std::function<std::vector<platform::InstalledProgram>(const platform::DisplayNameFilter& wanted)>;
 
 struct AppHandle {
   FolderOverrides folders;

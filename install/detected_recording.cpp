@@ -45,9 +45,9 @@ Result<DetectedRecording> record_detected_install(const AppHandle& app, AppState
   auto download = find_download(state, id, true);
   if (!download || !download->file_path) return fail("Verified package is not available.");
   DetectedRecording answer;
-  auto programs = app.list_installed_programs();
-  if (programs.empty()) return answer;
   auto catalog = load_catalog(app);
+  auto programs = app.list_installed_programs(catalog ? display_name_filter(*catalog) : nullptr);
+  if (programs.empty()) return answer;
   if (!catalog) return fail(catalog.error());
   for (const auto& found : match_installed_programs(*catalog, programs)) {
     if (found.product_id != download->product_id) continue;

@@ -11,9 +11,9 @@ OrderedJson optional_text(const std::optional<std::string>& text) { return text 
 
 Result<OrderedJson> detect_installs(const AppHandle& app) {
   OrderedJson answer = OrderedJson::array();
-  auto programs = app.list_installed_programs();
-  if (programs.empty()) return answer;
   auto catalog = load_catalog(app);
+  auto programs = app.list_installed_programs(catalog ? display_name_filter(*catalog) : nullptr);
+  if (programs.empty()) return answer;
   if (!catalog) return fail(catalog.error());
   for (const auto& found : match_installed_programs(*catalog, programs)) {
     OrderedJson item = OrderedJson::object();

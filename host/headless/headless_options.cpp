@@ -28,7 +28,7 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     else if (option == "--installed-programs") {
       auto programs = read_installed_programs_file(platform::path_from_utf8(value));
       if (!programs) return fail(programs.error());
-      app.list_installed_programs = [list = std::move(*programs)] { return list; };
+      app.list_installed_programs = [list = std::move(*programs)](const platform::DisplayNameFilter&) { return list; };
     }
     else return fail("unknown option " + option);
   }

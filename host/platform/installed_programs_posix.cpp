@@ -3,6 +3,6 @@
 namespace quillmere::platform {
 
 // Programs on Linux come from its own package managers, which the catalog does not list.
-std::vector<InstalledProgram> list_installed_programs() { return {}; }
+std::vector<InstalledProgram> list_installed_programs(const DisplayNameFilter&) { return {}; }
 
 }  // namespace quillmere::platform

@@ -39,15 +39,18 @@ std::wstring expanded(const std::wstring& text) {
 // A string value (REG_SZ, or REG_EXPAND_SZ with its variables expanded); none when absent, of
 // another type or empty.
 std::optional<std::string> string_value(HKEY key, const wchar_t* name) {
-  DWORD type = 0, size = 0;
-  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::nullopt;
-  if (type != REG_SZ && type != REG_EXPAND_SZ) return std::nullopt;
-  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-  DWORD read = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &read) != ERROR_SUCCESS)
-    return std::nullopt;
+  // One registry call for the usual short value: each call is a round trip to the registry.
+  std::wstring text(260, L'\0');
+  DWORD type = 0, size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  LONG status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
+  if (status == ERROR_MORE_DATA && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+    text.assign(size / sizeof(wchar_t) + 1, L'\0');
+    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    status = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
+  }
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::nullopt;
   // The stored text may or may not end in NUL; keep what comes before the first one.
-  text.resize(std::min<size_t>(read / sizeof(wchar_t), text.size()));
+  text.resize(std::min<size_t>(size / sizeof(wchar_t), text.size()));
   if (auto nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
   if (type == REG_EXPAND_SZ) text = expanded(text);
   if (text.empty()) return std::nullopt;
@@ -65,7 +68,8 @@ bool has_parent(HKEY key) {
   return RegQueryValueExW(key, L"ParentKeyName", nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-void read_uninstall_key(HKEY root, REGSAM view, const char* scope, std::vector<InstalledProgram>& programs) {
+void read_uninstall_key(HKEY root, REGSAM view, const char* scope, const DisplayNameFilter& wanted,
+                        std::vector<InstalledProgram>& programs) {
   OwnedKey uninstall = open_key(root, kUninstallKey, view);
   if (!uninstall) return;
   for (DWORD index = 0;; ++index) {
@@ -75,9 +79,11 @@ void read_uninstall_key(HKEY root, REGSAM view, const char* scope, std::vector<I
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS) continue;
     OwnedKey entry = open_key(uninstall.get(), name, view);
-    if (!entry || is_system_component(entry.get()) || has_parent(entry.get())) continue;
+    if (!entry) continue;
+    // The name first: most entries are programs the catalog does not list, and end here.
     auto display_name = string_value(entry.get(), L"DisplayName");
-    if (!display_name) continue;
+    if (!display_name || (wanted && !wanted(*display_name))) continue;
+    if (is_system_component(entry.get()) || has_parent(entry.get())) continue;
     programs.push_back({std::move(*display_name), string_value(entry.get(), L"DisplayVersion"),
                         string_value(entry.get(), L"Publisher"), string_value(entry.get(), L"InstallLocation"),
                         string_value(entry.get(), L"UninstallString"), scope});
@@ -86,11 +92,11 @@ void read_uninstall_key(HKEY root, REGSAM view, const char* scope, std::vector<I
 
 }  // namespace
 
-std::vector<InstalledProgram> list_installed_programs() {
+std::vector<InstalledProgram> list_installed_programs(const DisplayNameFilter& wanted) {
   std::vector<InstalledProgram> programs;
-  read_uninstall_key(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "machine", programs);
-  read_uninstall_key(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "machine", programs);
-  read_uninstall_key(HKEY_CURRENT_USER, 0, "user", programs);
+  read_uninstall_key(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "machine", wanted, programs);
+  read_uninstall_key(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "machine", wanted, programs);
+  read_uninstall_key(HKEY_CURRENT_USER, 0, "user", wanted, programs);
   return programs;
 }
 

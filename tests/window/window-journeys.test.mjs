@@ -156,7 +156,7 @@ test('no frame of the shell, no window it opens and no foreign page reaches a co
   }
 });
 
-test('database mode refreshes the catalog from nginx and frames its published site, which cannot call the host', async (t) => {
+test('database mode frames its published site at once, refreshes the catalog from nginx, and the site cannot call the host', async (t) => {
   const folder = join(harness.folder, 'database');
   const certificates = makeCertificates(join(folder, 'tls'), ['localhost']);
   const published = join(folder, 'published');
@@ -183,9 +183,18 @@ test('database mode refreshes the catalog from nginx and frames its published si
   });
   try {
     await waitForScript(driver, `return (document.getElementById('catalog-frame').getAttribute('src') || '').startsWith(${JSON.stringify(origin)});`);
-    // The refresh ran before the frame got its address and replaced the snapshot.
-    const snapshot = JSON.parse(readFileSync(join(data, 'catalog.json'), 'utf8'));
-    assert.equal(snapshot[0].name, catalog[0].name);
+    // The frame got its address without waiting for the refresh, which replaces the snapshot.
+    const refreshed = () => {
+      try {
+        return JSON.parse(readFileSync(join(data, 'catalog.json'), 'utf8'))[0].name;
+      } catch (_) {
+        return null;
+      }
+    };
+    for (const until = Date.now() + 30000; refreshed() !== catalog[0].name && Date.now() < until;) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    assert.equal(refreshed(), catalog[0].name);
 
     await driver.executeScript(`const frame = document.getElementById('catalog-frame');
       frame.src = ${JSON.stringify(`${origin}/site/software/?surface=desktop&platform=windows`)};`);

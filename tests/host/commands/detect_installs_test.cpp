@@ -111,7 +111,8 @@ TEST_F(DetectInstallsTest, AnswersTheMatchingEntriesOfBothViewsAndTheUserInCatal
       {"HKLM", "64", "QuillmereTest.Hidden", {{"DisplayName", "7-Zip 23.01 (x64)"}, {"Publisher", "Igor Pavlov"}}, true},
       {"HKLM", "64", "QuillmereTest.Part", {{"DisplayName", "HandBrake"}, {"ParentKeyName", "QuillmereTest.Npp"}}},
       {"HKLM", "64", "QuillmereTest.Near", {{"DisplayName", "Notepad++ Plugin Manager"}, {"Publisher", "Notepad++ Team"}}},
-      {"HKCU", "", "QuillmereTest.Hb", {{"DisplayName", "HandBrake 1.9"}}, false, {{"InstallLocation", "%SystemRoot%\\HandBrake"}}},
+      {"HKCU", "", "QuillmereTest.Hb", {{"DisplayName", "HandBrake 1.9"}, {"DisplayVersion", "1.9"}}, false,
+       {{"InstallLocation", "%SystemRoot%\\HandBrake"}}},
   });
   HeadlessHost host(folders);
   using Ordered = nlohmann::ordered_json;
@@ -126,7 +127,7 @@ TEST_F(DetectInstallsTest, AnswersTheMatchingEntriesOfBothViewsAndTheUserInCatal
         item("notes", notes + " 2.0", "2.0", nullptr, "C:\\Users\\Public\\" + notes, "user"),
         item("npp", "Notepad++ (64-bit x64)", "8.6", "Notepad++ Team", "C:\\Program Files\\Notepad++", "machine"),
         item("obs", "OBS Studio", "30.0.2", "OBS Project", nullptr, "machine"),
-        item("hb", "HandBrake 1.9", nullptr, nullptr, "C:\\windows\\HandBrake", "user"),
+        item("hb", "HandBrake 1.9", "1.9", nullptr, "C:\\windows\\HandBrake", "user"),
     });
   auto answer = host.call("detect_installs");
   EXPECT_EQ(answer["ok"], json::parse(expected.dump())) << answer;
