@@ -6,7 +6,7 @@ import { fill, compareVersions, recordedDate } from './format.js';
 import { describeFailure, failureReason, failureNextStep, withNextStep, mustStartOver, retryCannotHelp } from './failure-wording.js';
 import { downloadLabels } from './download-labels.js';
 import {
-  STOPPABLE_STATES, isActive, hasLocalFile, stateText as recordStateText, progressLimits, TransferRates
+  STOPPABLE_STATES, isActive, hasLocalFile, stateText, progressLimits, TransferRates
 } from './download-state.js';
 import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions } from './rows.js';
 import { showToast, failureToast } from './toast.js';
@@ -25,10 +25,6 @@ let downloadRefreshInFlight = false;
 // Downloads that failed while the user was elsewhere; the badge keeps them until Downloads is opened.
 const unseenFailures = new Set();
 const transferRates = new TransferRates();
-
-export function stateText(item) {
-  return recordStateText(item, locales.locale);
-}
 
 // `shown` remembers what the bar last got, so that renderings with nothing new write nothing.
 function showProgress(bar, item, shown = {}) {
@@ -154,7 +150,7 @@ function buildDownloadRow(item, locale) {
   const mark = nameTile(item, name);
 
   const info = element('div', 'download-info');
-  entry.shownStatus = stateText(item);
+  entry.shownStatus = stateText(item, locales.locale);
   entry.status = element('div', 'download-state', entry.shownStatus);
   if (typeof item.state === 'string' && /^[\w-]+$/.test(item.state)) entry.status.classList.add(item.state);
   entry.shownProgress = {};
@@ -199,7 +195,7 @@ function showRate(entry, item) {
 
 function refreshDownloadRow(entry, item) {
   entry.item = item;
-  const status = stateText(item);
+  const status = stateText(item, locales.locale);
   if (entry.shownStatus !== status) entry.status.textContent = status;
   entry.shownStatus = status;
   if (entry.rate) showRate(entry, item);

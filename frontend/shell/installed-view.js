@@ -8,12 +8,13 @@ import { showToast } from './toast.js';
 import { askConfirm } from './dialogs.js';
 import { setView } from './navigation.js';
 import { publishInstallStates } from './frame-link.js';
+import { stateText } from './download-state.js';
 import { clearStaleDownloads } from './catalog-versions.js';
 import {
   installedApps, offeredUpdate, newerCatalogVersion, readUpdateChoices, writeUpdateChoices, withChoice
 } from './installed-apps.js';
 import {
-  stateText, progressBar, installPackage, launchReadyInstall, continueDownload, reloadDownloads, rerenderDownloadRows,
+  progressBar, installPackage, launchReadyInstall, continueDownload, reloadDownloads, rerenderDownloadRows,
   retryAction, announceRequested
 } from './downloads-view.js';
 
@@ -249,7 +250,7 @@ function installRow(record) {
   if (update) {
     // The update's own download, as the Downloads view shows it.
     const line = element('div', `install-update download-state ${update.state}`,
-      `${versionLabel(update.version)} · ${stateText(update)}`);
+      `${versionLabel(update.version)} · ${stateText(update, locales.locale)}`);
     info.append(line, progressBar(update, {}));
   } else if (latest) {
     info.append(element('div', 'install-update',
