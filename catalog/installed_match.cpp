@@ -228,7 +228,7 @@ struct ListingIndex {
 platform::DisplayNameFilter display_name_filter(const Json& catalog) {
   auto index = std::make_shared<const ListingIndex>(catalog);
   return [index](std::string_view display_name) {
-    if (index->by_name.contains(lowered(display_name_core(display_name)))) return true;
+    if (index->by_name.contains(ascii_lowercase(display_name_core(display_name)))) return true;
     std::string text = collapsed(display_name);
     return std::ranges::any_of(index->patterned,
                                [&](const ListingKeys& listing) { return matches_name_pattern(text, *listing.pattern); });
