@@ -17,10 +17,9 @@ namespace {
 // Where Windows' installed-programs list says an app found on this PC lives, for an app that
 // Quillmere did not record.
 std::optional<std::string> detected_location(const AppHandle& app, const std::string& product_id) {
-  auto programs = app.list_installed_programs();
-  if (programs.empty()) return std::nullopt;
   auto catalog = load_catalog(app);
   if (!catalog) return std::nullopt;
+  auto programs = app.list_installed_programs(display_name_filter(*catalog));
   for (const auto& found : match_installed_programs(*catalog, programs)) {
     if (found.product_id == product_id && found.program.install_location) return found.program.install_location;
   }
