@@ -18,6 +18,9 @@ class AppTransferHost final : public TransferHost {
   bool report_progress(const TransferHandle& run, std::uint64_t bytes) override {
     return state_.downloads.report_progress(run, bytes);
   }
+  bool begin_waiting(const TransferHandle& run, const RetryWait& wait) override {
+    return state_.downloads.begin_waiting(run, wait);
+  }
   bool begin_verifying(const TransferHandle& run) override { return state_.downloads.begin_verifying(run); }
   void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path) override {
     state_.downloads.finish_ready(run, size, file_path);
@@ -33,6 +36,7 @@ class AppTransferHost final : public TransferHost {
   Status spawn(std::function<void()> task) override { return state_.runtime.tasks.spawn(std::move(task)); }
   Status start_fetch(FetchJob job) override { return state_.runtime.network.start(app_.http, std::move(job)); }
   Result<std::filesystem::path> downloads_folder() override { return quillmere::downloads_folder(app_); }
+  const NetworkLimits& network_limits() override { return app_.http.limits; }
 
  private:
   const AppHandle& app_;

@@ -30,6 +30,7 @@ class TransferHost {
   virtual std::optional<std::string> file_name(const TransferHandle& run) = 0;
   virtual bool begin_receiving(const TransferHandle& run, std::uint64_t bytes, std::optional<std::uint64_t> total) = 0;
   virtual bool report_progress(const TransferHandle& run, std::uint64_t bytes) = 0;
+  virtual bool begin_waiting(const TransferHandle& run, const RetryWait& wait) = 0;
   virtual bool begin_verifying(const TransferHandle& run) = 0;
   virtual void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path) = 0;
   virtual void finish_canceled(const TransferHandle& run, const std::string& text) = 0;
@@ -41,6 +42,8 @@ class TransferHost {
   // Hands the fetch to the network engine with the program's client settings.
   virtual Status start_fetch(FetchJob job) = 0;
   virtual Result<std::filesystem::path> downloads_folder() = 0;
+  // The stall limit, connection deadline and retries every fetch keeps to.
+  virtual const NetworkLimits& network_limits() = 0;
 };
 
 // The host over the program's downloads store, task pool and network engine; both arguments

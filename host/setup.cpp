@@ -4,6 +4,7 @@
 
 #include "downloads/download_history.hpp"
 #include "downloads/package_repair.hpp"
+#include "host/commands/network_settings.hpp"
 #include "host/folders.hpp"
 #include "host/platform/instance_lock.hpp"
 #include "install/install_log.hpp"
@@ -22,6 +23,7 @@ Status hold_single_instance(const AppHandle& app) {
 
 Status run_setup(const AppHandle& app, AppState& state) {
   if (auto single = hold_single_instance(app); !single) return single;
+  load_network_settings(app);
   auto installs = load_install_log(app);
   {
     auto log = state.installs.lock();

@@ -1,7 +1,7 @@
 // The words for a download's state, its failures and the installed version, in the program's six
 // languages: one table for the shell's rows and the catalog pages' download control. The page
 // keys name the control's own, longer forms. {percent}, {received}, {total}, {reason}, {host},
-// {code} and {version} are filled in.
+// {code}, {version}, {seconds}, {attempt} and {of} are filled in.
 export const DOWNLOAD_LABELS = {
   en: {
     queued: 'Queued',
@@ -39,7 +39,10 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'Installed',
     updateBadge: 'Update',
     openAppFolder: 'Open folder',
-    uninstall: 'Uninstall'
+    uninstall: 'Uninstall',
+    retryConnection: 'Connection lost. Trying again in {seconds} s ({attempt} of {of})',
+    retryServer: 'The server is busy. Trying again in {seconds} s ({attempt} of {of})',
+    retryNow: 'Trying again… ({attempt} of {of})'
   },
   zh: {
     queued: '排队中',
@@ -77,7 +80,10 @@ export const DOWNLOAD_LABELS = {
     installedBadge: '已安装',
     updateBadge: '可更新',
     openAppFolder: '打开文件夹',
-    uninstall: '卸载'
+    uninstall: '卸载',
+    retryConnection: '连接已中断。{seconds} 秒后重试（第 {attempt} 次，共 {of} 次）',
+    retryServer: '服务器繁忙。{seconds} 秒后重试（第 {attempt} 次，共 {of} 次）',
+    retryNow: '正在重试…（第 {attempt} 次，共 {of} 次）'
   },
   de: {
     queued: 'In der Warteschlange',
@@ -115,7 +121,10 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'Installiert',
     updateBadge: 'Update',
     openAppFolder: 'Ordner öffnen',
-    uninstall: 'Deinstallieren'
+    uninstall: 'Deinstallieren',
+    retryConnection: 'Verbindung unterbrochen. Neuer Versuch in {seconds} s ({attempt} von {of})',
+    retryServer: 'Der Server ist ausgelastet. Neuer Versuch in {seconds} s ({attempt} von {of})',
+    retryNow: 'Neuer Versuch… ({attempt} von {of})'
   },
   fr: {
     queued: 'En file d\'attente',
@@ -153,7 +162,10 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'Installé',
     updateBadge: 'Mise à jour',
     openAppFolder: 'Ouvrir le dossier',
-    uninstall: 'Désinstaller'
+    uninstall: 'Désinstaller',
+    retryConnection: 'Connexion perdue. Nouvel essai dans {seconds} s ({attempt} sur {of})',
+    retryServer: 'Le serveur est occupé. Nouvel essai dans {seconds} s ({attempt} sur {of})',
+    retryNow: 'Nouvel essai… ({attempt} sur {of})'
   },
   ja: {
     queued: '待機中',
@@ -191,7 +203,10 @@ export const DOWNLOAD_LABELS = {
     installedBadge: 'インストール済み',
     updateBadge: '更新あり',
     openAppFolder: 'フォルダーを開く',
-    uninstall: 'アンインストール'
+    uninstall: 'アンインストール',
+    retryConnection: '接続が切れました。{seconds} 秒後に再試行します（{attempt}/{of} 回目）',
+    retryServer: 'サーバーが混み合っています。{seconds} 秒後に再試行します（{attempt}/{of} 回目）',
+    retryNow: '再試行しています…（{attempt}/{of} 回目）'
   },
   ko: {
     queued: '대기 중',
@@ -229,7 +244,10 @@ export const DOWNLOAD_LABELS = {
     installedBadge: '설치됨',
     updateBadge: '업데이트',
     openAppFolder: '폴더 열기',
-    uninstall: '제거'
+    uninstall: '제거',
+    retryConnection: '연결이 끊겼습니다. {seconds}초 후 다시 시도합니다 ({attempt}/{of})',
+    retryServer: '서버가 바쁩니다. {seconds}초 후 다시 시도합니다 ({attempt}/{of})',
+    retryNow: '다시 시도하는 중… ({attempt}/{of})'
   }
 };
 

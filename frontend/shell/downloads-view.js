@@ -8,6 +8,7 @@ import { downloadLabels } from './download-labels.js';
 import {
   STOPPABLE_STATES, isActive, hasLocalFile, stateText as recordStateText, progressLimits, TransferRates
 } from './download-state.js';
+import { isWaitingToRetry } from './retry-wording.js';
 import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
 import { showToast, failureToast } from './toast.js';
 import { askConfirm, askInstallLocation } from './dialogs.js';
@@ -179,7 +180,7 @@ function buildDownloadRow(item, locale) {
 }
 
 function showRate(entry, item) {
-  const rate = transferRates.text(item, locales.locale, text('timeLeft'));
+  const rate = isWaitingToRetry(item) ? '' : transferRates.text(item, locales.locale, text('timeLeft'));
   if (entry.shownRate === rate) return;
   entry.shownRate = rate;
   entry.rate.textContent = rate;
@@ -377,6 +378,8 @@ async function refreshDownloads() {
 // A fallback for a host that stops telling: while its lists arrive, asking again for the
 // whole list would only add work (a long history makes every list large).
 function pollDownloads() {
+  // A wait's countdown moves on without a new list.
+  if (shell.lastDownloads.some(isWaitingToRetry)) rerenderDownloadRows();
   if (performance.now() - shell.lastListAt < POLL_MS * 2) return;
   if (shell.lastDownloads.some(isActive)) refreshDownloads();
 }

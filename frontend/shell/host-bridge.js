@@ -58,6 +58,9 @@
     // The folder of a recorded app (the one holding it, when its executable was recorded).
     openInstallFolder: (productId) => call('open_install_folder', { productId }),
     openOpenSourceNotices: () => call('open_open_source_notices'),
+    // The proxy choice and the routes it gives a sample package address; a bad text is refused.
+    getNetworkSettings: () => call('get_network_settings'),
+    setProxy: (mode, address) => call('set_proxy', { mode, address }),
     // A link to another site, in the system's browser; only https is accepted.
     openUrl: (url) => call('open_url', { url }),
     // The system's chooser: "folder" or "file"; answers the path, or null when cancelled.

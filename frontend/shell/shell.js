@@ -12,6 +12,7 @@ import { refreshInstalls, refreshDetectedInstalls } from './installed-view.js';
 import { loadCatalogVersions } from './catalog-versions.js';
 import { updateCatalogNotice } from './catalog-notice.js';
 import './dialogs.js';
+import { attachNetworkSettings, loadNetworkSettings } from './network-settings.js';
 
 const languageSelect = document.getElementById('settings-language-select');
 
@@ -22,6 +23,7 @@ function attachHandlers() {
   for (const button of navButtons) {
     button.addEventListener('click', () => {
       setView(button.dataset.view);
+      if (button.dataset.view === 'settings' && bridge) loadNetworkSettings();
       if (button.dataset.view === 'installed' && bridge) {
         refreshInstalls();
         refreshDetectedInstalls();
@@ -36,6 +38,7 @@ function attachHandlers() {
   for (const id of ['open-downloads', 'settings-open-folder']) {
     document.getElementById(id).addEventListener('click', () => bridge.openDownloadsFolder().catch(failureToast('openFolderFailed')));
   }
+  attachNetworkSettings();
   document.getElementById('settings-open-source-notices')
     .addEventListener('click', () => bridge.openOpenSourceNotices().catch(failureToast('openNoticesFailed')));
   frame.addEventListener('load', () => {

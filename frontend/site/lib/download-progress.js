@@ -5,6 +5,7 @@
 import { versionLabel } from './catalog.js';
 import { describeFailure, failureReason } from '../../shell/failure-wording.js';
 import { fill } from '../../shell/format.js';
+import { isWaitingToRetry, retryText } from '../../shell/retry-wording.js';
 
 const ACTIVE = ['queued', 'downloading', 'verifying', 'stopping'];
 
@@ -40,7 +41,8 @@ function relevantDownload(download, version) {
 // { state, label, icon, action ('none', 'install', 'retry', 'download' or 'open-folder'), disabled, status,
 // statusKind ('progress', 'info' or 'error'), meter: { value, max } or null (indeterminate
 // when value is null), uninstall: the label of a second button, for an installed product }.
-export function progressView({ download = null, installed = null, version = '', labels }) {
+// A waiting run also has `countdown: true`: its label changes each second.
+export function progressView({ download = null, installed = null, version = '', labels, now = Date.now() }) {
   const current = relevantDownload(download, version);
   const upToDate = installed && !installed.latestVersion;
   const base = { icon: 'download', disabled: false, status: '', statusKind: 'info', meter: null };
@@ -48,6 +50,10 @@ export function progressView({ download = null, installed = null, version = '', 
     const bytes = Number(current.bytes) || 0;
     const total = Number(current.totalBytes) || 0;
     const view = { ...base, state: current.state, action: 'none', disabled: true, statusKind: 'progress' };
+    if (isWaitingToRetry(current) && Number.isFinite(Number(current.retry.at))) {
+      const status = total ? fillLabel(labels.receivedOf, { received: formatSize(bytes), total: formatSize(total) }) : '';
+      return { ...view, label: retryText(current, labels, now), status, countdown: true, meter: { value: total ? Math.min(bytes, total) : null, max: total || 1 } };
+    }
     switch (current.state) {
       case 'queued':
         return { ...view, label: labels.pageQueued, meter: { value: null, max: 1 } };

@@ -1,0 +1,132 @@
+// Requests through a proxy: a forward proxy on loopback that tunnels CONNECT and counts the
+// tunnels, chosen by the environment (Linux), by the user in Settings, or refusing a sign-in.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/file_helpers.hpp"
+#include "tests/support/forward_proxy.hpp"
+#include "tests/support/headless_host.hpp"
+#include "tests/support/package_catalog.hpp"
+#include "tests/support/scripted_server.hpp"
+#include "tests/support/test_authority.hpp"
+
+namespace quillmere {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::catalog_entry;
+using testing::HeadlessHost;
+using testing::package;
+using testing::read_text;
+using testing::sha256_hex;
+using testing::write_text;
+
+struct ProxyTest : ::testing::Test {
+  testing::TempFolder folder;
+  testing::HeadlessFolders folders{folder / "resources", folder / "data", folder / "tmp"};
+  const std::string body = testing::package_text(32 * 1024, 31);
+  testing::ScriptedHttpsServer server{json{{"/ink.exe", {{"status", 200}, {"body", body}}}}};
+
+  // One product per host: "via", "direct", "other", each at https://ID.quillmere.test/ink.exe.
+  ProxyTest() {
+    json catalog = json::array();
+    for (std::string id : {"via", "direct", "other"}) {
+      std::string host = id + ".quillmere.test";
+      catalog.push_back(catalog_entry(id, package("https://" + host + "/ink.exe", sha256_hex(body), {host})));
+    }
+    write_text(folders.resources / "catalog.json", catalog.dump());
+  }
+  std::vector<std::string> arguments() const {
+    std::vector<std::string> list{"--ca-file", testing::test_authority().ca_file.string(), "--network-limits", "retries=0"};
+    for (std::string id : {"via", "direct", "other"}) list.insert(list.end(), {"--connect-to", server.connect_to(id + ".quillmere.test")});
+    return list;
+  }
+  json download(HeadlessHost& host, const std::string& product) {
+    auto answer = host.call("request_download", {{"productId", product}, {"platform", "windows"}});
+    if (!answer.contains("ok")) return answer;
+    return host.wait_for_end(answer["ok"]);
+  }
+};
+
+TEST_F(ProxyTest, TheEnvironmentsProxyCarriesRequestsExceptThoseItsBypassListNames) {
+  if (testing::headless_is_windows()) GTEST_SKIP() << "Windows reads its proxy from the user's settings";
+  testing::ForwardProxy proxy;
+  HeadlessHost host(folders, arguments(),
+                    {"env", "https_proxy=" + proxy.address(), "no_proxy=localhost,.direct.quillmere.test"});
+  EXPECT_EQ(download(host, "via")["state"], "ready");
+  EXPECT_EQ(proxy.tunnels().size(), 1u);
+  EXPECT_EQ(download(host, "direct")["state"], "ready");
+  EXPECT_EQ(proxy.tunnels().size(), 1u) << "the bypassed host went straight to the server";
+  EXPECT_EQ(server.requests().size(), 2u);
+
+  json settings = host.call("get_network_settings")["ok"];
+  EXPECT_EQ(settings["proxy"]["mode"], "system");
+  EXPECT_EQ(settings["systemRoute"], proxy.address());
+  EXPECT_EQ(settings["route"], proxy.address());
+
+  // "None" in Settings goes straight out whatever the environment says.
+  EXPECT_EQ(host.call("set_proxy", {{"mode", "none"}})["ok"]["route"], nullptr);
+  EXPECT_EQ(download(host, "other")["state"], "ready");
+  EXPECT_EQ(proxy.tunnels().size(), 1u);
+}
+
+TEST_F(ProxyTest, SettingsRefuseBadProxiesAndKeepTheChoiceAcrossARestart) {
+  testing::ForwardProxy proxy;
+  std::string port = std::to_string(proxy.port());
+  {
+    HeadlessHost host(folders, arguments());
+    struct Refusal {
+      json args;
+      std::string sentence;
+    };
+    const Refusal refusals[] = {
+        {{{"mode", "manual"}, {"address", "proxy.example.org"}},
+         "The proxy needs a port: write it as host:port, for example proxy.example.org:8080."},
+        {{{"mode", "manual"}, {"address", "proxy.example.org:65536"}}, "The proxy's port must be a number from 1 to 65535."},
+        {{{"mode", "manual"}, {"address", "proxy.example.org:0"}}, "The proxy's port must be a number from 1 to 65535."},
+        {{{"mode", "manual"}, {"address", "proxy.example.org:80a"}}, "The proxy's port must be a number from 1 to 65535."},
+        {{{"mode", "manual"}, {"address", "socks5://proxy.example.org:1080"}},
+         "Only an http proxy can be used; leave out \"socks5://\" or write http://."},
+        {{{"mode", "manual"}, {"address", "https://proxy.example.org:443"}},
+         "Only an http proxy can be used; leave out \"https://\" or write http://."},
+        {{{"mode", "manual"}, {"address", "user@proxy.example.org:8080"}},
+         "The proxy's host name can hold only letters, digits, dots and hyphens."},
+        {{{"mode", "manual"}, {"address", "  "}}, "Enter the proxy as host:port, for example proxy.example.org:8080."},
+        {{{"mode", "sometimes"}}, "Choose how Quillmere reaches the internet."},
+    };
+    for (const auto& refusal : refusals) EXPECT_EQ(host.call("set_proxy", refusal.args)["err"], refusal.sentence) << refusal.args;
+    EXPECT_EQ(host.call("get_network_settings")["ok"]["proxy"], (json{{"mode", "system"}, {"address", nullptr}}));
+    EXPECT_FALSE(fs::exists(folders.data / "settings.json"));
+
+    json chosen = host.call("set_proxy", {{"mode", "manual"}, {"address", " http://127.0.0.1:" + port + "/ "}});
+    EXPECT_EQ(chosen["ok"]["proxy"], (json{{"mode", "manual"}, {"address", "127.0.0.1:" + port}})) << chosen;
+    EXPECT_EQ(chosen["ok"]["route"], proxy.address());
+    EXPECT_EQ(chosen["ok"]["sampleUrl"], "https://github.com/");
+    EXPECT_EQ(download(host, "via")["state"], "ready");
+    EXPECT_EQ(proxy.tunnels().size(), 1u);
+  }
+  HeadlessHost again(folders, arguments());
+  EXPECT_EQ(again.call("get_network_settings")["ok"]["proxy"], (json{{"mode", "manual"}, {"address", "127.0.0.1:" + port}}));
+  EXPECT_EQ(download(again, "direct")["state"], "ready");
+  EXPECT_EQ(proxy.tunnels().size(), 2u);
+  EXPECT_EQ(json::parse(read_text(folders.data / "settings.json"))["proxy"]["mode"], "manual");
+}
+
+TEST_F(ProxyTest, AProxyThatAsksForASignInFailsTheDownloadWithOneSentenceAndNoLoop) {
+  testing::ForwardProxy proxy("basic");
+  std::vector<std::string> list = arguments();
+  list[3] = "retries=3,backoff=10";  // a transient failure would be tried again; this one is not
+  HeadlessHost host(folders, list);
+  ASSERT_TRUE(host.call("set_proxy", {{"mode", "manual"}, {"address", "127.0.0.1:" + std::to_string(proxy.port())}})
+                  .contains("ok"));
+  json record = download(host, "via");
+  EXPECT_EQ(record["state"], "failed");
+  EXPECT_EQ(record["error"], "The proxy server asked for a sign-in, and Quillmere could not sign in to it.");
+  EXPECT_EQ(proxy.tunnels().size(), 1u);
+  EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace quillmere
