@@ -10,6 +10,7 @@
 #include "tests/support/package_catalog.hpp"
 #include "tests/support/scripted_server.hpp"
 #include "tests/support/test_authority.hpp"
+#include "tests/support/wine_registry.hpp"
 
 namespace quillmere {
 namespace {
@@ -70,6 +71,81 @@ TEST_F(ProxyTest, TheEnvironmentsProxyCarriesRequestsExceptThoseItsBypassListNam
   EXPECT_EQ(host.call("set_proxy", {{"mode", "none"}})["ok"]["route"], nullptr);
   EXPECT_EQ(download(host, "other")["state"], "ready");
   EXPECT_EQ(proxy.tunnels().size(), 1u);
+}
+
+// The user's Internet settings as Windows keeps them: the DefaultConnectionSettings blob under
+// Internet Settings\Connections (a header, then the proxy, the bypass list and the PAC address,
+// each a length and its bytes). Written for one test and taken out again.
+class WindowsProxySettings {
+ public:
+  static constexpr int kProxy = 2, kPacAddress = 4;
+  WindowsProxySettings(int flags, const std::string& proxy, const std::string& bypass, const std::string& pac_url) {
+    std::string blob;
+    auto dword = [&](std::uint32_t value) {
+      for (int i = 0; i < 4; ++i) blob.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    auto text = [&](const std::string& value) {
+      dword(static_cast<std::uint32_t>(value.size()));
+      blob += value;
+    };
+    dword(0x46);
+    dword(++counter_);
+    dword(1 | flags);
+    text(proxy);
+    text(bypass);
+    text(pac_url);
+    blob.append(32, '\0');
+    std::string hex;
+    for (unsigned char c : blob) {
+      const char* digits = "0123456789ABCDEF";
+      hex += digits[c >> 4];
+      hex += digits[c & 15];
+    }
+    testing::run_reg({"add", kKey, "/v", "DefaultConnectionSettings", "/t", "REG_BINARY", "/d", hex, "/f"});
+  }
+  ~WindowsProxySettings() { testing::try_reg({"delete", kKey, "/v", "DefaultConnectionSettings", "/f"}); }
+
+ private:
+  static constexpr const char* kKey = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Connections";
+  static inline std::uint32_t counter_ = 0;
+};
+
+TEST_F(ProxyTest, WindowsUserSettingsRouteEachAddressStaticallyByBypassListAndByPacScript) {
+  if (!testing::headless_is_windows()) GTEST_SKIP() << "the user's Internet settings are Windows'";
+  const std::string pac_host_rule = "function FindProxyForURL(url, host) {\n"
+                                    "  if (host == \"via.quillmere.test\") return \"PROXY 127.0.0.1:PORT\";\n"
+                                    "  return \"DIRECT\";\n}\n";
+  struct Case {
+    std::string name;
+    int flags;
+    std::string proxy, bypass;
+    bool pac;
+    bool via_tunnels, direct_tunnels;
+  };
+  const Case cases[] = {
+      {"static", WindowsProxySettings::kProxy, "127.0.0.1:PORT", "", false, true, true},
+      {"static with a bypass list", WindowsProxySettings::kProxy, "127.0.0.1:PORT", "<local>;*.direct.quillmere.test;direct.quillmere.test", false, true, false},
+      {"per scheme", WindowsProxySettings::kProxy, "http=127.0.0.1:9;https=127.0.0.1:PORT", "", false, true, true},
+      {"PAC script", WindowsProxySettings::kPacAddress, "", "", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ForwardProxy proxy("", pac_host_rule);
+    std::string port = std::to_string(proxy.port());
+    auto with_port = [&](std::string text) {
+      for (size_t at; (at = text.find("PORT")) != std::string::npos;) text.replace(at, 4, port);
+      return text;
+    };
+    WindowsProxySettings settings(c.flags, with_port(c.proxy), c.bypass,
+                                  c.pac ? "http://127.0.0.1:" + port + "/proxy.pac" : "");
+    fs::remove_all(folders.data);
+    HeadlessHost host(folders, arguments());
+    EXPECT_EQ(download(host, "via")["state"], "ready");
+    EXPECT_EQ(proxy.tunnels().size(), c.via_tunnels ? 1u : 0u);
+    EXPECT_EQ(download(host, "direct")["state"], "ready");
+    EXPECT_EQ(proxy.tunnels().size(), (c.via_tunnels ? 1u : 0u) + (c.direct_tunnels ? 1u : 0u));
+    if (c.pac) EXPECT_FALSE(proxy.gets().empty()) << "the PAC script was fetched";
+  }
 }
 
 TEST_F(ProxyTest, SettingsRefuseBadProxiesAndKeepTheChoiceAcrossARestart) {

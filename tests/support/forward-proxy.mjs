@@ -3,7 +3,7 @@
 // one line per tunnel, "connect HOST:PORT", after "listening PORT"; it serves GET /proxy.pac
 // (the --pac file) over plain HTTP, for the system's automatic configuration.
 //   --sign-in basic   refuses every tunnel with 407 and "Proxy-Authenticate: Basic" only
-//   --pac FILE        the script GET /proxy.pac answers
+//   --pac FILE        the script GET /proxy.pac answers, with PORT replaced by the proxy's port
 import { readFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
@@ -17,7 +17,7 @@ const server = http.createServer((request, response) => {
   process.stdout.write(`get ${request.url}\n`);
   if (pac !== null && request.url === '/proxy.pac') {
     response.writeHead(200, { 'content-type': 'application/x-ns-proxy-autoconfig' });
-    response.end(pac);
+    response.end(pac.replaceAll('PORT', String(server.address().port)));
     return;
   }
   response.writeHead(404, { 'content-length': 0 });
