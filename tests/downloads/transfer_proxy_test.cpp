@@ -28,17 +28,20 @@ struct ProxyTest : ::testing::Test {
   testing::TempFolder folder;
   testing::HeadlessFolders folders{folder / "resources", folder / "data", folder / "tmp"};
   const std::string body = testing::package_text(32 * 1024, 31);
-  testing::ScriptedHttpsServer server{json{{"/ink.exe", {{"status", 200}, {"body", body}}}}};
-
-  // One product per host: "via", "direct", "other", each at https://ID.quillmere.test/ink.exe.
-  ProxyTest() {
-    json catalog = json::array();
+  // One product per host: "via", "direct", "other", each at https://ID.quillmere.test/ink.exe;
+  // the same catalog is what a refresh fetches.
+  const json catalog = [this] {
+    json entries = json::array();
     for (std::string id : {"via", "direct", "other"}) {
       std::string host = id + ".quillmere.test";
-      catalog.push_back(catalog_entry(id, package("https://" + host + "/ink.exe", sha256_hex(body), {host})));
+      entries.push_back(catalog_entry(id, package("https://" + host + "/ink.exe", sha256_hex(body), {host})));
     }
-    write_text(folders.resources / "catalog.json", catalog.dump());
-  }
+    return entries;
+  }();
+  testing::ScriptedHttpsServer server{
+      json{{"/ink.exe", {{"status", 200}, {"body", body}}}, {"/catalog.json", {{"status", 200}, {"body", catalog.dump()}}}}};
+
+  ProxyTest() { write_text(folders.resources / "catalog.json", catalog.dump()); }
   std::vector<std::string> arguments() const {
     std::vector<std::string> list{"--ca-file", testing::test_authority().ca_file.string(), "--network-limits", "retries=0"};
     for (std::string id : {"via", "direct", "other"}) list.insert(list.end(), {"--connect-to", server.connect_to(id + ".quillmere.test")});
@@ -62,6 +65,14 @@ TEST_F(ProxyTest, TheEnvironmentsProxyCarriesRequestsExceptThoseItsBypassListNam
   EXPECT_EQ(proxy.tunnels().size(), 1u) << "the bypassed host went straight to the server";
   EXPECT_EQ(server.requests().size(), 2u);
 
+  // The catalog refresh takes the same route.
+  write_text(folders.resources / "app-config.json",
+             json{{"mode", "database"}, {"siteUrl", "https://via.quillmere.test/"},
+                  {"databaseUrl", "https://via.quillmere.test/catalog.json"}}.dump());
+  EXPECT_TRUE(host.call("refresh_catalog").contains("ok"));
+  EXPECT_GE(proxy.tunnels().size(), 2u);
+  size_t tunnels = proxy.tunnels().size();
+
   json settings = host.call("get_network_settings")["ok"];
   EXPECT_EQ(settings["proxy"]["mode"], "system");
   EXPECT_EQ(settings["systemRoute"], proxy.address());
@@ -70,7 +81,7 @@ TEST_F(ProxyTest, TheEnvironmentsProxyCarriesRequestsExceptThoseItsBypassListNam
   // "None" in Settings goes straight out whatever the environment says.
   EXPECT_EQ(host.call("set_proxy", {{"mode", "none"}})["ok"]["route"], nullptr);
   EXPECT_EQ(download(host, "other")["state"], "ready");
-  EXPECT_EQ(proxy.tunnels().size(), 1u);
+  EXPECT_EQ(proxy.tunnels().size(), tunnels);
 }
 
 // The user's Internet settings as Windows keeps them: the DefaultConnectionSettings blob under
