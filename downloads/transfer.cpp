@@ -59,7 +59,7 @@ class Transfer {
   void prepare(const std::shared_ptr<Transfer>& self);
   bool finish_from_final_file();
   void prime_partial(const std::shared_ptr<Transfer>& self);
-  Status fetch(const std::shared_ptr<Transfer>& self, SteadyTime not_before = {});
+  Status fetch(const std::shared_ptr<Transfer>& self, SteadyTime not_before = {}, bool when_online = false);
   bool retry_later(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void use_complete_partial(const std::shared_ptr<Transfer>& self);
   void restart_from_zero(const std::shared_ptr<Transfer>& self);
@@ -169,12 +169,16 @@ void Transfer::prime_partial(const std::shared_ptr<Transfer>& self) {
   (void)fetch(self);  // a fetch that cannot start has failed the transfer
 }
 
-Status Transfer::fetch(const std::shared_ptr<Transfer>& self, SteadyTime not_before) {
+Status Transfer::fetch(const std::shared_ptr<Transfer>& self, SteadyTime not_before, bool when_online) {
   FetchJob job;
   job.url = order_.url;
   job.not_before = not_before;
   // No clock over the whole transfer: a slow line may take hours, only a silent one fails.
   const NetworkLimits& limits = host_->network_limits();
+  if (when_online) {
+    job.may_start = [self] { return self->host_->network_available(); };
+    job.start_again_after = limits.offline_poll;
+  }
   job.settings.stall_limit = limits.stall_limit;
   job.settings.connect_deadline = limits.connect_deadline;
   job.settings.receive_buffer = kReceiveBuffer;
@@ -304,22 +308,28 @@ void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOu
 
 // A lost connection, a stall or a busy server: the same run tries again after a wait, from
 // the bytes it has, until its retries are spent; the last failure then stands.
+// A machine without any network spends no tries: the run waits until an interface is back.
 bool Transfer::retry_later(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
   const NetworkLimits& limits = host_->network_limits();
-  if ((!outcome.transient && !busy_server_) || retries_ >= limits.retries || !file_) return false;
+  if ((!outcome.transient && !busy_server_) || !file_) return false;
+  bool offline = !busy_server_ && !host_->network_available();
+  if (!offline && retries_ >= limits.retries) return false;
   if (auto kept = file_->write_out(); !kept) return false;
-  ++retries_;
-  thread_local std::mt19937 random{std::random_device{}()};
-  double jitter = std::uniform_real_distribution<double>(0.0, 1.0)(random);
-  auto wait = retry_wait(retries_, limits, jitter, retry_after_);
+  milliseconds wait = limits.offline_poll;
+  if (!offline) {
+    ++retries_;
+    thread_local std::mt19937 random{std::random_device{}()};
+    double jitter = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    wait = retry_wait(retries_, limits, jitter, retry_after_);
+  }
   auto at = std::chrono::system_clock::now() + wait;
   RetryWait shown{retries_, limits.retries,
                   std::chrono::duration_cast<milliseconds>(at.time_since_epoch()).count(),
-                  busy_server_ ? "server" : "connection"};
+                  offline ? "offline" : busy_server_ ? "server" : "connection"};
   if (!host_->begin_waiting(run_, shown)) return false;
   resume_offset_ = written_;
   receiving_ = false;
-  (void)fetch(self, std::chrono::steady_clock::now() + wait);  // a fetch that cannot start has failed the transfer
+  (void)fetch(self, std::chrono::steady_clock::now() + wait, offline);  // a fetch that cannot start has failed the transfer
   return true;
 }
 

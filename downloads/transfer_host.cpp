@@ -37,6 +37,7 @@ class AppTransferHost final : public TransferHost {
   Status start_fetch(FetchJob job) override { return state_.runtime.network.start(app_.http, std::move(job)); }
   Result<std::filesystem::path> downloads_folder() override { return quillmere::downloads_folder(app_); }
   const NetworkLimits& network_limits() override { return app_.http.limits; }
+  bool network_available() override { return app_.http.network_available(); }
 
  private:
   const AppHandle& app_;

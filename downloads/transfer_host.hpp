@@ -44,6 +44,8 @@ class TransferHost {
   virtual Result<std::filesystem::path> downloads_folder() = 0;
   // The stall limit, connection deadline and retries every fetch keeps to.
   virtual const NetworkLimits& network_limits() = 0;
+  // Whether the machine has any network now.
+  virtual bool network_available() = 0;
 };
 
 // The host over the program's downloads store, task pool and network engine; both arguments

@@ -8,7 +8,7 @@ import { downloadLabels } from './download-labels.js';
 import {
   STOPPABLE_STATES, isActive, hasLocalFile, stateText as recordStateText, progressLimits, TransferRates
 } from './download-state.js';
-import { isWaitingToRetry } from './retry-wording.js';
+import { isWaitingToRetry, isWaitingForNetwork } from './retry-wording.js';
 import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl } from './rows.js';
 import { showToast, failureToast } from './toast.js';
 import { askConfirm, askInstallLocation } from './dialogs.js';
@@ -216,6 +216,7 @@ export function renderDownloads(items) {
   followUpdateDownloads();
   if (records !== previous) noticeEndedDownloads(previous, records);
   renderDownloadCount();
+  renderOfflineNotice(records);
   const shown = newestFirst(records);
   if (shown.length === 0 || !refreshShownRows(shown)) renderDownloadRows(shown);
 }
@@ -223,6 +224,16 @@ export function renderDownloads(items) {
 // Rows again from the list as it is, after something beside the list changed (installs, notes).
 export function rerenderDownloadRows() {
   renderDownloadRows(newestFirst(shell.lastDownloads));
+}
+
+// One lasting notice while downloads wait for the machine's network, in place of a failure each.
+const offlineNotice = document.getElementById('offline-notice');
+function renderOfflineNotice(records) {
+  if (!offlineNotice) return;
+  const offline = records.some(isWaitingForNetwork);
+  const wording = offline ? downloadLabels(locales.locale).offlineNotice : '';
+  if (offlineNotice.textContent !== wording) offlineNotice.textContent = wording;
+  offlineNotice.hidden = !offline;
 }
 
 // The host appends new records, so its order read backwards puts the newest on top.

@@ -7,8 +7,14 @@ export function isWaitingToRetry(item) {
   return Boolean(item.retry) && (item.state === 'queued' || item.state === 'downloading');
 }
 
+// A machine without any network: one notice says so, and each waiting row only that it waits.
+export function isWaitingForNetwork(item) {
+  return isWaitingToRetry(item) && item.retry.reason === 'offline';
+}
+
 export function retryText(item, labels, now = Date.now()) {
   const { attempt, of, at, reason } = item.retry;
+  if (reason === 'offline') return labels.retryOffline;
   const seconds = Math.ceil((Number(at) - now) / 1000);
   if (!(seconds > 0)) return fill(labels.retryNow, { attempt, of });
   return fill(reason === 'server' ? labels.retryServer : labels.retryConnection, { seconds, attempt, of });

@@ -3,7 +3,9 @@
 #include "host/headless/installed_programs_file.hpp"
 #include "host/platform/utf8_path.hpp"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace quillmere {
 
@@ -34,6 +36,7 @@ Status read_network_limits(const std::string& text, NetworkLimits& limits) {
     else if (key == "backoff-cap") limits.backoff_cap = milliseconds(number);
     else if (key == "retry-after-cap") limits.retry_after_cap = milliseconds(number);
     else if (key == "retries") limits.retries = static_cast<int>(number);
+    else if (key == "offline-poll") limits.offline_poll = milliseconds(number);
     else return fail("--network-limits: unknown key " + key);
     start = end + 1;
   }
@@ -52,6 +55,13 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     else if (option == "--temp") app.folders.temp_folder = platform::path_from_utf8(value);
     else if (option == "--ca-file") app.http.extra_ca_file = value;
     else if (option == "--connect-to") app.http.connect_to.push_back(value);
+    // Tests play a machine whose network is there while this file is.
+    else if (option == "--network-probe") {
+      app.http.network_available = [probe = platform::path_from_utf8(value)] {
+        std::error_code error;
+        return std::filesystem::exists(probe, error);
+      };
+    }
     // Tests shorten the stall limit and the waits between retries.
     else if (option == "--network-limits") {
       if (auto read = read_network_limits(value, app.http.limits); !read) return fail(read.error());

@@ -143,6 +143,10 @@ void HttpEngine::run() {
     }
     for (auto& fetch : running_)
       if (fetch->waiting && !fetch->done && arrival >= fetch->job.not_before) {
+        if (fetch->job.may_start && !fetch->job.may_start()) {
+          fetch->job.not_before = arrival + fetch->job.start_again_after;
+          continue;
+        }
         fetch->waiting = false;
         fetch->started = arrival;
         begin_hop(*fetch, fetch->job.url);

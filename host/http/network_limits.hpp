@@ -16,6 +16,8 @@ struct NetworkLimits {
   // A server's Retry-After is honoured up to this long.
   std::chrono::milliseconds retry_after_cap{600'000};
   int retries = 5;
+  // Without any network a failure is not counted as a try: it is looked for again this often.
+  std::chrono::milliseconds offline_poll{2'000};
 };
 
 }  // namespace quillmere

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <thread>
 
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
@@ -155,6 +156,31 @@ TEST_F(RetryTest, RetriesEndWithTheLastErrorAndStopEndsAWaitAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(1500));
   EXPECT_FALSE(canceled.contains("retry"));
   EXPECT_EQ(ranges(server, "/later.exe").size(), 1u);
+}
+
+TEST_F(RetryTest, WithoutAnyNetworkNoTryIsSpentAndTheDownloadGoesOnWhenItIsBack) {
+  const std::string body = testing::package_text(100 * 1024, 24);
+  const size_t cut = body.size() * 4 / 10;
+  json file{{"status", 200}, {"body", body}, {"range", "honor"}}, resets = file;
+  resets["cutAfter"] = cut;
+  testing::ScriptedHttpsServer server(json{{"/away.exe", {{"sequence", {resets, file}}}}});
+  write_catalog({"away"}, body);
+  fs::path online = folder / "online";  // the machine has a network while this file exists
+  auto list = arguments(server, "retries=0,offline-poll=100");
+  list.insert(list.end(), {"--network-probe", online.string()});
+  HeadlessHost host(folders, list);
+
+  std::string id = host.call("request_download", {{"productId", "away"}, {"platform", "windows"}})["ok"];
+  json waiting = host.wait_for_record(id, [](const json& r) { return r.contains("retry"); });
+  EXPECT_EQ(waiting["retry"]["reason"], "offline");
+  EXPECT_EQ(waiting["retry"]["attempt"], 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));  // several looks for the network
+  EXPECT_EQ(ranges(server, "/away.exe").size(), 1u) << "nothing is asked for without a network";
+
+  write_text(online, "");
+  json record = host.wait_for_end(id);
+  EXPECT_EQ(record["state"], "ready") << record;
+  EXPECT_EQ(ranges(server, "/away.exe"), (std::vector<std::string>{"-", "bytes=" + std::to_string(cut) + "-"}));
 }
 
 // No clock over the whole download: a slow line that keeps sending outlasts many stall limits.

@@ -4,6 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DOWNLOAD_LABELS } from '../../frontend/shell/download-labels.js';
 import { stateText } from '../../frontend/shell/download-state.js';
+import { isWaitingForNetwork } from '../../frontend/shell/retry-wording.js';
 import { progressView } from '../../frontend/site/lib/download-progress.js';
 import { DEFAULT_LABELS } from '../../frontend/site/lib/download-choice.js';
 
@@ -45,4 +46,14 @@ test('the product page says the same wait and asks to be drawn again each second
   // Receiving again ends the wait: the host drops the field.
   const { retry, ...receiving } = download;
   assert.equal(progressView({ download: receiving, labels: DEFAULT_LABELS, now }).countdown, undefined);
+});
+
+test('a machine without any network says so once, and its rows and pages only that they wait', () => {
+  const away = waiting({ state: 'downloading', bytes: 10, totalBytes: 100 }, { reason: 'offline', attempt: 0 });
+  assert.equal(stateText(away, 'en', now), 'Waiting for the network');
+  assert.equal(stateText(away, 'fr', now), 'En attente du réseau');
+  assert.equal(progressView({ download: away, labels: DEFAULT_LABELS, now }).label, 'Waiting for the network');
+  assert.equal(isWaitingForNetwork(away), true);
+  assert.equal(isWaitingForNetwork(waiting({ state: 'queued' }, {})), false);
+  assert.equal(isWaitingForNetwork({ ...away, state: 'canceled' }), false);
 });
