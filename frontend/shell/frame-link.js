@@ -105,7 +105,8 @@ function downloadStateMessage(item) {
     failure: failure ? failure.kind : '',
     failureHost: failure ? failure.host : '',
     version: String(item.version ?? ''),
-    retry: isWaitingToRetry(item) ? retryMessage(item.retry) : null
+    // Only while the run waits to try again.
+    ...(isWaitingToRetry(item) ? { retry: retryMessage(item.retry) } : {})
   };
 }
 
