@@ -39,7 +39,8 @@ class TransferHost {
 
   // Runs file work off the network thread.
   virtual Status spawn(std::function<void()> task) = 0;
-  // Hands the fetch to the network engine with the program's client settings.
+  // Hands the fetch to the network engine with the program's client settings. A task's call
+  // only: it first asks the system for the address's proxy, which may run a PAC script.
   virtual Status start_fetch(FetchJob job) = 0;
   virtual Result<std::filesystem::path> downloads_folder() = 0;
   // The stall limit, connection deadline and retries every fetch keeps to.
