@@ -155,7 +155,9 @@ TEST_F(ProxyTest, WindowsUserSettingsRouteEachAddressStaticallyByBypassListAndBy
     EXPECT_EQ(proxy.tunnels().size(), c.via_tunnels ? 1u : 0u);
     EXPECT_EQ(download(host, "direct")["state"], "ready");
     EXPECT_EQ(proxy.tunnels().size(), (c.via_tunnels ? 1u : 0u) + (c.direct_tunnels ? 1u : 0u));
-    if (c.pac) EXPECT_FALSE(proxy.gets().empty()) << "the PAC script was fetched";
+    if (c.pac) {
+      EXPECT_FALSE(proxy.gets().empty()) << "the PAC script was fetched";
+    }
   }
 }
 
