@@ -57,6 +57,13 @@ OrderedJson download_record_to_json(const DownloadRecord& r) {
   json["totalBytes"] = r.total_bytes ? OrderedJson(*r.total_bytes) : OrderedJson(nullptr);
   json["error"] = optional_json(r.error);
   json["filePath"] = optional_json(r.file_path);
+  if (r.retry) {
+    json["retry"] = OrderedJson::object();
+    json["retry"]["attempt"] = r.retry->attempt;
+    json["retry"]["of"] = r.retry->of;
+    json["retry"]["at"] = r.retry->at_ms;
+    json["retry"]["reason"] = r.retry->reason;
+  }
   return json;
 }
 

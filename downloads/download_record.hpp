@@ -25,6 +25,17 @@ struct VerifiedFile {
   bool operator==(const VerifiedFile&) const { return true; }
 };
 
+// A run waiting to try again after a transient failure. Kept while the run waits and until its
+// next answer; a history written meanwhile carries it as an extra key that readers skip, and it
+// is never read back (a wait ends with the process).
+struct RetryWait {
+  int attempt = 0;          // this retry, from 1
+  int of = 0;               // the most retries a run makes
+  std::int64_t at_ms = 0;   // when it tries again: milliseconds since 1970 on the system clock
+  std::string reason;       // "connection" or "server"
+  bool operator==(const RetryWait&) const = default;
+};
+
 struct DownloadRecord {
   std::string id;
   std::string product_id;
@@ -38,6 +49,7 @@ struct DownloadRecord {
   std::optional<std::uint64_t> total_bytes;
   std::optional<std::string> error;
   std::optional<std::string> file_path;
+  std::optional<RetryWait> retry;
   // The state text of an Unknown state, as the history file had it; written back unchanged.
   std::string unknown_state;
   // Set by the store on every change; the cached JSON of a record is keyed by it.
@@ -54,7 +66,7 @@ std::string record_state_text(const DownloadRecord& record);
 // the state it leads to (Remove leaves the state to the caller, who takes the record away).
 Transition apply_transition(DownloadRecord& record, DownloadOperation operation);
 
-// The twelve keys in their declared order; absent values as null.
+// The twelve keys in their declared order, absent values as null; then "retry" while the run waits.
 OrderedJson download_record_to_json(const DownloadRecord& record);
 OrderedJson download_list_to_json(const std::vector<DownloadRecord>& records);
 // Strict reading: a required key missing or any value of the wrong type gives nothing.

@@ -173,6 +173,7 @@ void DownloadStore::absorb_locked(DownloadRun& run, DownloadRecord& record) {
     touch_locked(record);
     if (apply_transition(record, DownloadOperation::Receive).allowed) {
       record.error.reset();
+      record.retry.reset();
       record.total_bytes = *total == 0 ? std::nullopt : std::optional<std::uint64_t>(*total);
     }
   }
@@ -230,6 +231,15 @@ bool DownloadStore::report_progress(const TransferHandle& run, std::uint64_t byt
   return true;
 }
 
+bool DownloadStore::begin_waiting(const TransferHandle& run, const RetryWait& wait) {
+  std::lock_guard guard(list_lock_);
+  DownloadRecord* record = current(run);
+  if (!record) return false;
+  record->retry = wait;
+  emit_locked();
+  return true;
+}
+
 bool DownloadStore::begin_verifying(const TransferHandle& run) {
   HistoryWriter::Ticket ticket;
   {
@@ -274,7 +284,10 @@ void DownloadStore::finish(const TransferHandle& run,
   HistoryWriter::Ticket ticket;
   {
     std::lock_guard guard(list_lock_);
-    if (DownloadRecord* record = current(run)) change(*record);
+    if (DownloadRecord* record = current(run)) {
+      record->retry.reset();
+      change(*record);
+    }
     end_run_locked(run);
     ticket = save_locked();
   }

@@ -143,6 +143,9 @@ class DownloadStore {
   // more (a transfer reporting often in small steps is saved only on its changes of state).
   // False once the record has left the list.
   bool report_progress(const TransferHandle& run, std::uint64_t bytes);
+  // The run failed in a way worth another try and waits before it (a task, never the network
+  // thread): published, not saved, as no state changed. Cleared by the next answer or the end.
+  bool begin_waiting(const TransferHandle& run, const RetryWait& wait);
   // All bytes are on disk and the digest is being compared; saved and published.
   bool begin_verifying(const TransferHandle& run);
   // The ends of a run: each saves, publishes and releases the run's claim on its file.

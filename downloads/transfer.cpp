@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "downloads/download_commands.hpp"
@@ -15,6 +16,7 @@
 #include "host/folders.hpp"
 #include "host/http/http_engine.hpp"
 #include "host/http/reason_phrase.hpp"
+#include "host/http/retry_policy.hpp"
 #include "host/platform/durable_file.hpp"
 #include "host/platform/replace_file.hpp"
 #include "host/platform/utf8_path.hpp"
@@ -27,7 +29,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr auto kDeadline = std::chrono::seconds(900);
 constexpr auto kWaitingCheck = milliseconds(100);
 constexpr auto kReceivingCheck = milliseconds(150);
 constexpr int kMaxAddresses = 8;
@@ -63,7 +64,8 @@ class Transfer {
   void prepare(const std::shared_ptr<Transfer>& self);
   bool finish_from_final_file();
   void prime_partial(const std::shared_ptr<Transfer>& self);
-  Status fetch(const std::shared_ptr<Transfer>& self);
+  Status fetch(const std::shared_ptr<Transfer>& self, SteadyTime not_before = {}, bool when_online = false);
+  bool retry_later(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void use_complete_partial(const std::shared_ptr<Transfer>& self);
   void restart_from_zero(const std::shared_ptr<Transfer>& self);
   Tick tick(SteadyTime now, bool woken);
@@ -94,6 +96,9 @@ class Transfer {
   bool unsatisfiable_ = false;  // the server answered 416 to the Range request
   bool restarted_ = false;      // a complete but wrong partial file was discarded once already
   bool made_partial_ = false;   // this run created the partial file
+  int retries_ = 0;             // tries made again after a transient failure
+  bool busy_server_ = false;    // the last answer was a transient status such as 503
+  std::optional<std::chrono::milliseconds> retry_after_;  // and it said when to come back
   SteadyTime next_check_{};
   std::optional<PartialFile> file_;
   Sha256Digest digest_;
@@ -174,10 +179,18 @@ void Transfer::prime_partial(const std::shared_ptr<Transfer>& self) {
   (void)fetch(self);  // a fetch that cannot start has failed the transfer
 }
 
-Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
+Status Transfer::fetch(const std::shared_ptr<Transfer>& self, SteadyTime not_before, bool when_online) {
   FetchJob job;
   job.url = order_.url;
-  job.settings.deadline = kDeadline;
+  job.not_before = not_before;
+  // No clock over the whole transfer: a slow line may take hours, only a silent one fails.
+  const NetworkLimits& limits = host_->network_limits();
+  if (when_online) {
+    job.may_start = [self] { return self->host_->network_available(); };
+    job.start_again_after = limits.offline_poll;
+  }
+  job.settings.stall_limit = limits.stall_limit;
+  job.settings.connect_deadline = limits.connect_deadline;
   job.settings.receive_buffer = kReceiveBuffer;
   job.settings.own_connection = true;  // each transfer is its own client
   if (resume_offset_ > 0) job.settings.headers.push_back("Range: bytes=" + std::to_string(resume_offset_) + "-");
@@ -188,6 +201,8 @@ Status Transfer::fetch(const std::shared_ptr<Transfer>& self) {
   job.on_head = [self](const ResponseHead& head) { return self->on_head(head); };
   job.on_body = [self](std::string_view chunk) { return self->on_body(chunk); };
   job.on_done = [self](const FetchOutcome& outcome) { self->on_done(self, outcome); };
+  busy_server_ = false;
+  retry_after_.reset();
   next_check_ = std::chrono::steady_clock::now() + kWaitingCheck;
   if (auto started = host_->start_fetch(std::move(job)); !started) {
     fail_transfer(started.error());
@@ -231,6 +246,10 @@ Tick Transfer::tick(SteadyTime now, bool woken) {
 
 Status Transfer::on_head(const ResponseHead& head) {
   if (head.status == 416 && resume_offset_ > 0) unsatisfiable_ = true;
+  if (is_transient_status(head.status)) {
+    busy_server_ = true;
+    if (head.retry_after) retry_after_ = parse_retry_after(*head.retry_after, std::chrono::system_clock::now());
+  }
   if (head.status < 200 || head.status > 299) {
     std::string phrase = canonical_reason_phrase(head.status);
     return fail("Package server returned HTTP " + std::to_string(head.status) + " " +
@@ -293,13 +312,46 @@ void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOu
     case FetchEnd::Abandoned: return;
     case FetchEnd::Stopped: return cancel();
     case FetchEnd::Failed:
-      if (overrun_) discard_partial();
-      if (!unsatisfiable_) return fail_transfer(outcome.error);
+      if (overrun_) {  // more than the package may have: never tried again
+        discard_partial();
+        return fail_transfer(outcome.error);
+      }
+      if (!unsatisfiable_) {
+        if (retry_later(self, outcome)) return;
+        return fail_transfer(outcome.error);
+      }
       // The server has nothing past the partial file: check what is there.
       unsatisfiable_ = false;
       return use_complete_partial(self);
     case FetchEnd::Completed: return finish_body();
   }
+}
+
+// A lost connection, a stall or a busy server: the same run tries again after a wait, from
+// the bytes it has, until its retries are spent; the last failure then stands.
+// A machine without any network spends no tries: the run waits until an interface is back.
+bool Transfer::retry_later(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
+  const NetworkLimits& limits = host_->network_limits();
+  if ((!outcome.transient && !busy_server_) || !file_) return false;
+  bool offline = !busy_server_ && !host_->network_available();
+  if (!offline && retries_ >= limits.retries) return false;
+  if (auto kept = file_->write_out(); !kept) return false;
+  milliseconds wait = limits.offline_poll;
+  if (!offline) {
+    ++retries_;
+    thread_local std::mt19937 random{std::random_device{}()};
+    double jitter = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    wait = retry_wait(retries_, limits, jitter, retry_after_);
+  }
+  auto at = std::chrono::system_clock::now() + wait;
+  RetryWait shown{retries_, limits.retries,
+                  std::chrono::duration_cast<milliseconds>(at.time_since_epoch()).count(),
+                  offline ? "offline" : busy_server_ ? "server" : "connection"};
+  if (!host_->begin_waiting(run_, shown)) return false;
+  resume_offset_ = written_;
+  receiving_ = false;
+  (void)fetch(self, std::chrono::steady_clock::now() + wait, offline);  // a fetch that cannot start has failed the transfer
+  return true;
 }
 
 void Transfer::finish_body() {

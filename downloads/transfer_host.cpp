@@ -2,6 +2,7 @@
 
 #include "host/app_state.hpp"
 #include "host/folders.hpp"
+#include "host/http/request_route.hpp"
 
 namespace quillmere {
 
@@ -18,6 +19,9 @@ class AppTransferHost final : public TransferHost {
   bool report_progress(const TransferHandle& run, std::uint64_t bytes) override {
     return state_.downloads.report_progress(run, bytes);
   }
+  bool begin_waiting(const TransferHandle& run, const RetryWait& wait) override {
+    return state_.downloads.begin_waiting(run, wait);
+  }
   bool begin_verifying(const TransferHandle& run) override { return state_.downloads.begin_verifying(run); }
   void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
                     std::optional<VerifiedFile> verified) override {
@@ -32,8 +36,15 @@ class AppTransferHost final : public TransferHost {
   bool take_stop_request(const TransferHandle& run) override { return DownloadStore::take_stop_request(run); }
 
   Status spawn(std::function<void()> task) override { return state_.runtime.tasks.spawn(std::move(task)); }
-  Status start_fetch(FetchJob job) override { return state_.runtime.network.start(app_.http, std::move(job)); }
+  Status start_fetch(FetchJob job) override {
+    // The system's answer for the address is asked here, on the task pool, so the request the
+    // network thread makes finds it cached (a PAC script may take a while on its first run).
+    (void)request_route(app_.http, job.url);
+    return state_.runtime.network.start(app_.http, std::move(job));
+  }
   Result<std::filesystem::path> downloads_folder() override { return quillmere::downloads_folder(app_); }
+  const NetworkLimits& network_limits() override { return app_.http.limits; }
+  bool network_available() override { return app_.http.network_available(); }
 
  private:
   const AppHandle& app_;

@@ -30,6 +30,7 @@ class TransferHost {
   virtual std::optional<std::string> file_name(const TransferHandle& run) = 0;
   virtual bool begin_receiving(const TransferHandle& run, std::uint64_t bytes, std::optional<std::uint64_t> total) = 0;
   virtual bool report_progress(const TransferHandle& run, std::uint64_t bytes) = 0;
+  virtual bool begin_waiting(const TransferHandle& run, const RetryWait& wait) = 0;
   virtual bool begin_verifying(const TransferHandle& run) = 0;
   virtual void finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
                             std::optional<VerifiedFile> verified) = 0;
@@ -39,9 +40,14 @@ class TransferHost {
 
   // Runs file work off the network thread.
   virtual Status spawn(std::function<void()> task) = 0;
-  // Hands the fetch to the network engine with the program's client settings.
+  // Hands the fetch to the network engine with the program's client settings. A task's call
+  // only: it first asks the system for the address's proxy, which may run a PAC script.
   virtual Status start_fetch(FetchJob job) = 0;
   virtual Result<std::filesystem::path> downloads_folder() = 0;
+  // The stall limit, connection deadline and retries every fetch keeps to.
+  virtual const NetworkLimits& network_limits() = 0;
+  // Whether the machine has any network now.
+  virtual bool network_available() = 0;
 };
 
 // The host over the program's downloads store, task pool and network engine; both arguments

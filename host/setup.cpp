@@ -4,6 +4,7 @@
 
 #include "downloads/download_history.hpp"
 #include "downloads/package_repair.hpp"
+#include "host/commands/network_settings.hpp"
 #include "host/folders.hpp"
 #include "host/platform/instance_lock.hpp"
 #include "host/save_health.hpp"
@@ -23,6 +24,7 @@ Status hold_single_instance(const AppHandle& app) {
 
 Status run_setup(const AppHandle& app, AppState& state) {
   if (auto single = hold_single_instance(app); !single) return single;
+  load_network_settings(app);
   state.installs.replace_all(load_install_log(app));
   auto downloads = repair_interrupted_downloads(load_download_history(app));
   repair_files_at_start(app, downloads);

@@ -1,7 +1,7 @@
 // The words for a download's state, its failures and the installed version, in the program's six
 // languages: one table for the shell's rows and the catalog pages' download control. The page
 // keys name the control's own, longer forms. {percent}, {received}, {total}, {reason}, {host},
-// {code} and {version} are filled in.
+// {code}, {version}, {seconds}, {attempt} and {of} are filled in.
 export const DOWNLOAD_LABELS = {
   en: {
     queued: 'Queued',
@@ -53,7 +53,12 @@ export const DOWNLOAD_LABELS = {
     updateBadge: 'Update',
     openAppFolder: 'Open folder',
     uninstall: 'Uninstall',
-    pageStop: 'Stop'
+    pageStop: 'Stop',
+    retryConnection: 'Connection lost. Trying again in {seconds} s ({attempt} of {of})',
+    retryServer: 'The server is busy. Trying again in {seconds} s ({attempt} of {of})',
+    retryNow: 'Trying again… ({attempt} of {of})',
+    retryOffline: 'Waiting for the network',
+    offlineNotice: 'No network. Downloads continue when it is back.'
   },
   zh: {
     queued: '排队中',
@@ -105,7 +110,12 @@ export const DOWNLOAD_LABELS = {
     updateBadge: '可更新',
     openAppFolder: '打开文件夹',
     uninstall: '卸载',
-    pageStop: '停止'
+    pageStop: '停止',
+    retryConnection: '连接已中断。{seconds} 秒后重试（第 {attempt} 次，共 {of} 次）',
+    retryServer: '服务器繁忙。{seconds} 秒后重试（第 {attempt} 次，共 {of} 次）',
+    retryNow: '正在重试…（第 {attempt} 次，共 {of} 次）',
+    retryOffline: '正在等待网络',
+    offlineNotice: '没有网络。网络恢复后下载会继续。'
   },
   de: {
     queued: 'In der Warteschlange',
@@ -157,7 +167,12 @@ export const DOWNLOAD_LABELS = {
     updateBadge: 'Update',
     openAppFolder: 'Ordner öffnen',
     uninstall: 'Deinstallieren',
-    pageStop: 'Stoppen'
+    pageStop: 'Stoppen',
+    retryConnection: 'Verbindung unterbrochen. Neuer Versuch in {seconds} s ({attempt} von {of})',
+    retryServer: 'Der Server ist ausgelastet. Neuer Versuch in {seconds} s ({attempt} von {of})',
+    retryNow: 'Neuer Versuch… ({attempt} von {of})',
+    retryOffline: 'Warten auf das Netzwerk',
+    offlineNotice: 'Kein Netzwerk. Downloads werden fortgesetzt, sobald es wieder da ist.'
   },
   fr: {
     queued: 'En file d\'attente',
@@ -209,7 +224,12 @@ export const DOWNLOAD_LABELS = {
     updateBadge: 'Mise à jour',
     openAppFolder: 'Ouvrir le dossier',
     uninstall: 'Désinstaller',
-    pageStop: 'Arrêter'
+    pageStop: 'Arrêter',
+    retryConnection: 'Connexion perdue. Nouvel essai dans {seconds} s ({attempt} sur {of})',
+    retryServer: 'Le serveur est occupé. Nouvel essai dans {seconds} s ({attempt} sur {of})',
+    retryNow: 'Nouvel essai… ({attempt} sur {of})',
+    retryOffline: 'En attente du réseau',
+    offlineNotice: 'Pas de réseau. Les téléchargements reprendront à son retour.'
   },
   ja: {
     queued: '待機中',
@@ -261,7 +281,12 @@ export const DOWNLOAD_LABELS = {
     updateBadge: '更新あり',
     openAppFolder: 'フォルダーを開く',
     uninstall: 'アンインストール',
-    pageStop: '停止'
+    pageStop: '停止',
+    retryConnection: '接続が切れました。{seconds} 秒後に再試行します（{attempt}/{of} 回目）',
+    retryServer: 'サーバーが混み合っています。{seconds} 秒後に再試行します（{attempt}/{of} 回目）',
+    retryNow: '再試行しています…（{attempt}/{of} 回目）',
+    retryOffline: 'ネットワークを待っています',
+    offlineNotice: 'ネットワークがありません。接続が戻るとダウンロードを再開します。'
   },
   ko: {
     queued: '대기 중',
@@ -313,7 +338,12 @@ export const DOWNLOAD_LABELS = {
     updateBadge: '업데이트',
     openAppFolder: '폴더 열기',
     uninstall: '제거',
-    pageStop: '중지'
+    pageStop: '중지',
+    retryConnection: '연결이 끊겼습니다. {seconds}초 후 다시 시도합니다 ({attempt}/{of})',
+    retryServer: '서버가 바쁩니다. {seconds}초 후 다시 시도합니다 ({attempt}/{of})',
+    retryNow: '다시 시도하는 중… ({attempt}/{of})',
+    retryOffline: '네트워크를 기다리는 중',
+    offlineNotice: '네트워크가 없습니다. 다시 연결되면 다운로드가 이어집니다.'
   }
 };
 

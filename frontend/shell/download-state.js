@@ -4,6 +4,7 @@
 import { downloadLabels } from './download-labels.js';
 import { describeFailure, failureReason, mustStartOver } from './failure-wording.js';
 import { fill, formatBytes, formatDuration } from './format.js';
+import { isWaitingToRetry, retryText } from './retry-wording.js';
 
 export const ACTIVE_STATES = ['queued', 'downloading', 'verifying', 'stopping'];
 export const STOPPABLE_STATES = ['queued', 'downloading', 'verifying'];
@@ -25,8 +26,9 @@ export function receivedText(item, locale) {
   return total ? `${formatBytes(item.bytes, locale)} / ${formatBytes(total, locale)}` : formatBytes(item.bytes, locale);
 }
 
-export function stateText(item, locale = 'en') {
+export function stateText(item, locale = 'en', now = Date.now()) {
   const labels = downloadLabels(locale);
+  if (isWaitingToRetry(item)) return retryText(item, labels, now);
   switch (item.state) {
     case 'ready': return labels.verified;
     case 'failed': {

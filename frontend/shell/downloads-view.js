@@ -8,6 +8,7 @@ import { downloadLabels } from './download-labels.js';
 import {
   STOPPABLE_STATES, isActive, hasLocalFile, stateText, progressLimits, TransferRates
 } from './download-state.js';
+import { isWaitingToRetry, isWaitingForNetwork } from './retry-wording.js';
 import { element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions } from './rows.js';
 import { showToast, failureToast } from './toast.js';
 import { askConfirm, askInstallLocation, closeInstallDialog } from './dialogs.js';
@@ -186,7 +187,7 @@ function buildDownloadRow(item, locale) {
 }
 
 function showRate(entry, item) {
-  const rate = transferRates.text(item, locales.locale, text('timeLeft'));
+  const rate = isWaitingToRetry(item) ? '' : transferRates.text(item, locales.locale, text('timeLeft'));
   if (entry.shownRate === rate) return;
   entry.shownRate = rate;
   entry.rate.textContent = rate;
@@ -223,6 +224,7 @@ export function renderDownloads(items) {
   if (records !== previous) noticeEndedDownloads(previous, records);
   renderDownloadCount();
   if (clearFinishedButton) renderClearFinished();
+  renderOfflineNotice(records);
   const shown = newestFirst(records);
   if (shown.length === 0 || !refreshShownRows(shown)) renderDownloadRows(shown);
 }
@@ -230,6 +232,16 @@ export function renderDownloads(items) {
 // Rows again from the list as it is, after something beside the list changed (installs, notes).
 export function rerenderDownloadRows() {
   renderDownloadRows(newestFirst(shell.lastDownloads));
+}
+
+// One lasting notice while downloads wait for the machine's network, in place of a failure each.
+const offlineNotice = document.getElementById('offline-notice');
+function renderOfflineNotice(records) {
+  if (!offlineNotice) return;
+  const offline = records.some(isWaitingForNetwork);
+  const wording = offline ? downloadLabels(locales.locale).offlineNotice : '';
+  if (offlineNotice.textContent !== wording) offlineNotice.textContent = wording;
+  offlineNotice.hidden = !offline;
 }
 
 // The host appends new records, so its order read backwards puts the newest on top.
@@ -414,6 +426,8 @@ async function refreshDownloads() {
 // A fallback for a host that stops telling: while its lists arrive, asking again for the
 // whole list would only add work (a long history makes every list large).
 function pollDownloads() {
+  // A wait's countdown moves on without a new list.
+  if (shell.lastDownloads.some(isWaitingToRetry)) rerenderDownloadRows();
   if (performance.now() - shell.lastListAt < POLL_MS * 2) return;
   if (shell.lastDownloads.some(isActive)) refreshDownloads();
 }

@@ -5,6 +5,7 @@ import { shell, storeSessionPlatform, errorText, operationError } from './state.
 import { composeFrameAddress, originOf, isPackageUrl } from './frame-address.js';
 import { describeFailure } from './failure-wording.js';
 import { STOPPABLE_STATES } from './download-state.js';
+import { isWaitingToRetry } from './retry-wording.js';
 import { showToast, failureToast } from './toast.js';
 import { setLocale, setView, renderBreadcrumb, switchPane } from './navigation.js';
 import { refreshInstalls, uninstallFromPage } from './installed-view.js';
@@ -124,8 +125,13 @@ const POSTS_PER_TASK = 50;
 let outbox = [];
 let outboxTimer = 0;
 
-// The state alone is what older pages read; progress, size, version and the failure's reason are
-// extra members that they ignore.
+// A wait before the next try, in plain numbers for the page to count down.
+function retryMessage(retry) {
+  return { attempt: Number(retry.attempt) || 0, of: Number(retry.of) || 0, at: Number(retry.at) || 0, reason: String(retry.reason ?? '') };
+}
+
+// The state alone is what older pages read; progress, size, version, the failure's reason and a
+// wait are extra members that they ignore.
 function downloadStateMessage(item) {
   const failure = item.state === 'failed' ? describeFailure(item.error) : null;
   return {
@@ -139,7 +145,9 @@ function downloadStateMessage(item) {
     error: item.state === 'failed' ? String(item.error ?? '') : '',
     failure: failure ? failure.kind : '',
     failureHost: failure ? failure.host : '',
-    version: String(item.version ?? '')
+    version: String(item.version ?? ''),
+    // Only while the run waits to try again.
+    ...(isWaitingToRetry(item) ? { retry: retryMessage(item.retry) } : {})
   };
 }
 
@@ -193,7 +201,8 @@ export function publishChangedStates(items) {
     if (told) present += 1;
     if (!told || told.state !== item.state || told.productId !== item.productId || told.platform !== item.platform
       || told.bytes !== (Number(item.bytes) || 0) || told.totalBytes !== (Number(item.totalBytes) || 0)
-      || told.error !== (item.state === 'failed' ? String(item.error ?? '') : '')) {
+      || told.error !== (item.state === 'failed' ? String(item.error ?? '') : '')
+      || (told.retry?.at ?? 0) !== (isWaitingToRetry(item) ? Number(item.retry.at) || 0 : 0)) {
       changed ||= new Set();
       changed.add(productKey(item));
       if (told) changed.add(productKey(told));

@@ -61,6 +61,9 @@
     openOpenSourceNotices: () => call('open_open_source_notices'),
     // Windows Settings at its list of installed apps.
     openAppsSettings: () => call('open_apps_settings'),
+    // The proxy choice and the routes it gives a sample package address; a bad text is refused.
+    getNetworkSettings: () => call('get_network_settings'),
+    setProxy: (mode, address) => call('set_proxy', { mode, address }),
     // A link to another site, in the system's browser; only https is accepted.
     openUrl: (url) => call('open_url', { url }),
     // The system's chooser: "folder" or "file"; answers the path, or null when cancelled.

@@ -15,6 +15,7 @@ import { loadCatalogVersions } from './catalog-versions.js';
 import { updateCatalogNotice } from './catalog-notice.js';
 import { updateSaveNotice } from './save-notice.js';
 import './dialogs.js';
+import { attachNetworkSettings, loadNetworkSettings } from './network-settings.js';
 
 const languageSelect = document.getElementById('settings-language-select');
 
@@ -27,6 +28,7 @@ function attachHandlers() {
   for (const button of navButtons) {
     button.addEventListener('click', () => {
       setView(button.dataset.view);
+      if (button.dataset.view === 'settings' && bridge) loadNetworkSettings();
       if (button.dataset.view === 'installed' && bridge) {
         refreshInstalls();
         refreshDetectedInstalls();
@@ -43,6 +45,7 @@ function attachHandlers() {
   for (const id of ['open-downloads', 'settings-open-folder']) {
     document.getElementById(id).addEventListener('click', () => bridge.openDownloadsFolder().catch(failureToast('openFolderFailed')));
   }
+  attachNetworkSettings();
   document.getElementById('settings-open-source-notices')
     .addEventListener('click', () => bridge.openOpenSourceNotices().catch(failureToast('openNoticesFailed')));
   frame.addEventListener('load', () => {

@@ -7,6 +7,7 @@
 #include "host/commands/choose_path.hpp"
 #include "host/commands/detect_installs.hpp"
 #include "host/commands/open_install_folder.hpp"
+#include "host/commands/network_settings.hpp"
 #include "host/commands/open_url.hpp"
 #include "host/config/app_config.hpp"
 #include "host/config/architecture.hpp"
@@ -147,6 +148,12 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          if (auto done = open_url(c.app, a.text("url")); !done) return fail(done.error());
          return nullptr;
+       }},
+      {"get_network_settings", Runs::Task, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return get_network_settings(c.app); }},
+      {"set_proxy", Runs::Task, {{"mode", ArgType::String}, {"address", ArgType::OptionalString}},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return set_proxy(c.app, a.text("mode"), a.optional_text("address").value_or(""));
        }},
       {"open_open_source_notices", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> {

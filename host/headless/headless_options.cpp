@@ -3,7 +3,46 @@
 #include "host/headless/installed_programs_file.hpp"
 #include "host/platform/utf8_path.hpp"
 
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
 namespace quillmere {
+
+namespace {
+// "stall=2,connect=3000,backoff=50,backoff-cap=400,retry-after-cap=5000,retries=2": seconds for
+// the stall limit, milliseconds for the others; a key left out keeps the program's value.
+Status read_network_limits(const std::string& text, NetworkLimits& limits) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string item = text.substr(start, end - start);
+    size_t equals = item.find('=');
+    if (equals == std::string::npos) return fail("--network-limits takes KEY=NUMBER,...");
+    std::string key = item.substr(0, equals);
+    long long number = 0;
+    try {
+      size_t used = 0;
+      number = std::stoll(item.substr(equals + 1), &used);
+      if (used != item.size() - equals - 1 || number < 0) throw std::invalid_argument(key);
+    } catch (const std::exception&) {
+      return fail("--network-limits: " + key + " takes a whole number");
+    }
+    using std::chrono::milliseconds;
+    if (key == "stall") limits.stall_limit = std::chrono::seconds(number);
+    else if (key == "connect") limits.connect_deadline = milliseconds(number);
+    else if (key == "backoff") limits.first_backoff = milliseconds(number);
+    else if (key == "backoff-cap") limits.backoff_cap = milliseconds(number);
+    else if (key == "retry-after-cap") limits.retry_after_cap = milliseconds(number);
+    else if (key == "retries") limits.retries = static_cast<int>(number);
+    else if (key == "offline-poll") limits.offline_poll = milliseconds(number);
+    else return fail("--network-limits: unknown key " + key);
+    start = end + 1;
+  }
+  return {};
+}
+}  // namespace
 
 Result<AppHandle> parse_headless_options(const std::vector<std::string>& arguments) {
   AppHandle app;
@@ -16,6 +55,17 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     else if (option == "--temp") app.folders.temp_folder = platform::path_from_utf8(value);
     else if (option == "--ca-file") app.http.extra_ca_file = value;
     else if (option == "--connect-to") app.http.connect_to.push_back(value);
+    // Tests play a machine whose network is there while this file is.
+    else if (option == "--network-probe") {
+      app.http.network_available = [probe = platform::path_from_utf8(value)] {
+        std::error_code error;
+        return std::filesystem::exists(probe, error);
+      };
+    }
+    // Tests shorten the stall limit and the waits between retries.
+    else if (option == "--network-limits") {
+      if (auto read = read_network_limits(value, app.http.limits); !read) return fail(read.error());
+    }
     else if (option == "--machine-arch") {
       if (value != "x64" && value != "arm64") return fail("--machine-arch takes x64 or arm64");
       app.machine_architecture = value;

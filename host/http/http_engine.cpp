@@ -19,6 +19,7 @@ struct HttpEngine::Fetch {
   SteadyTime started;
   SteadyTime next_tick;
   std::string sink_error;  // why on_head or on_body refused, preferred over curl's text
+  bool waiting = false;    // not yet asked for its first address
   bool done = false;
 };
 
@@ -104,8 +105,10 @@ void HttpEngine::handle_done(CURL* easy, CURLcode code) {
                          [&](const auto& f) { return f->request && f->request->easy() == easy; });
   if (it == running_.end()) return;
   Fetch& fetch = **it;
-  if (code != CURLE_OK)
-    return finish(fetch, {FetchEnd::Failed, fetch.sink_error.empty() ? fetch.request->error_text(code) : fetch.sink_error});
+  if (code != CURLE_OK) {
+    if (!fetch.sink_error.empty()) return finish(fetch, {FetchEnd::Failed, fetch.sink_error});
+    return finish(fetch, {FetchEnd::Failed, fetch.request->error_text(code), fetch.request->failed_transiently(code)});
+  }
   auto target = next_redirect(*fetch.request);
   if (!target) return finish(fetch, {FetchEnd::Failed, target.error()});
   if (!*target) return finish(fetch, {FetchEnd::Completed, {}});
@@ -132,13 +135,22 @@ void HttpEngine::run() {
       running_.clear();
       return;
     }
+    auto arrival = std::chrono::steady_clock::now();
     for (auto& fetch : arrived) {
-      fetch->started = std::chrono::steady_clock::now();
-      fetch->next_tick = fetch->started;
-      Fetch& added = *fetch;
+      fetch->next_tick = arrival;
+      fetch->waiting = true;
       running_.push_back(std::move(fetch));
-      begin_hop(added, added.job.url);
     }
+    for (auto& fetch : running_)
+      if (fetch->waiting && !fetch->done && arrival >= fetch->job.not_before) {
+        if (fetch->job.may_start && !fetch->job.may_start()) {
+          fetch->job.not_before = arrival + fetch->job.start_again_after;
+          continue;
+        }
+        fetch->waiting = false;
+        fetch->started = arrival;
+        begin_hop(*fetch, fetch->job.url);
+      }
 
     int still_running = 0;
     curl_multi_perform(multi_.get(), &still_running);
@@ -149,7 +161,9 @@ void HttpEngine::run() {
     auto now = std::chrono::steady_clock::now();
     SteadyTime next_turn = now + kIdleTurn;
     for (auto& fetch : running_) {
-      if (fetch->done || !fetch->job.on_tick) continue;
+      if (fetch->done) continue;
+      if (fetch->waiting) next_turn = std::min(next_turn, fetch->job.not_before);
+      if (!fetch->job.on_tick) continue;
       if (woken || now >= fetch->next_tick) {
         Tick tick = fetch->job.on_tick(now, woken);
         if (tick.stop) {

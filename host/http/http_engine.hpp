@@ -32,12 +32,19 @@ enum class FetchEnd { Completed, Failed, Stopped, Abandoned };
 struct FetchOutcome {
   FetchEnd end = FetchEnd::Completed;
   std::string error;  // for Failed: the client's or the sink's text
+  bool transient = false;  // for Failed: the connection failed in a way another try may not
 };
 
 struct FetchJob {
   Url url;
   RequestSettings settings;  // the deadline covers the whole redirect chain
   RedirectPolicy follow;
+  // The first request waits until then (a retry's backoff); the fetch is ticked meanwhile, so a
+  // stop ends the wait at once.
+  SteadyTime not_before{};
+  // Asked once not_before has come: false puts the start off by `start_again_after`.
+  std::function<bool()> may_start;
+  std::chrono::milliseconds start_again_after{1000};
   // Asked on each turn of the loop; `woken` is true right after `wakeup`.
   std::function<Tick(SteadyTime now, bool woken)> on_tick;
   // The final response's head; an error ends the fetch as Failed with that text.

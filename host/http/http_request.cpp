@@ -3,6 +3,9 @@
 
 #include <charconv>
 
+#include "host/http/request_route.hpp"
+#include "host/http/retry_policy.hpp"
+
 namespace quillmere {
 
 namespace {
@@ -44,6 +47,7 @@ Result<std::unique_ptr<HttpRequest>> HttpRequest::create(const Url& url, const H
   if (!request->handle_) return fail("The HTTP client could not be created.");
   CURL* h = request->handle_.get();
   if (auto applied = apply_shared_options(h, shared, request->connect_to_); !applied) return fail(applied.error());
+  if (CURLcode routed = apply_request_route(h, shared, url); routed != CURLE_OK) return fail(setopt_error(routed));
 
   // curl adds "Accept: */*" unless told not to; everything else is listed by the caller.
   if (!append_to_list(request->headers_, "Accept:")) return fail(setopt_error(CURLE_OUT_OF_MEMORY));
@@ -62,6 +66,11 @@ Result<std::unique_ptr<HttpRequest>> HttpRequest::create(const Url& url, const H
             set(curl_easy_setopt(h, CURLOPT_PRIVATE, request.get()));
   if (ok && settings.deadline)
     ok = set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, settings.deadline->count()))));
+  if (ok && settings.connect_deadline)
+    ok = set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<long long>(1, settings.connect_deadline->count()))));
+  if (ok && settings.stall_limit)
+    ok = set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L)) &&
+         set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<long long>(1, settings.stall_limit->count()))));
   if (ok && settings.receive_buffer > 0) ok = set(curl_easy_setopt(h, CURLOPT_BUFFERSIZE, settings.receive_buffer));
   if (ok && settings.own_connection)
     ok = set(curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L)) && set(curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L));
@@ -69,7 +78,20 @@ Result<std::unique_ptr<HttpRequest>> HttpRequest::create(const Url& url, const H
   return request;
 }
 
+namespace {
+// A proxy that still answers 407 to the tunnel after the system's sign-in was offered.
+bool proxy_refused_sign_in(CURL* handle) {
+  long code = 0;
+  return curl_easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &code) == CURLE_OK && code == 407;
+}
+}  // namespace
+
+bool HttpRequest::failed_transiently(CURLcode code) const {
+  return is_transient_curl_error(code) && !proxy_refused_sign_in(handle_.get());
+}
+
 std::string HttpRequest::error_text(CURLcode code) const {
+  if (proxy_refused_sign_in(handle_.get())) return kProxySignIn;
   // curl refuses a response head above its limit as if memory had run out (some versions with
   // a "Rejected ... bytes header" text, some with none): say what the server did.
   std::string_view said = error_buffer_;
@@ -107,6 +129,8 @@ size_t HttpRequest::on_header_line(char* data, size_t size, size_t count, void* 
     head.content_range = std::string(value);
   } else if (equals_ignoring_ascii_case(name, "location")) {
     head.location = std::string(value);
+  } else if (equals_ignoring_case(name, "retry-after")) {
+    head.retry_after = std::string(value);
   }
   return line.size();
 }

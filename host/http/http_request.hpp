@@ -19,6 +19,8 @@
 namespace quillmere {
 
 inline constexpr const char* kHeadersTooLarge = "The server's response headers are too large.";
+inline constexpr const char* kProxySignIn =
+    "The proxy server asked for a sign-in, and Quillmere could not sign in to it.";
 
 struct ResponseHead {
   long status = 0;
@@ -26,6 +28,7 @@ struct ResponseHead {
   std::optional<std::uint64_t> content_length;
   std::optional<std::string> content_range;
   std::optional<std::string> location;
+  std::optional<std::string> retry_after;
 
   bool is_redirect() const;  // 301, 302, 303, 307 or 308 with a Location header
 };
@@ -33,6 +36,10 @@ struct ResponseHead {
 struct RequestSettings {
   std::vector<std::string> headers;  // whole header lines such as "Range: bytes=10-"
   std::optional<std::chrono::milliseconds> deadline;
+  // Connecting and the TLS handshake; curl's own default when unset.
+  std::optional<std::chrono::milliseconds> connect_deadline;
+  // No byte for this long fails the exchange as timed out (curl's low-speed check, in seconds).
+  std::optional<std::chrono::seconds> stall_limit;
   long receive_buffer = 0;  // 0 keeps curl's default
   // A connection of its own, closed at the end: a peer that broke the protocol on one transfer
   // can never leave bytes behind for the next.
@@ -58,6 +65,8 @@ class HttpRequest {
   bool head_complete() const { return head_complete_; }
   // The failure text for a result code: curl's detailed message when it wrote one.
   std::string error_text(CURLcode code) const;
+  // Whether another try may go better (see retry_policy.hpp); a proxy's refused sign-in never does.
+  bool failed_transiently(CURLcode code) const;
 
   // Runs the exchange on the calling thread (for the catalog refresh).
   CURLcode perform() { return curl_easy_perform(handle_.get()); }

@@ -188,7 +188,10 @@ TEST_F(TransferTest, MisbehavingServersGiveTheirFailureTextsAndKeepPartialData) 
   }
   write_catalog(catalog);
   write_text(folders.data / "download-history.json", history.dump());
-  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test")}));
+  // The 500 and the cut connection are tried again, quickly here, before they fail.
+  auto arguments = trusted({server.connect_to("dl.quillmere.test")});
+  arguments.insert(arguments.end(), {"--network-limits", "backoff=10,backoff-cap=20"});
+  HeadlessHost host(folders, arguments);
   auto ids = request_each(host, cases);
   ASSERT_EQ(ids.size(), std::size(cases));
   for (const auto& c : cases) {
@@ -325,8 +328,11 @@ TEST_F(TransferTest, AStopThatNoCheckSawNeverCancelsTheNextRun) {
                            {"platform", "windows"}, {"filename", "ink-1.0.exe"}, {"state", "failed"}, {"bytes", 0}}})
                  .dump());
   int closed = testing::free_loopback_port();
-  HeadlessHost host(folders, trusted({server.connect_to("dl.quillmere.test"),
-                                      "refused.quillmere.test:443:127.0.0.1:" + std::to_string(closed)}));
+  // No retry: the refused connection must fail the run before any stop check.
+  auto arguments = trusted({server.connect_to("dl.quillmere.test"),
+                            "refused.quillmere.test:443:127.0.0.1:" + std::to_string(closed)});
+  arguments.insert(arguments.end(), {"--network-limits", "retries=0"});
+  HeadlessHost host(folders, arguments);
   ASSERT_EQ(download(host, "warm")["state"], "ready");  // the network thread is running
 
   auto requested = host.call("request_download", {{"productId", "ink"}, {"platform", "windows"}});

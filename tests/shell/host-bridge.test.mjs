@@ -34,7 +34,9 @@ const methods = [
   ['openOpenSourceNotices', [], 'open_open_source_notices', null],
   ['openAppsSettings', [], 'open_apps_settings', null],
   ['openUrl', ['https://example.org/'], 'open_url', { url: 'https://example.org/' }],
-  ['openInstallFolder', ['tool'], 'open_install_folder', { productId: 'tool' }]
+  ['openInstallFolder', ['tool'], 'open_install_folder', { productId: 'tool' }],
+  ['getNetworkSettings', [], 'get_network_settings', null],
+  ['setProxy', ['manual', 'proxy.corp:8080'], 'set_proxy', { mode: 'manual', address: 'proxy.corp:8080' }]
 ];
 
 test('each bridge method calls its host command with camel-case arguments', async () => {

@@ -96,10 +96,17 @@ nlohmann::json HeadlessHost::call(const std::string& command, const nlohmann::js
 
 nlohmann::json HeadlessHost::wait_for_state(const std::string& id, const std::string& state,
                                             std::chrono::milliseconds timeout) {
+  return wait_for_record(id, [&](const nlohmann::json& record) { return record["state"] == state; }, timeout,
+                         "no record " + id + " in state " + state);
+}
+
+nlohmann::json HeadlessHost::wait_for_record(const std::string& id,
+                                             const std::function<bool(const nlohmann::json&)>& matches,
+                                             std::chrono::milliseconds timeout, const std::string& failure) {
   auto find = [&](const nlohmann::json& event) -> std::optional<nlohmann::json> {
     if (event["event"] != "downloads:changed") return std::nullopt;
     for (const auto& record : event["payload"])
-      if (record["id"] == id && record["state"] == state) return record;
+      if (record["id"] == id && matches(record)) return record;
     return std::nullopt;
   };
   for (const auto& event : events_)
@@ -108,7 +115,7 @@ nlohmann::json HeadlessHost::wait_for_state(const std::string& id, const std::st
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     auto line = left.count() > 0 ? process_->read_line(left) : std::nullopt;
-    if (!line) throw std::runtime_error("no record " + id + " in state " + state);
+    if (!line) throw std::runtime_error(failure.empty() ? "no matching record " + id : failure);
     auto value = nlohmann::json::parse(*line);
     if (!value.contains("event")) {
       pending_.push_back(std::move(value));

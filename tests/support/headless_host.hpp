@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ class HeadlessHost {
   // that record; throws when it does not come within the time.
   nlohmann::json wait_for_state(const std::string& id, const std::string& state,
                                 std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+  // The same for the first record `id` that `matches`.
+  nlohmann::json wait_for_record(const std::string& id, const std::function<bool(const nlohmann::json&)>& matches,
+                                 std::chrono::milliseconds timeout = std::chrono::seconds(30),
+                                 const std::string& failure = {});
 
   // Reads output until the newest "downloads:changed" payload shows record `id` ready, failed or
   // canceled, and answers that record.

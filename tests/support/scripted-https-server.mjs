@@ -11,6 +11,8 @@
 //   "extraBytes": "..."                     sends these bytes past the announced Content-Length
 //   "announceLength": N                     announces this Content-Length whatever the body is
 //   "endless": true                         sends the body, then zeros for as long as the client reads
+// A route { "sequence": [route, route, ...] } answers its n-th request as the n-th route, the
+// last one from then on (a server that is busy twice, then serves the file).
 // Every request is printed as one line, "request PATH RANGE", after "listening PORT".
 import { readFileSync } from 'node:fs';
 import https from 'node:https';
@@ -23,7 +25,7 @@ const routes = JSON.parse(readFileSync(options.routes, 'utf8'));
 const server = https.createServer({ cert: readFileSync(options.cert), key: readFileSync(options.key) }, (request, response) => {
   const path = new URL(request.url, 'https://x').pathname;
   process.stdout.write(`request ${path} ${request.headers.range ?? '-'} ${Object.keys(request.headers).sort().join(',')}\n`);
-  const route = routes[path] ?? { status: 404, reason: 'Not Found', body: 'no such route' };
+  const route = nextRoute(path);
   if (route.stallHeaders) return;
   if (route.delayMs) {
     setTimeout(() => answer(route, request, response), route.delayMs);
@@ -31,6 +33,15 @@ const server = https.createServer({ cert: readFileSync(options.cert), key: readF
     answer(route, request, response);
   }
 });
+
+const served = new Map();
+function nextRoute(path) {
+  const route = routes[path] ?? { status: 404, reason: 'Not Found', body: 'no such route' };
+  if (!route.sequence) return route;
+  const count = served.get(path) ?? 0;
+  served.set(path, count + 1);
+  return route.sequence[Math.min(count, route.sequence.length - 1)];
+}
 
 function answer(route, request, response) {
   let body = Buffer.from(route.body ?? '', 'utf8');

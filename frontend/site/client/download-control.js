@@ -49,6 +49,9 @@ export function DownloadButton(root, product) {
 
   function render() {
     const shown = progress();
+    // A wait before the next try counts down without a new message.
+    clearTimeout(state.countdown);
+    if (shown?.countdown) state.countdown = setTimeout(render, 1000);
     const view = controlView({ product, platform: state.platform, architecture: state.architecture, isDesktop: state.isDesktop, ready: shown?.action === 'install', approved, labels });
     const reported = !view.disabled && shown;
     if (reported) Object.assign(view, { label: shown.label, icon: shown.icon, disabled: shown.disabled, installs: shown.action === 'install' });

@@ -5,6 +5,7 @@
 import { versionLabel } from './catalog.js';
 import { describeFailure, failureReason, withNextStep } from '../../shell/failure-wording.js';
 import { fill } from '../../shell/format.js';
+import { isWaitingToRetry, retryText } from '../../shell/retry-wording.js';
 
 const ACTIVE = ['queued', 'downloading', 'verifying', 'stopping'];
 
@@ -41,7 +42,8 @@ function relevantDownload(download, version) {
 // statusKind ('progress', 'info' or 'error'), meter: { value, max } or null (indeterminate
 // when value is null), uninstall: the label of a second button, for an installed product,
 // stop: the label of a second button, for a running download }.
-export function progressView({ download = null, installed = null, version = '', labels }) {
+// A waiting run also has `countdown: true`: its label changes each second.
+export function progressView({ download = null, installed = null, version = '', labels, now = Date.now() }) {
   const current = relevantDownload(download, version);
   const upToDate = installed && !installed.latestVersion;
   const base = { icon: 'download', disabled: false, status: '', statusKind: 'info', meter: null };
@@ -50,6 +52,10 @@ export function progressView({ download = null, installed = null, version = '', 
     const total = Number(current.totalBytes) || 0;
     // Stop beside the busy button while the transfer can still be stopped.
     const view = { ...base, state: current.state, action: 'none', disabled: true, statusKind: 'progress', stop: current.state === 'stopping' ? '' : labels.pageStop };
+    if (isWaitingToRetry(current) && Number.isFinite(Number(current.retry.at))) {
+      const status = total ? fillLabel(labels.receivedOf, { received: formatSize(bytes), total: formatSize(total) }) : '';
+      return { ...view, label: retryText(current, labels, now), status, countdown: true, meter: { value: total ? Math.min(bytes, total) : null, max: total || 1 } };
+    }
     switch (current.state) {
       case 'queued':
         return { ...view, label: labels.pageQueued, meter: { value: null, max: 1 } };

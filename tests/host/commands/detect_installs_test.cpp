@@ -3,12 +3,11 @@
 // On Linux the list is empty and the answers say so.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
 #include "tests/support/package_catalog.hpp"
 #include "tests/support/temp_folder.hpp"
+#include "tests/support/wine_registry.hpp"
 
 namespace quillmere {
 namespace {
@@ -18,23 +17,6 @@ using nlohmann::json;
 using testing::HeadlessHost;
 
 constexpr const char* kUninstall = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
-// reg.exe: the system's own inside a Windows test binary, Wine's when driven from Linux.
-std::vector<std::string> reg_command() {
-  if (fs::path::preferred_separator == '\\') return {"reg"};
-  std::vector<std::string> command{"env", "WINEDEBUG=-all", "LC_ALL=C.UTF-8"};
-  if (!std::getenv("WINEPREFIX")) command.push_back(std::string("WINEPREFIX=") + QUILLMERE_SOURCE_DIR + "/build-windows/wine");
-  command.insert(command.end(), {"wine", "reg"});
-  return command;
-}
-
-void run_reg(std::vector<std::string> arguments) {
-  auto command = reg_command();
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  testing::ChildProcess reg(command);
-  auto status = reg.wait(std::chrono::seconds(60));
-  ASSERT_EQ(status, 0) << arguments[1] << ": " << reg.read_all_stderr();
-}
 
 // One Uninstall entry: `root` "HKLM" or "HKCU", `view` "64", "32" or "" (HKCU has one view).
 struct SeededEntry {
@@ -51,18 +33,15 @@ class SeededUninstallKeys {
   explicit SeededUninstallKeys(std::vector<SeededEntry> entries) {
     if (testing::headless_is_windows()) entries_ = std::move(entries);
     for (const auto& e : entries_) {
-      for (const auto& [name, data] : e.strings) run_reg(with_view(e, {"add", path(e), "/v", name, "/t", "REG_SZ", "/d", data, "/f"}));
+      for (const auto& [name, data] : e.strings) testing::run_reg(with_view(e, {"add", path(e), "/v", name, "/t", "REG_SZ", "/d", data, "/f"}));
       for (const auto& [name, data] : e.expandable)
-        run_reg(with_view(e, {"add", path(e), "/v", name, "/t", "REG_EXPAND_SZ", "/d", data, "/f"}));
-      if (e.system_component) run_reg(with_view(e, {"add", path(e), "/v", "SystemComponent", "/t", "REG_DWORD", "/d", "1", "/f"}));
+        testing::run_reg(with_view(e, {"add", path(e), "/v", name, "/t", "REG_EXPAND_SZ", "/d", data, "/f"}));
+      if (e.system_component) testing::run_reg(with_view(e, {"add", path(e), "/v", "SystemComponent", "/t", "REG_DWORD", "/d", "1", "/f"}));
     }
   }
   ~SeededUninstallKeys() {
     for (const auto& e : entries_) {
-      auto command = reg_command();
-      for (const auto& part : with_view(e, {"delete", path(e), "/f"})) command.push_back(part);
-      testing::ChildProcess reg(command);
-      reg.wait(std::chrono::seconds(60));
+      testing::try_reg(with_view(e, {"delete", path(e), "/f"}));
     }
   }
 
