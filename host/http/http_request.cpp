@@ -129,7 +129,7 @@ size_t HttpRequest::on_header_line(char* data, size_t size, size_t count, void* 
     head.content_range = std::string(value);
   } else if (equals_ignoring_ascii_case(name, "location")) {
     head.location = std::string(value);
-  } else if (equals_ignoring_case(name, "retry-after")) {
+  } else if (equals_ignoring_ascii_case(name, "retry-after")) {
     head.retry_after = std::string(value);
   }
   return line.size();

@@ -30,7 +30,7 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
@@ -39,13 +39,13 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 
 bool rule_matches(std::string_view rule, std::string_view host) {
   if (rule == "*") return true;
-  if (equals_ignoring_case(rule, "<local>")) return host.find('.') == std::string_view::npos && host.find(':') == std::string_view::npos;
+  if (equals_ignoring_ascii_case(rule, "<local>")) return host.find('.') == std::string_view::npos && host.find(':') == std::string_view::npos;
   if (rule.find('*') != std::string_view::npos) return glob_matches(rule, host);
   if (rule.front() == '.') rule.remove_prefix(1);
   if (rule.empty()) return false;
-  if (equals_ignoring_case(rule, host)) return true;
+  if (equals_ignoring_ascii_case(rule, host)) return true;
   return host.size() > rule.size() && host[host.size() - rule.size() - 1] == '.' &&
-         equals_ignoring_case(host.substr(host.size() - rule.size()), rule);
+         equals_ignoring_ascii_case(host.substr(host.size() - rule.size()), rule);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ bool host_is_bypassed(std::string_view host, std::string_view rules) {
 }
 
 std::optional<std::string> proxy_address(std::string_view text) {
-  if (text.size() > 7 && equals_ignoring_case(text.substr(0, 7), "http://")) text.remove_prefix(7);
+  if (text.size() > 7 && equals_ignoring_ascii_case(text.substr(0, 7), "http://")) text.remove_prefix(7);
   if (!text.empty() && text.back() == '/') text.remove_suffix(1);
   size_t colon = text.rfind(':');
   if (colon == std::string_view::npos || colon == 0) return std::nullopt;
