@@ -4,6 +4,7 @@ import { fill } from './format.js';
 
 const FAILURE_PATTERNS = [
   ['verification', /SHA-256 verification failed/i],
+  ['proxy', /proxy server asked for a sign-in/i],
   ['missing', /downloaded file is missing/i],
   ['interrupted', /app closed before the download finished/i],
   ['resolve', /(?:Could not|Couldn't) resolve (?:host|proxy)(?: name)?(?::\s*([^\s;,]+))?/i],
@@ -12,7 +13,7 @@ const FAILURE_PATTERNS = [
   ['connect', /Failed to connect|Couldn't connect|Connection refused|No route to host|Network is unreachable/i],
   ['certificate', /SSL|certificate|TLS/i],
   ['http', /returned HTTP (\d{3})/i],
-  ['disk', /No space left|Disk full|not enough space/i]
+  ['disk', /No space left|Disk full|not enough (?:free )?space|disk is almost full/i]
 ];
 
 // An HTTP status in the words of what it means for the download: the file is not there (asking
@@ -39,7 +40,7 @@ export function describeFailure(error) {
 const FAILURE_KEYS = {
   verification: 'failedVerification', interrupted: 'failureInterrupted', timeout: 'failureTimeout', reset: 'failureReset',
   connect: 'failureConnect', certificate: 'failureCertificate', http: 'failureHttp', gone: 'failureGone',
-  server: 'failureServer', disk: 'failureDisk'
+  server: 'failureServer', disk: 'failureDisk', proxy: 'failureProxy'
 };
 
 // One line saying why in the labels' language, or empty when the text fits no known case.
@@ -53,7 +54,7 @@ const NEXT_STEP_KEYS = {
   resolve: 'nextConnection', connect: 'nextConnection', timeout: 'nextTryAgain', reset: 'nextTryAgain',
   interrupted: 'nextTryAgain', http: 'nextLater', server: 'nextLater', gone: 'nextNewCatalog',
   certificate: 'nextCertificate', disk: 'nextDisk', verification: 'nextVerification', missing: 'nextDownloadAgain',
-  other: 'nextDetails'
+  proxy: 'nextProxy', other: 'nextDetails'
 };
 
 // What the user can do about it, as one sentence; empty when there is no failure.

@@ -43,6 +43,10 @@ test('host failure texts become one plain reason and a next step, the same in th
     ['The package server returned HTTP 429 Too Many Requests', 'server', 'The server had a problem (HTTP 429)', 'Try again in a few minutes.'],
     ['The package server returned HTTP 403 Forbidden', 'http', 'The server refused the download (HTTP 403)', 'Try again in a few minutes.'],
     ['No space left on device', 'disk', 'There is not enough disk space', 'Free some disk space, then try again.'],
+    ['The disk is almost full, so the download stopped. Free some space, then continue it.', 'disk', 'There is not enough disk space',
+      'Free some disk space, then try again.'],
+    ['The proxy server asked for a sign-in, and Quillmere could not sign in to it.', 'proxy',
+      'The proxy server asked for a sign-in that Quillmere could not give', 'Ask your network administrator, or choose another proxy in Settings.'],
     ['Something unforeseen', 'other', '', 'Try again, or see Technical details.'],
     ['', '', '', '']
   ];
