@@ -134,26 +134,7 @@ std::string display_name_core(std::string_view display_name) {
   return text;
 }
 
-bool matches_name_pattern(std::string_view text, std::string_view pattern) {
-  // Greedy matching with one backtrack point: the last "*" seen.
-  size_t t = 0, p = 0, star = std::string_view::npos, resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = t;
-    } else if (p < pattern.size() && ascii_lower(pattern[p]) == ascii_lower(text[t])) {
-      ++p;
-      ++t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
+bool matches_name_pattern(std::string_view text, std::string_view pattern) { return matches_ascii_wildcard(text, pattern); }
 
 namespace {
 

@@ -3,44 +3,16 @@
 #include <charconv>
 #include <vector>
 
+#include "host/text/ascii_case.hpp"
+
 namespace quillmere {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// '*' matches any run of characters, without case.
-bool glob_matches(std::string_view pattern, std::string_view text) {
-  size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = t;
-    } else if (p < pattern.size() && lower(pattern[p]) == lower(text[t])) {
-      ++p;
-      ++t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 bool rule_matches(std::string_view rule, std::string_view host) {
   if (rule == "*") return true;
   if (equals_ignoring_ascii_case(rule, "<local>")) return host.find('.') == std::string_view::npos && host.find(':') == std::string_view::npos;
-  if (rule.find('*') != std::string_view::npos) return glob_matches(rule, host);
+  if (rule.find('*') != std::string_view::npos) return matches_ascii_wildcard(host, rule);
   if (rule.front() == '.') rule.remove_prefix(1);
   if (rule.empty()) return false;
   if (equals_ignoring_ascii_case(rule, host)) return true;

@@ -12,4 +12,7 @@ std::string ascii_lowercase(std::string_view text);
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 
+// True when `text` matches `pattern`, in which "*" stands for any run of characters (none too).
+bool matches_ascii_wildcard(std::string_view text, std::string_view pattern);
+
 }  // namespace quillmere
