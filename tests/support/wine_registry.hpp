@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,19 @@ inline std::vector<std::string> reg_command() {
   return command;
 }
 
-// Runs reg.exe with `arguments` and fails the test when it fails.
+// Runs reg.exe with `arguments` and fails the test when it fails twice: under Wine on a loaded
+// machine a first run has been seen to end with status 1 and nothing said, and then succeed.
 inline void run_reg(const std::vector<std::string>& arguments) {
   auto command = reg_command();
   command.insert(command.end(), arguments.begin(), arguments.end());
-  ChildProcess reg(command);
-  auto status = reg.wait(std::chrono::seconds(60));
-  ASSERT_EQ(status, 0) << arguments[1] << ": " << reg.read_all_stderr();
+  std::optional<int> status;
+  std::string said;
+  for (int attempt = 0; attempt < 2 && status != 0; ++attempt) {
+    ChildProcess reg(command);
+    status = reg.wait(std::chrono::seconds(60));
+    said = reg.read_all_stderr();
+  }
+  ASSERT_EQ(status, 0) << arguments[1] << ": " << said;
 }
 
 // Runs reg.exe and ignores how it ends (a clean-up of what may not be there).
