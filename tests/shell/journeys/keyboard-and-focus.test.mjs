@@ -109,11 +109,16 @@ test('a dialog opened from a product page gives the keyboard back to the page\'s
     });
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.getElementById('install-dialog').open);
-    const focus = await page.evaluate(() => {
+    const whereFocusIs = () => {
       const inner = document.getElementById('catalog-frame').contentDocument.activeElement;
-      return { shell: document.activeElement.id, inner: inner.matches('div.download-control button.primary-button') };
-    });
-    assert.deepEqual(focus, { shell: 'catalog-frame', inner: true });
+      return { shell: document.activeElement.id, inner: Boolean(inner && inner.matches('div.download-control button.primary-button')) };
+    };
+    // The keyboard goes back once the dialog has finished closing: wait for it, then say where it is.
+    await page.waitForFunction(() => {
+      const inner = document.getElementById('catalog-frame').contentDocument.activeElement;
+      return document.activeElement.id === 'catalog-frame' && Boolean(inner && inner.matches('div.download-control button.primary-button'));
+    }, null, { timeout: 5000 }).catch(() => {});
+    assert.deepEqual(await page.evaluate(whereFocusIs), { shell: 'catalog-frame', inner: true });
   } finally {
     await shell.close();
   }
