@@ -274,6 +274,12 @@ test('the click interceptor turns package links into download requests and sends
       await frame.evaluate(() => { window.pageClicks.length = 0; });
       await frame.click(`#link-${index}`);
       await settle(page);
+      // A taken link's request and its toast come after the host answers: wait for both.
+      if (item.taken) {
+        await waitForCall(page, 'request_download_url');
+        await page.waitForFunction(() => document.getElementById('toast').textContent === 'Download added to your queue.',
+          null, { timeout: 5000 }).catch(() => {});
+      }
       const requests = await hostCalls(page, 'request_download_url');
       const pageSaw = await frame.evaluate(() => window.pageClicks.length);
       if (item.taken) {
@@ -294,6 +300,8 @@ test('the click interceptor turns package links into download requests and sends
     await clearCalls(page);
     await frame.click(`#link-${taken}`, { button: 'middle' });
     await settle(page);
+    await page.waitForFunction(() => window.__fakeHost.calls.some((call) => call.command === 'request_download_url'),
+      null, { timeout: 5000 }).catch(() => {});
     assert.equal((await hostCalls(page, 'request_download_url')).length, 1);
 
     // The site's own download button: its page handler would post a request message; it must not.
