@@ -1,25 +1,15 @@
 #include "host/platform/folders.hpp"
 
-#include <cstdlib>
 #include <string>
-#include <system_error>
 
-#ifdef _WIN32
 #include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
-#else
-#include <unistd.h>
-#endif
 
-#ifdef _WIN32
 #include "host/platform/system_error_text.hpp"
-#endif
 
 namespace quillmere::platform {
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
 
 Result<fs::path> default_app_data_folder() {
   PWSTR raw = nullptr;
@@ -62,32 +52,5 @@ Result<fs::path> default_temp_folder() {
     return fail(last_system_error_text());
   return fs::path(std::wstring(buffer, length));
 }
-
-#else
-
-Result<fs::path> default_app_data_folder() {
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home && *data_home && fs::path(data_home).is_absolute())
-    return fs::path(data_home) / kApplicationIdentifier;
-  const char* home = std::getenv("HOME");
-  if (!home || !*home) return fail("unknown path");
-  return fs::path(home) / ".local" / "share" / kApplicationIdentifier;
-}
-
-Result<fs::path> executable_folder() {
-  std::error_code error;
-  fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  if (error) return fail(error.message());
-  return executable.parent_path();
-}
-
-Result<fs::path> default_temp_folder() {
-  std::error_code error;
-  fs::path folder = fs::temp_directory_path(error);
-  if (error) return fail(error.message());
-  return folder;
-}
-
-#endif
 
 }  // namespace quillmere::platform

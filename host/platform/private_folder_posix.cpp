@@ -4,38 +4,15 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "host/platform/file_descriptor.hpp"
-#include "host/platform/folders.hpp"
-
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
+
+#include "host/platform/file_descriptor.hpp"
+#include "host/platform/folders.hpp"
 
 namespace quillmere::platform {
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-
-Result<PrivateFolderPlace> default_private_folder_place() {
-  auto temp = default_temp_folder();
-  if (!temp) return fail(temp.error());
-  return PrivateFolderPlace{*temp, "Quillmere"};
-}
-
-Result<OwnedFolder> make_private_folder(const PrivateFolderPlace& place) {
-  auto current = OwnedFolder::open(place.base);
-  if (!current) return fail(current.error());
-  for (const auto& name : place.owned) {
-    auto next = current->child(name);
-    if (!next) return fail(next.error());
-    current = std::move(*next);
-  }
-  return current;
-}
-
-#else
 
 namespace {
 std::string errno_text() { return std::generic_category().message(errno); }
@@ -91,7 +68,5 @@ Result<OwnedFolder> make_private_folder(const PrivateFolderPlace& place) {
   }
   return current;
 }
-
-#endif
 
 }  // namespace quillmere::platform
