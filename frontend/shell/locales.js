@@ -936,7 +936,8 @@ const browseFallbackTexts = {
     catalogChecking: 'Checking…',
     catalogCheckFailed: 'No new catalog could be fetched. Check your internet connection and try again later.',
     catalogStillOld: 'No newer catalog is available yet. Downloads still work from this one.',
-    catalogNowCurrent: 'A new catalog is in use.'
+    catalogNowCurrent: 'A new catalog is in use.',
+    usingLastCatalog: 'Using the last catalog snapshot'
   },
   zh: {
     catalogLoading: '正在加载目录…',
@@ -948,7 +949,8 @@ const browseFallbackTexts = {
     catalogChecking: '正在检查…',
     catalogCheckFailed: '无法获取新目录。请检查网络连接，稍后再试。',
     catalogStillOld: '目前还没有更新的目录。仍可从当前目录下载。',
-    catalogNowCurrent: '已开始使用新目录。'
+    catalogNowCurrent: '已开始使用新目录。',
+    usingLastCatalog: '正在使用上次的目录快照'
   },
   de: {
     catalogLoading: 'Katalog wird geladen…',
@@ -960,7 +962,8 @@ const browseFallbackTexts = {
     catalogChecking: 'Wird geprüft…',
     catalogCheckFailed: 'Es konnte kein neuer Katalog geladen werden. Prüfen Sie Ihre Internetverbindung und versuchen Sie es später erneut.',
     catalogStillOld: 'Es gibt noch keinen neueren Katalog. Downloads funktionieren weiter mit diesem.',
-    catalogNowCurrent: 'Ein neuer Katalog wird verwendet.'
+    catalogNowCurrent: 'Ein neuer Katalog wird verwendet.',
+    usingLastCatalog: 'Der zuletzt geladene Katalog wird verwendet'
   },
   fr: {
     catalogLoading: 'Chargement du catalogue…',
@@ -972,7 +975,8 @@ const browseFallbackTexts = {
     catalogChecking: 'Vérification…',
     catalogCheckFailed: 'Aucun nouveau catalogue n’a pu être récupéré. Vérifiez votre connexion Internet et réessayez plus tard.',
     catalogStillOld: 'Aucun catalogue plus récent n’est encore disponible. Les téléchargements fonctionnent toujours avec celui-ci.',
-    catalogNowCurrent: 'Un nouveau catalogue est utilisé.'
+    catalogNowCurrent: 'Un nouveau catalogue est utilisé.',
+    usingLastCatalog: 'Le dernier catalogue chargé est utilisé'
   },
   ja: {
     catalogLoading: 'カタログを読み込んでいます…',
@@ -984,7 +988,8 @@ const browseFallbackTexts = {
     catalogChecking: '確認中…',
     catalogCheckFailed: '新しいカタログを取得できませんでした。インターネット接続を確認し、後でもう一度お試しください。',
     catalogStillOld: 'まだ新しいカタログはありません。このカタログからのダウンロードは引き続き使えます。',
-    catalogNowCurrent: '新しいカタログを使用しています。'
+    catalogNowCurrent: '新しいカタログを使用しています。',
+    usingLastCatalog: '前回のカタログを使用しています'
   },
   ko: {
     catalogLoading: '카탈로그를 불러오는 중…',
@@ -996,7 +1001,8 @@ const browseFallbackTexts = {
     catalogChecking: '확인 중…',
     catalogCheckFailed: '새 카탈로그를 가져올 수 없습니다. 인터넷 연결을 확인하고 나중에 다시 시도하세요.',
     catalogStillOld: '아직 더 새로운 카탈로그가 없습니다. 이 카탈로그로 계속 다운로드할 수 있습니다.',
-    catalogNowCurrent: '새 카탈로그를 사용합니다.'
+    catalogNowCurrent: '새 카탈로그를 사용합니다.',
+    usingLastCatalog: '마지막으로 받은 카탈로그를 사용합니다'
   }
 };
 for (const [code, entries] of Object.entries(browseFallbackTexts)) Object.assign(tables[code], entries);

@@ -73,7 +73,7 @@ async function refreshCatalogInBackground() {
   try {
     await shell.bridge.refreshCatalog();
   } catch (error) {
-    showToast('Using the last catalog snapshot', operationError(error));
+    showToast(() => text('usingLastCatalog'), operationError(error));
   }
   updateCatalogNotice();
 }
