@@ -1,7 +1,7 @@
-// A second start of the windowed program on Windows: it finds the data folder locked, brings
-// the running instance's window to the front and ends. The running instance is played by this
+// A second start of the windowed program on Windows: it finds the data folder locked, brings the
+// running instance's window to the front and ends. The running instance is played by this
 // process: it holds the data folder's lock and owns a window of the main window's class,
-// minimised behind another window.
+// minimised behind another window. Named as a Win32Window test: under Wine it needs a display.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ std::filesystem::path beside_this_program(const wchar_t* name) {
   return std::filesystem::path(std::wstring(path, length)).parent_path() / name;
 }
 
-TEST(Win32SecondStart, BringsTheRunningWindowToTheFront) {
+TEST(Win32WindowSecondStart, BringsTheRunningWindowToTheFront) {
   auto program = beside_this_program(L"quillmere.exe");
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "quillmere.exe is not built beside the tests";
   auto data = platform::default_app_data_folder();
