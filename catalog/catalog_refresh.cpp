@@ -1,10 +1,10 @@
 #include "catalog/catalog_refresh.hpp"
 
-#include <array>
 #include <istream>
 #include <mutex>
 #include <optional>
 #include <streambuf>
+#include <vector>
 
 #include "catalog/catalog_signature.hpp"
 #include "catalog/minisign.hpp"
@@ -59,7 +59,7 @@ class FileReadBuffer : public std::streambuf {
   }
 
   platform::OwnedFile& file_;
-  std::array<char, 64 * 1024> buffer_{};
+  std::vector<char> buffer_ = std::vector<char>(64 * 1024);
   std::optional<std::string> error_;
 };
 
