@@ -1,7 +1,7 @@
 // A second start of the windowed program on Windows: it finds the data folder locked, brings the
 // running instance's window to the front and ends. The running instance is played by this
-// process: it holds the data folder's lock and owns a window of the main window's class,
-// minimised behind another window. Named as a Win32Window test: under Wine it needs a display.
+// process: it holds the data folder's lock and owns the program's own Win32 window, minimised
+// behind another window. Named as a Win32Window test: under Wine it needs a display.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "host/platform/folders.hpp"
 #include "host/platform/instance_lock.hpp"
 #include "host/platform/utf8_path.hpp"
+#include "host/window/webview2/win32_window.hpp"
 #include "tests/support/child_process.hpp"
 
 namespace quillmere {
@@ -36,14 +37,14 @@ bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds tim
   return true;
 }
 
-HWND make_window(const wchar_t* class_name, const wchar_t* title) {
+HWND make_other_window() {
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = DefWindowProcW;
   window_class.hInstance = GetModuleHandleW(nullptr);
-  window_class.lpszClassName = class_name;
+  window_class.lpszClassName = L"QuillmereTestOtherWindow";
   RegisterClassW(&window_class);
-  return CreateWindowExW(0, class_name, title, WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr, nullptr,
-                         GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, window_class.lpszClassName, L"Another program", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300,
+                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 std::filesystem::path beside_this_program(const wchar_t* name) {
@@ -61,9 +62,14 @@ TEST(Win32WindowSecondStart, BringsTheRunningWindowToTheFront) {
   auto held = platform::hold_instance_lock(*data);
   ASSERT_TRUE(held && *held) << (held ? "another process holds the data folder" : held.error());
 
-  HWND running = make_window(L"QuillmereMainWindow", L"Quillmere");
-  HWND other = make_window(L"QuillmereTestOtherWindow", L"Another program");
-  ASSERT_TRUE(running && other);
+  auto window = Win32Window::create(L"Quillmere", {1280, 820, 740, 560}, nullptr);
+  ASSERT_TRUE(window) << window.error();
+  HWND running = (*window)->handle();
+  bool shown_again = false;
+  (*window)->on_shown = [&](bool shown) { shown_again = shown; };
+  HWND other = make_other_window();
+  ASSERT_TRUE(other);
+  (*window)->show();
   ShowWindow(running, SW_SHOWMINIMIZED);
   ShowWindow(other, SW_SHOWNORMAL);
   SetForegroundWindow(other);
@@ -75,10 +81,9 @@ TEST(Win32WindowSecondStart, BringsTheRunningWindowToTheFront) {
   ASSERT_TRUE(pump_until([&] { return (status = second.wait(0ms)).has_value(); })) << "the second start did not end";
   EXPECT_EQ(*status, 1);
   EXPECT_TRUE(second.read_all_stderr().starts_with("Quillmere is already running."));
-  EXPECT_TRUE(pump_until([&] { return GetForegroundWindow() == running && !IsIconic(running); }))
+  EXPECT_TRUE(pump_until([&] { return GetForegroundWindow() == running && !IsIconic(running) && shown_again; }))
       << "the running window stayed behind";
   DestroyWindow(other);
-  DestroyWindow(running);
 }
 
 }  // namespace
