@@ -72,15 +72,19 @@ async function run(signed) {
   };
   const first = await refresh();
   const again = signed ? await refresh() : null;
+  // For comparison: the first use of the catalog afterwards reads and parses it whole.
+  await call('detect_installs');
+  const used = peakMib(child.pid);
   child.stdin.end();
   await new Promise((r) => child.on('exit', r));
-  return { started, first, again };
+  return { started, first, again, used };
 }
 
 const show = (r) => `${r.seconds.toFixed(2)} s, peak ${r.peak.toFixed(1)} MiB`;
 console.log(`$ node bench/catalog-refresh.mjs --size-mib ${sizeMib}${values['one-string'] ? ' --one-string' : ''}   (${sh('git rev-parse --short HEAD').trim()}, ${headless})`);
 const unsigned = await run(false);
-console.log(`unsigned ${sizeMib} MiB catalog: after start peak ${unsigned.started.toFixed(1)} MiB; refresh ${show(unsigned.first)}`);
+console.log(`unsigned ${sizeMib} MiB catalog: after start peak ${unsigned.started.toFixed(1)} MiB; refresh ${show(unsigned.first)}; ` +
+  `then the catalog used (detect_installs): peak ${unsigned.used.toFixed(1)} MiB`);
 const signed = await run(true);
 console.log(`signed ${sizeMib} MiB catalog:   after start peak ${signed.started.toFixed(1)} MiB; refresh ${show(signed.first)}; ` +
   `the same again ${show(signed.again)}`);
