@@ -71,9 +71,16 @@ Result<Signed> signature_by_known_key(std::string_view signature_file, const std
 
 Result<CatalogSignature> verify_catalog_signature(std::string_view signature_file, std::string_view body,
                                                   const std::vector<std::string>& keys) {
+  MinisignHasher hasher;
+  hasher.update(body);
+  return verify_catalog_digest(signature_file, hasher.finish(), keys);
+}
+
+Result<CatalogSignature> verify_catalog_digest(std::string_view signature_file, const MinisignDigest& digest,
+                                               const std::vector<std::string>& keys) {
   auto found = signature_by_known_key(signature_file, keys);
   if (!found) return fail(found.error());
-  if (!verify_signed_body(found->signature, found->key, body) || !verify_trusted_comment(found->signature, found->key))
+  if (!verify_signed_digest(found->signature, found->key, digest) || !verify_trusted_comment(found->signature, found->key))
     return fail(kMismatch);
   return read_trusted_comment(found->signature.trusted_comment);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A catalog's signature: which configured key made it, whether it covers the body, and the
 // version and expiry its trusted comment carries ("version=12 expires=2027-01-10T00:00:00Z").
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,9 @@ struct CatalogSignature {
 // names a version and an expiry.
 Result<CatalogSignature> verify_catalog_signature(std::string_view signature_file, std::string_view body,
                                                   const std::vector<std::string>& keys);
+// The same for a body whose BLAKE2b-512 digest was taken as it arrived (MinisignHasher).
+Result<CatalogSignature> verify_catalog_digest(std::string_view signature_file, const std::array<std::uint8_t, 64>& digest,
+                                               const std::vector<std::string>& keys);
 // The same without the body: what a signature file says, when one of `keys` signed what it says.
 Result<CatalogSignature> read_catalog_signature(std::string_view signature_file,
                                                 const std::vector<std::string>& keys);

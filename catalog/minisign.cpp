@@ -81,11 +81,23 @@ bool verify_trusted_comment(const MinisignSignature& signature, const MinisignKe
                                      key.public_key.data()) == 0;
 }
 
-bool verify_signed_body(const MinisignSignature& signature, const MinisignKey& key, std::string_view body) {
+MinisignHasher::MinisignHasher() {
+  (void)sodium_ready();
+  crypto_generichash_init(&state_, nullptr, 0, std::tuple_size_v<MinisignDigest>);
+}
+
+void MinisignHasher::update(std::string_view bytes) {
+  crypto_generichash_update(&state_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+MinisignDigest MinisignHasher::finish() {
+  MinisignDigest digest{};
+  crypto_generichash_final(&state_, digest.data(), digest.size());
+  return digest;
+}
+
+bool verify_signed_digest(const MinisignSignature& signature, const MinisignKey& key, const MinisignDigest& digest) {
   if (!sodium_ready() || signature.key_id != key.id) return false;
-  std::array<std::uint8_t, crypto_generichash_BYTES_MAX> digest{};
-  crypto_generichash(digest.data(), digest.size(), reinterpret_cast<const unsigned char*>(body.data()),
-                     body.size(), nullptr, 0);
   return crypto_sign_verify_detached(signature.signature.data(), digest.data(), digest.size(),
                                      key.public_key.data()) == 0;
 }

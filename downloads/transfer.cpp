@@ -1,6 +1,7 @@
 #include "downloads/transfer.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "host/http/reason_phrase.hpp"
 #include "host/http/retry_policy.hpp"
 #include "host/platform/durable_file.hpp"
+#include "host/platform/instance_lock.hpp"
 #include "host/platform/replace_file.hpp"
 #include "host/platform/utf8_path.hpp"
 #include "downloads/package_selection.hpp"
@@ -31,6 +33,7 @@ using std::chrono::milliseconds;
 
 constexpr auto kWaitingCheck = milliseconds(100);
 constexpr auto kReceivingCheck = milliseconds(150);
+constexpr auto kFolderCheck = milliseconds(1000);
 constexpr int kMaxAddresses = 8;
 constexpr long kReceiveBuffer = 512 * 1024;
 constexpr const char* kDisappeared = kRecordDisappeared;
@@ -68,7 +71,8 @@ class Transfer {
   bool retry_later(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome);
   void use_complete_partial(const std::shared_ptr<Transfer>& self);
   void restart_from_zero(const std::shared_ptr<Transfer>& self);
-  Tick tick(SteadyTime now, bool woken);
+  Tick tick(const std::shared_ptr<Transfer>& self, SteadyTime now, bool woken);
+  void check_folder_soon(const std::shared_ptr<Transfer>& self, SteadyTime now);
   Status on_head(const ResponseHead& head);
   Status on_body(std::string_view chunk);
   Status breach(LimitBreach breach);
@@ -100,6 +104,11 @@ class Transfer {
   bool busy_server_ = false;    // the last answer was a transient status such as 503
   std::optional<std::chrono::milliseconds> retry_after_;  // and it said when to come back
   SteadyTime next_check_{};
+  // The data folder holding the downloads was moved or replaced: the run ends, and nothing more
+  // goes to a folder that may now be another instance's.
+  std::atomic<bool> folder_moved_{false};
+  std::atomic<bool> folder_check_running_{false};
+  SteadyTime next_folder_check_{};
   std::optional<PartialFile> file_;
   Sha256Digest digest_;
 };
@@ -132,6 +141,8 @@ Status Transfer::start(const std::shared_ptr<Transfer>& self) {
 // On the task pool: the partial file of an earlier run is taken up; without one, a package
 // already in place is checked before anything is fetched; else a new partial file is made.
 void Transfer::prepare(const std::shared_ptr<Transfer>& self) {
+  if (auto in_place = platform::check_data_folder_in_place(final_path_); !in_place)
+    return fail_transfer(in_place.error());
   auto folder = platform::OwnedFolder::open(final_path_.parent_path());
   if (!folder) return fail_transfer(folder.error());
   folder_ = std::move(*folder);
@@ -197,7 +208,7 @@ Status Transfer::fetch(const std::shared_ptr<Transfer>& self, SteadyTime not_bef
   job.follow = [allowed = order_.allowed_hosts](const Url& target, int addresses) {
     return redirect_policy(allowed, target, addresses);
   };
-  job.on_tick = [self](SteadyTime now, bool woken) { return self->tick(now, woken); };
+  job.on_tick = [self](SteadyTime now, bool woken) { return self->tick(self, now, woken); };
   job.on_head = [self](const ResponseHead& head) { return self->on_head(head); };
   job.on_body = [self](std::string_view chunk) { return self->on_body(chunk); };
   job.on_done = [self](const FetchOutcome& outcome) { self->on_done(self, outcome); };
@@ -235,13 +246,28 @@ void Transfer::restart_from_zero(const std::shared_ptr<Transfer>& self) {
 }
 
 // Stop checks every 100 ms while waiting for the response and every 150 ms once the body
-// flows, whether or not data arrives; at once when woken by a stop command.
-Tick Transfer::tick(SteadyTime now, bool woken) {
+// flows, whether or not data arrives; at once when woken by a stop command. The data folder is
+// looked at once a second.
+Tick Transfer::tick(const std::shared_ptr<Transfer>& self, SteadyTime now, bool woken) {
+  if (folder_moved_) return {true, now};
+  check_folder_soon(self, now);
   if (woken || now >= next_check_) {
     if (stop_requested()) return {true, now};
     next_check_ = now + (receiving_ ? kReceivingCheck : kWaitingCheck);
   }
-  return {false, next_check_};
+  return {false, std::min(next_check_, next_folder_check_)};
+}
+
+// The look at the folder's path happens on the task pool: a slow file system never holds up
+// the network thread.
+void Transfer::check_folder_soon(const std::shared_ptr<Transfer>& self, SteadyTime now) {
+  if (now < next_folder_check_ || folder_check_running_.exchange(true)) return;
+  next_folder_check_ = now + kFolderCheck;
+  auto spawned = host_->spawn([self] {
+    if (!platform::check_data_folder_in_place(self->final_path_)) self->folder_moved_ = true;
+    self->folder_check_running_ = false;
+  });
+  if (!spawned) folder_check_running_ = false;
 }
 
 Status Transfer::on_head(const ResponseHead& head) {
@@ -310,7 +336,9 @@ void Transfer::on_done(const std::shared_ptr<Transfer>& self, const FetchOutcome
 void Transfer::finish_fetch(const std::shared_ptr<Transfer>& self, const FetchOutcome& outcome) {
   switch (outcome.end) {
     case FetchEnd::Abandoned: return;
-    case FetchEnd::Stopped: return cancel();
+    case FetchEnd::Stopped:
+      if (folder_moved_) return fail_transfer(platform::kDataFolderMoved);
+      return cancel();
     case FetchEnd::Failed:
       if (overrun_) {  // more than the package may have: never tried again
         discard_partial();
@@ -373,6 +401,8 @@ void Transfer::verify_and_finalize(std::string digest) {
     return fail_transfer("SHA-256 verification failed; the partial file was discarded.");
   }
   if (stop_requested()) return cancel();
+  if (auto in_place = platform::check_data_folder_in_place(final_path_); !in_place)
+    return fail_transfer(in_place.error());
 
   if (auto renamed = file_->rename_to(final_path_.filename()); !renamed)
     return fail_transfer("Cannot finalize download " + platform::utf8_from_path(partial_path_) + " -> " +

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "host/platform/folders.hpp"
+#include "host/platform/instance_lock.hpp"
 #include "host/platform/system_error_text.hpp"
 
 namespace quillmere {
@@ -39,6 +40,8 @@ Result<fs::path> downloads_folder(const AppHandle& app) {
   auto data = app_data_folder(app);
   if (!data) return data;
   fs::path folder = *data / "downloads";
+  // Once the data folder was moved or replaced, what is at its path may be another instance's.
+  if (auto in_place = platform::check_data_folder_in_place(folder); !in_place) return fail(in_place.error());
   if (auto created = create_folders(folder); !created) return fail(created.error());
   return folder;
 }

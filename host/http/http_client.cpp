@@ -3,6 +3,7 @@
 #include "host/http/http_request.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace quillmere {
 
@@ -21,14 +22,15 @@ bool apply_limits(CURL* easy, const GetLimits& limits, std::chrono::milliseconds
 }
 }  // namespace
 
-Result<HttpResponse> http_get(const std::string& url_text, const HttpOptions& options, const GetLimits& limits) {
+Result<HttpResponse> http_get_streamed(const std::string& url_text, const HttpOptions& options,
+                                       const GetLimits& limits, const BodyReceiver& on_body) {
   auto url = parse_url(url_text);
   if (!url) return fail("The address is not a valid URL.");
   auto deadline = std::chrono::steady_clock::now() + limits.deadline;
-  HttpResponse response;
   for (int redirects = 0;; ++redirects) {
-    response.body.clear();
+    std::uint64_t received = 0;
     bool too_large = false;
+    std::optional<std::string> refused;  // what the receiver answered
     auto fits = [&](std::uint64_t size) {
       too_large = limits.max_body != 0 && size > limits.max_body;
       return !too_large;
@@ -37,8 +39,12 @@ Result<HttpResponse> http_get(const std::string& url_text, const HttpOptions& op
         *url, options, {},
         [&](const ResponseHead& head) { return !head.content_length || fits(*head.content_length); },
         [&](std::string_view chunk) {
-          if (!fits(response.body.size() + chunk.size())) return false;
-          response.body.append(chunk);
+          if (!fits(received + chunk.size())) return false;
+          received += chunk.size();
+          if (auto taken = on_body(chunk); !taken) {
+            refused = taken.error();
+            return false;
+          }
           return true;
         });
     if (!request) return fail(request.error());
@@ -46,11 +52,13 @@ Result<HttpResponse> http_get(const std::string& url_text, const HttpOptions& op
     if (!apply_limits((*request)->easy(), limits, left)) return fail(setopt_error(CURLE_UNKNOWN_OPTION));
     CURLcode code = (*request)->perform();
     if (too_large) return fail(limits.too_large);
+    if (refused) return fail(*refused);
     if (code == CURLE_OPERATION_TIMEDOUT) return fail(kServerTooSlow);
     if (code != CURLE_OK) return fail((*request)->error_text(code));
     auto target = next_redirect(**request);
     if (!target) return fail(target.error());
     if (!*target) {
+      HttpResponse response;
       response.status = (*request)->head().status;
       response.reason = (*request)->head().reason;
       response.final_url = url->href();
@@ -60,6 +68,16 @@ Result<HttpResponse> http_get(const std::string& url_text, const HttpOptions& op
     if ((*target)->scheme() != "https") return fail("Protocol \"" + (*target)->scheme() + "\" not supported or disabled in libcurl");
     url = std::move(**target);
   }
+}
+
+Result<HttpResponse> http_get(const std::string& url, const HttpOptions& options, const GetLimits& limits) {
+  std::string body;
+  auto response = http_get_streamed(url, options, limits, [&](std::string_view chunk) -> Status {
+    body.append(chunk);
+    return {};
+  });
+  if (response) response->body = std::move(body);
+  return response;
 }
 
 std::optional<std::string> http_status_error(long status, const std::string& reason, const std::string& url) {

@@ -2,6 +2,7 @@
 // HTTPS GET of a whole document (the catalog refresh), on the request object.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,12 @@ inline constexpr const char* kServerTooSlow = "The server did not answer in time
 // One GET: certificate checks on, redirects to HTTPS addresses followed (at most ten), no extra
 // request headers, within `limits`. Fails with the client's error text when no response arrives.
 Result<HttpResponse> http_get(const std::string& url, const HttpOptions& options, const GetLimits& limits);
+
+// The same GET with the final response's body handed to `on_body` as it arrives instead of kept
+// (the answer's body stays empty). A failure `on_body` answers ends the exchange with its text.
+using BodyReceiver = std::function<Status(std::string_view chunk)>;
+Result<HttpResponse> http_get_streamed(const std::string& url, const HttpOptions& options, const GetLimits& limits,
+                                       const BodyReceiver& on_body);
 
 // "HTTP status client error (404 Not Found) for url (https://host/path)", or nothing when the
 // status is not an error. The phrase is left out when the response carried none.

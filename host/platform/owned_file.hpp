@@ -46,6 +46,8 @@ class OwnedFile {
   Status truncate();
   // The position moves to the end, for appending.
   Status seek_to_end();
+  // The position moves to the start, for reading back what was written.
+  Status rewind();
   // Forces the bytes to the disk.
   Status flush();
   // Gives this very file `new_name` in its folder, replacing a file of that name. Refused with

@@ -188,6 +188,11 @@ Status OwnedFile::seek_to_end() {
   return {};
 }
 
+Status OwnedFile::rewind() {
+  if (::lseek(native_->fd.get(), 0, SEEK_SET) < 0) return fail(errno_text());
+  return {};
+}
+
 Status OwnedFile::flush() {
   if (::fsync(native_->fd.get()) != 0) return fail(errno_text());
   return {};

@@ -176,6 +176,12 @@ Status OwnedFile::seek_to_end() {
   return {};
 }
 
+Status OwnedFile::rewind() {
+  LARGE_INTEGER zero{};
+  if (!SetFilePointerEx(native_->file.get(), zero, nullptr, FILE_BEGIN)) return fail(last_system_error_text());
+  return {};
+}
+
 Status OwnedFile::flush() {
   if (!FlushFileBuffers(native_->file.get())) return fail(last_system_error_text());
   return {};

@@ -4,7 +4,9 @@
 // swap between a check and the open cannot slip one through.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "host/result.hpp"
 
@@ -15,6 +17,12 @@ inline constexpr const char* kNotARegularFile = "The file is not a regular file.
 // The whole file when it is a regular file of at most `max_bytes`; otherwise the system's
 // text for the failure, kNotARegularFile, or a sentence naming the limit.
 Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
+
+// The same file handed over in chunks as they are read, never held whole; each call also gets
+// the size the file had when it was opened.
+using FileChunkReader = std::function<void(std::string_view chunk, std::uintmax_t file_size)>;
+Status read_regular_file_in_chunks(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                                   const FileChunkReader& on_chunk);
 
 // "The file is larger than 4 MiB.": the refusal both backends give.
 std::string file_too_large_text(std::uintmax_t max_bytes);

@@ -10,7 +10,8 @@
 
 namespace quillmere::platform {
 
-Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
+Status read_regular_file_in_chunks(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                                   const FileChunkReader& on_chunk) {
   auto errno_text = [] { return std::generic_category().message(errno); };
   // O_NONBLOCK: opening a FIFO with no writer must not wait; it is refused just below.
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
@@ -21,8 +22,7 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, std::ui
   if (S_ISDIR(info.st_mode)) return fail(std::generic_category().message(EISDIR));
   if (!S_ISREG(info.st_mode)) return fail(kNotARegularFile);
   if (static_cast<std::uintmax_t>(info.st_size) > max_bytes) return fail(file_too_large_text(max_bytes));
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(info.st_size));
+  std::uintmax_t read = 0;
   char chunk[65536];
   for (;;) {
     ssize_t count = ::read(fd, chunk, sizeof chunk);
@@ -32,10 +32,11 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, std::ui
     }
     if (count == 0) break;
     // A file that keeps growing while it is read stops at the limit too.
-    if (bytes.size() + static_cast<size_t>(count) > max_bytes) return fail(file_too_large_text(max_bytes));
-    bytes.append(chunk, static_cast<size_t>(count));
+    read += static_cast<std::uintmax_t>(count);
+    if (read > max_bytes) return fail(file_too_large_text(max_bytes));
+    on_chunk(std::string_view(chunk, static_cast<size_t>(count)), static_cast<std::uintmax_t>(info.st_size));
   }
-  return bytes;
+  return {};
 }
 
 }  // namespace quillmere::platform

@@ -6,7 +6,8 @@
 
 namespace quillmere::platform {
 
-Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
+Status read_regular_file_in_chunks(const std::filesystem::path& path, std::uintmax_t max_bytes,
+                                   const FileChunkReader& on_chunk) {
   WindowsHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.is_open()) return fail(last_system_error_text());
@@ -16,16 +17,17 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, std::ui
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return fail(kNotARegularFile);
   std::uintmax_t size = (static_cast<std::uintmax_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   if (size > max_bytes) return fail(file_too_large_text(max_bytes));
-  std::string bytes;
+  std::uintmax_t read = 0;
   char chunk[65536];
   for (;;) {
     DWORD count = 0;
     if (!ReadFile(file.get(), chunk, sizeof chunk, &count, nullptr)) return fail(last_system_error_text());
     if (count == 0) break;
-    if (bytes.size() + count > max_bytes) return fail(file_too_large_text(max_bytes));
-    bytes.append(chunk, count);
+    read += count;
+    if (read > max_bytes) return fail(file_too_large_text(max_bytes));
+    on_chunk(std::string_view(chunk, count), size);
   }
-  return bytes;
+  return {};
 }
 
 }  // namespace quillmere::platform

@@ -5,6 +5,8 @@
 
 #include "tests/support/file_helpers.hpp"
 #include "tests/support/headless_host.hpp"
+#include "tests/support/nginx_server.hpp"
+#include "tests/support/package_catalog.hpp"
 #include "tests/support/scripted_server.hpp"
 #include "tests/support/test_authority.hpp"
 
@@ -145,7 +147,22 @@ TEST_F(RefreshTest, SilentAndEndlessServersEndTheRefresh) {
     auto answer = hosts[i]->next_answer();
     EXPECT_EQ(answer["err"], cases[i].error) << cases[i].path << ": " << answer;
     EXPECT_EQ(read_text(folder / "data" / cases[i].path.substr(1) / "catalog.json"), "[\"kept\"]");
+    EXPECT_FALSE(std::filesystem::exists(folder / "data" / cases[i].path.substr(1) / "catalog.json.tmp"));
   }
+}
+
+// A catalog just under the cap is taken whole, byte for byte, passed on through the temporary
+// file it was streamed to.
+TEST_F(RefreshTest, ACatalogJustUnderTheCapIsTakenWhole) {
+  std::string body = "[\"" + testing::package_text(60 * 1024 * 1024) + "\", {\"id\": \"last\"}]";
+  write_text(folder / "www" / "big.json", body);
+  testing::NginxServer nginx(folder / "www");
+  HeadlessHost host(folders, {"--ca-file", testing::host_path(testing::test_authority().ca_file), "--connect-to",
+                              nginx.connect_to(kCatalogHost)});
+  configure(url("/big.json"));
+  EXPECT_EQ(host.call("refresh_catalog")["ok"], "updated");
+  EXPECT_EQ(testing::sha256_hex(read_text(folders.data / "catalog.json")), testing::sha256_hex(body));
+  EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json.tmp"));
 }
 
 TEST_F(RefreshTest, TasksAnswerLaterWhileInlineCommandsGoOn) {

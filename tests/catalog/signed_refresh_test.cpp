@@ -79,6 +79,9 @@ json routes() {
   serve("malformed", f.newer.body, "untrusted comment: x\nnot base64\n");
   serve("legacy", f.legacy.body, f.legacy.signature);
   serve("next-key", f.by_next_key.body, f.by_next_key.signature);
+  // A newer catalog, correctly signed, that never ends: refused before its version counts.
+  serve("too-large", f.newer.body, f.newer.signature);
+  routes["/too-large/catalog.json"].update({{"endless", true}, {"noLength", true}});
   return routes;
 }
 
@@ -159,6 +162,7 @@ TEST_F(SignedRefreshTest, EachCatalogIsTakenOrRefusedAndARefusalKeepsTheHeldCata
       {"malformed", {{"err", "Catalog signature is malformed."}}, "app-v5"},
       {"legacy", {{"err", "Catalog signature is malformed."}}, "app-v5"},
       {"next-key", {{"ok", "updated"}}, "app-v8"},
+      {"too-large", {{"err", "The catalog is larger than the program can use (64 MiB)."}}, "app-v5"},
   };
   const std::map<std::string, const Signed*> accepted{
       {"app-v5", &fixtures().held}, {"app-v6", &fixtures().newer}, {"app-v8", &fixtures().by_next_key}};

@@ -268,6 +268,39 @@ TEST_F(TransferTest, AListenerThatDoesNotReadNeverStallsADownload) {
   EXPECT_EQ(host.wait_for_end(id)["state"], "ready");
 }
 
+// The lock is the data folder's, not its name's: once the folder is moved away while a package
+// flows and another one made at its path, the running transfer fails, a new request is
+// refused, and nothing of either reaches the folder now at the path.
+TEST_F(TransferTest, ADataFolderMovedAwayTakesNoMoreDownloads) {
+  if (testing::headless_is_windows()) GTEST_SKIP() << "Windows keeps a folder with an open file in place";
+  const std::string body = package_bytes(8 * 1024 * 1024, 21);
+  write_text(folder / "www" / "slow" / "ink.exe", body);
+  write_text(folder / "www" / "paint.exe", body);
+  testing::NginxServer nginx(folder / "www", "location /slow/ { limit_rate 512k; }");
+  write_catalog(json::array({catalog_entry("ink", package("https://dl.quillmere.test/slow/ink.exe", sha256_hex(body))),
+                             catalog_entry("paint", package("https://dl.quillmere.test/paint.exe", sha256_hex(body)))}));
+  auto arguments = trusted({nginx.connect_to("dl.quillmere.test")});
+  HeadlessHost first(folders, arguments);
+  std::string id = first.call("request_download", {{"productId", "ink"}, {"platform", "windows"}})["ok"];
+  first.wait_for_record(id, [](const json& record) { return record["bytes"].get<std::uint64_t>() > 0; });
+
+  fs::rename(folders.data, folder / "moved");
+  HeadlessHost second(folders, arguments);
+  ASSERT_EQ(second.call("list_downloads")["ok"], json::array());
+
+  const char* moved = "The data folder was moved or replaced while Quillmere was running, so nothing more is saved. "
+                      "Restart Quillmere.";
+  json ended = first.wait_for_end(id);
+  EXPECT_EQ(ended["state"], "failed");
+  EXPECT_EQ(ended["error"], moved);
+  EXPECT_EQ(first.call("request_download", {{"productId", "paint"}, {"platform", "windows"}})["err"], moved);
+  for (const char* name : {"ink-1.0.exe.part", "ink-1.0.exe", "paint-1.0.exe.part", "paint-1.0.exe"})
+    EXPECT_FALSE(fs::exists(downloads() / name)) << name;
+  EXPECT_EQ(read_text(folders.data / "download-history.json"), "[]");  // the second host's own
+  // The bytes that came before the move stay with the moved folder, short of the package.
+  EXPECT_LT(fs::file_size(folder / "moved" / "downloads" / "ink-1.0.exe.part"), body.size());
+}
+
 TEST_F(TransferTest, StopTakesEffectWhileWaitingAndWhileDataFlows) {
   const std::string body = testing::package_text(4 * 1024 * 1024, 3);
   testing::ScriptedHttpsServer server(json{

@@ -140,9 +140,14 @@ TEST_F(HeadlessTest, AHostWhoseDataFolderWasMovedSavesNothingMore) {
   HeadlessHost second(folders);
   ASSERT_EQ(second.call("list_downloads")["ok"], json::array());
 
-  EXPECT_EQ(first.call("remove_download", {{"id", "r1"}, {"deleteFile", false}})["err"],
-            "The data folder was moved or replaced while Quillmere was running, so nothing more is saved. Restart "
-            "Quillmere.");
+  const char* moved =
+      "The data folder was moved or replaced while Quillmere was running, so nothing more is saved. Restart Quillmere.";
+  EXPECT_EQ(first.call("remove_download", {{"id", "r1"}, {"deleteFile", false}})["err"], moved);
+  // A refresh stops before it fetches anything it could not keep.
+  write_text(folders.resources / "app-config.json",
+             R"({"mode":"database","siteUrl":"https://catalog.quillmere.test/","databaseUrl":"https://catalog.quillmere.test/c.json"})");
+  EXPECT_EQ(first.call("refresh_catalog")["err"], moved);
+  EXPECT_FALSE(std::filesystem::exists(folders.data / "catalog.json.tmp"));
   EXPECT_EQ(read_text(folders.data / "download-history.json"), "[]");
   EXPECT_EQ(json::parse(read_text(folder / "moved" / "download-history.json")).size(), 1u);
 }
