@@ -22,7 +22,10 @@ const browser = await chromium.launch({
   headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run',
-    ...(process.env.QUILLMERE_RELAY_HOST_RULES ? [`--host-resolver-rules=${process.env.QUILLMERE_RELAY_HOST_RULES}`] : [])]
+    // A public name answered on loopback would meet the local-network checks, which the real
+    // name never does.
+    ...(process.env.QUILLMERE_RELAY_HOST_RULES ? [`--host-resolver-rules=${process.env.QUILLMERE_RELAY_HOST_RULES}`,
+      '--disable-features=LocalNetworkAccessChecks,PrivateNetworkAccessChecks'] : [])]
 });
 const page = await browser.newPage({
   viewport: { width: 1280, height: 741 }, acceptDownloads: true,
@@ -89,6 +92,8 @@ const server = net.createServer((socket) => {
     send('request', id, event.resourceType, event.request.url);
   });
   page.on('load', () => send('loaded', page.url(), Date.now() - navigatedAt));
+  page.on('requestfailed', (r) => debug(`failed ${r.url()} ${r.failure()?.errorText}`));
+  page.on('framenavigated', (f) => debug(`frame ${f.url()}`));
   // A download the engine began, from the page or any frame: the program's DownloadStarting
   // handler decides, and a cancel stops it here as the runtime would.
   const downloads = new Map();
