@@ -1,3 +1,4 @@
+#include <winsock2.h>  // before windows.h, as the HTTP client's headers need it
 #include <windows.h>
 
 #include "host/app_handle.hpp"
