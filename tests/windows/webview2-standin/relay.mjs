@@ -84,6 +84,8 @@ const server = net.createServer((socket) => {
   const debug = process.env.QUILLMERE_RELAY_DEBUG ? (line) => console.error(line.slice(0, 160)) : () => {};
   const send = (...fields) => {
     debug(`> ${fields.join(' ')}`);
+    // After "quit" the page may still post; nothing is listening any more.
+    if (socket.writableEnded) return;
     socket.write(fields.join('\t') + '\n');
   };
   cdp.on('Fetch.requestPaused', (event) => {

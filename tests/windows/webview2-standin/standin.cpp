@@ -618,6 +618,7 @@ void receive_posted(const std::string& json) {
     return;
   }
   rt.engine_answers.push_back(call->second + " " + json);
+  log_line("answer " + call->second + " " + json.substr(0, 160));
   rt.outstanding.erase(call);
   rt.answers[id] = json;
 }
