@@ -13,6 +13,7 @@
 #include "host/commands/command_table.hpp"
 #include "host/commands/open_url.hpp"
 #include "host/folders.hpp"
+#include "host/platform/command_line.hpp"
 #include "host/platform/instance_lock.hpp"
 #include "host/platform/start_failure.hpp"
 #include "host/setup.hpp"
@@ -42,7 +43,7 @@ ShellCallbacks shell_callbacks(const AppContext& context, const AppHandle& app, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto launch = read_launch_options(std::vector<std::string>(argv + 1, argv + argc));
+  auto launch = read_launch_options(platform::command_line_arguments(argc, argv));
   if (!launch) stop(2, launch.error());
   AppHandle& app = launch->app;
 

@@ -3,8 +3,8 @@
 
 namespace quillmere::platform {
 
-// Tells the user why the windowed program cannot start: standard error always (tests read it
-// there), and on Windows also a message box, since a GUI program usually has no console.
+// Writes why the windowed program cannot start to standard error (tests read it there); the
+// window backend's show_start_failure_dialog shows it to the user.
 void report_start_failure(const std::string& message);
 
 }  // namespace quillmere::platform

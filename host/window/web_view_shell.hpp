@@ -57,7 +57,7 @@ class WebViewShell {
 Result<std::unique_ptr<WebViewShell>> start_web_view_shell(ShellOptions options, ShellCallbacks callbacks);
 
 // Shows why the program cannot start in a dialog, and returns once the user closed it; nothing
-// where there is no display (or where the platform layer already showed one, as on Windows).
+// where there is no display. On Windows a missing WebView2 Runtime is offered for download.
 void show_start_failure_dialog(const std::string& message);
 
 }  // namespace quillmere

@@ -10,10 +10,11 @@ namespace quillmere {
 
 // The sentence a user reads when the runtime is missing or cannot start; the same text goes to
 // the message box and to standard error.
+#define QUILLMERE_WEBVIEW2_DOWNLOAD_PAGE "https://developer.microsoft.com/microsoft-edge/webview2/"
+inline constexpr const char* kWebView2DownloadPage = QUILLMERE_WEBVIEW2_DOWNLOAD_PAGE;
 inline constexpr const char* kWebView2RuntimeMissing =
     "The Microsoft Edge WebView2 Runtime is not installed on this computer. Install the Evergreen "
-    "WebView2 Runtime from Microsoft (https://developer.microsoft.com/microsoft-edge/webview2/) and "
-    "start Quillmere again.";
+    "WebView2 Runtime from Microsoft (" QUILLMERE_WEBVIEW2_DOWNLOAD_PAGE ") and start Quillmere again.";
 
 struct WebView2Loader {
   decltype(&CreateCoreWebView2EnvironmentWithOptions) create_environment = nullptr;

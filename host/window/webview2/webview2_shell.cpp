@@ -348,7 +348,9 @@ void WebView2Shell::recreate_view() {
   window_->set_placeholder(starting_text());
   if (auto created = create_view(); !created) {
     closed_ = true;
-    platform::report_start_failure("error while running Quillmere: " + created.error());
+    const std::string message = "error while running Quillmere: " + created.error();
+    platform::report_start_failure(message);
+    show_start_failure_dialog(message);
     close_view();
     DestroyWindow(window_->handle());
   }

@@ -2,14 +2,18 @@
 // playwright-core's CDP session. The stand-in (inside quillmere.exe under Wine) connects over
 // loopback; lines are tab-separated:
 //   stand-in -> relay:  script SOURCE(base64) | navigate URL | response ID STATUS HEADERS(JSON) BODY(base64)
-//                       | post JSON | screenshot NAME | eval page|frame JS | quit
+//                       | post JSON | screenshot NAME | eval page|frame JS | click page|frame BUTTON SELECTOR
+//                       | download-cancel ID | download-allow ID | quit
 //   relay -> stand-in:  request ID TYPE URL | message URL TEXT | new-window URL | loaded URL MS
-//                       | screenshot-saved PATH | result TEXT (of eval, in the page or the catalog site's frame)
+//                       | download ID URL | screenshot-saved PATH
+//                       | result TEXT (of eval or click, in the page or the catalog site's frame)
 // The page gets window.chrome.webview: postMessage from the top document reaches the stand-in as
 // a message with the document's real URL; what the program posts arrives as a message event.
 // Every request to the asset origin, from any frame and of any type, is paused and answered by
 // the program through the stand-in. Prints the port it listens on, then runs until the stand-in
-// disconnects.
+// disconnects. QUILLMERE_RELAY_HOST_RULES (Chromium's host resolver rules) sends the engine's
+// requests for package hosts to the tier's loopback server, whose test authority the engine is
+// told to accept: the program checks the packages it downloads itself.
 import net from 'node:net';
 import { chromium } from 'playwright-core';
 
@@ -17,9 +21,16 @@ const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run']
+    '--disable-sync', '--no-first-run',
+    // A public name answered on loopback would meet the local-network checks, which the real
+    // name never does.
+    ...(process.env.QUILLMERE_RELAY_HOST_RULES ? [`--host-resolver-rules=${process.env.QUILLMERE_RELAY_HOST_RULES}`,
+      '--disable-features=LocalNetworkAccessChecks,PrivateNetworkAccessChecks'] : [])]
 });
-const page = await browser.newPage({ viewport: { width: 1280, height: 741 } });
+const page = await browser.newPage({
+  viewport: { width: 1280, height: 741 }, acceptDownloads: true,
+  ignoreHTTPSErrors: Boolean(process.env.QUILLMERE_RELAY_HOST_RULES)
+});
 const cdp = await page.context().newCDPSession(page);
 
 // Messages from frames go to their own CoreWebView2Frame in WebView2, which the program never
@@ -62,6 +73,9 @@ await page.addInitScript(() => {
   window.addEventListener('auxclick', asksForWindow);
 });
 
+const frameOf = (which) => (which === 'page' ? page.mainFrame()
+  : page.frames().find((candidate) => candidate !== page.mainFrame() && candidate.url().includes('/site/')));
+
 const server = net.createServer((socket) => {
   socket.setEncoding('utf8');
   const paused = new Map();
@@ -70,6 +84,8 @@ const server = net.createServer((socket) => {
   const debug = process.env.QUILLMERE_RELAY_DEBUG ? (line) => console.error(line.slice(0, 160)) : () => {};
   const send = (...fields) => {
     debug(`> ${fields.join(' ')}`);
+    // After "quit" the page may still post; nothing is listening any more.
+    if (socket.writableEnded) return;
     socket.write(fields.join('\t') + '\n');
   };
   cdp.on('Fetch.requestPaused', (event) => {
@@ -78,6 +94,16 @@ const server = net.createServer((socket) => {
     send('request', id, event.resourceType, event.request.url);
   });
   page.on('load', () => send('loaded', page.url(), Date.now() - navigatedAt));
+  page.on('requestfailed', (r) => debug(`failed ${r.url()} ${r.failure()?.errorText}`));
+  page.on('framenavigated', (f) => debug(`frame ${f.url()}`));
+  // A download the engine began, from the page or any frame: the program's DownloadStarting
+  // handler decides, and a cancel stops it here as the runtime would.
+  const downloads = new Map();
+  page.on('download', (download) => {
+    const id = String(next++);
+    downloads.set(id, download);
+    send('download', id, download.url());
+  });
   onMessage = (url, text) => send('message', url, text);
   onNewWindow = (url) => send('new-window', url);
   let buffered = '';
@@ -106,9 +132,18 @@ const server = net.createServer((socket) => {
           const path = `${process.env.QUILLMERE_RELAY_SHOTS || '/tmp'}/${fields[0].replace(/[^a-z0-9-]/gi, '')}.png`;
           // Not awaited: the screenshot may wait for requests only later lines answer.
           page.screenshot({ path }).then(() => send('screenshot-saved', path), (error) => console.error(`screenshot: ${error.message}`));
+        } else if (kind === 'download-cancel' || kind === 'download-allow') {
+          const download = downloads.get(fields[0]);
+          downloads.delete(fields[0]);
+          if (kind === 'download-cancel') await download?.cancel();
+        } else if (kind === 'click') {
+          // The engine's own mouse (CDP input events), so the page sees click or auxclick as from a user.
+          const frame = frameOf(fields[0]);
+          const clicked = frame ? frame.click(fields[2], { button: fields[1], timeout: 20000 }).then(() => 'clicked', (error) => `error: ${error.message}`)
+            : Promise.resolve('no frame');
+          clicked.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
         } else if (kind === 'eval') {
-          const frame = fields[0] === 'page' ? page.mainFrame()
-            : page.frames().find((candidate) => candidate !== page.mainFrame() && candidate.url().includes('/site/'));
+          const frame = frameOf(fields[0]);
           const result = frame ? frame.evaluate(fields[1]).then(String, (error) => `error: ${error.message}`) : Promise.resolve('no frame');
           result.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
         } else if (kind === 'quit') {

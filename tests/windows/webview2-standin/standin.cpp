@@ -282,6 +282,8 @@ struct Runtime {
   // Options of the session.
   DWORD environment_delay = 0;
   std::vector<HRESULT> controller_failures;
+  bool no_runtime = false;       // no installed runtime is found
+  UINT dialog_answer = IDCANCEL;  // what the user answers every dialog the program shows
   std::wstring profile_folder;
 
   std::vector<Object*> environments;
@@ -301,6 +303,7 @@ struct Runtime {
   std::vector<std::string> posted;         // every message posted, in order
   std::vector<std::string> engine_answers; // "command answer" of every call answered
   std::vector<std::string> new_windows;    // pop-ups the program handled
+  std::vector<std::string> engine_downloads;  // "URL cancel|allow" of each download the engine began
   int loaded = 0;
   int navigations_cancelled = 0;
   int reloads = 0;
@@ -615,6 +618,7 @@ void receive_posted(const std::string& json) {
     return;
   }
   rt.engine_answers.push_back(call->second + " " + json);
+  log_line("answer " + call->second + " " + json.substr(0, 160));
   rt.outstanding.erase(call);
   rt.answers[id] = json;
 }
@@ -1170,6 +1174,18 @@ void relay_line(const std::string& line) {
   } else if (field[0] == "result") {
     frame_result = field.size() > 1 ? field[1] : "";
     frame_answered = true;
+  } else if (field[0] == "download" && field.size() >= 3) {
+    // The engine began a download (the page or a frame was sent a file): the program decides.
+    Args* args = make_args(download_args_kind, "DownloadStarting args");
+    Args* operation = make_args(download_kind, "download operation");
+    operation->text["uri"] = field[2];
+    args->inner = operation;
+    raise(view(), "DownloadStarting", args);
+    const bool cancelled = args->number["cancel"] != 0;
+    release_args(args);
+    relay_send(std::string(cancelled ? "download-cancel" : "download-allow") + "\t" + field[1]);
+    rt.engine_downloads.push_back(field[2] + (cancelled ? " cancel" : " allow"));
+    log_line("engine download " + rt.engine_downloads.back());
   } else if (field[0] == "new-window" && field.size() >= 2) {
     Args* args = make_args(new_window_args_kind, "NewWindowRequested args");
     args->text["uri"] = field[1];
@@ -1307,6 +1323,39 @@ bool run_step(const std::string& line) {
     for (const auto& answer : rt.engine_answers)
       if (answer.rfind(parts.at(1) + " ", 0) == 0 && answer.find(parts.size() > 2 ? parts[2] : "") != std::string::npos)
         return true;
+    return false;
+  }
+  if (op == "expect-engine-download") {  // expect-engine-download TEXT cancel|allow
+    for (const auto& download : rt.engine_downloads)
+      if (download.find(arg(1)) != std::string::npos) {
+        if (download.substr(download.rfind(' ') + 1) != arg(2)) fail("the engine's download " + download + ", expected " + arg(2));
+        return true;
+      }
+    return false;
+  }
+  if (op == "click") {  // click page|frame BUTTON SELECTOR: the engine's mouse, once
+    static bool sent = false;
+    const auto parts = words(line, 4);
+    if (!sent) {
+      sent = true;
+      frame_answered = false;
+      relay_send("click\t" + parts.at(1) + "\t" + parts.at(2) + "\t" + parts.at(3));
+    }
+    if (!frame_answered && relay != INVALID_SOCKET) return false;
+    sent = false;
+    if (frame_result != "clicked") fail("the engine could not click " + parts.at(3) + ": " + frame_result);
+    return true;
+  }
+  if (op == "expect-opened") {  // expect-opened TEXT: the system's opener started a program with TEXT
+    wchar_t path[MAX_PATH * 2];
+    if (!GetEnvironmentVariableW(L"QUILLMERE_OPENED_LOG", path, MAX_PATH * 2)) {
+      fail("QUILLMERE_OPENED_LOG is not set");
+      return true;
+    }
+    std::ifstream in(path);
+    std::string opened;
+    while (std::getline(in, opened))
+      if (opened.find(arg(1)) != std::string::npos) return true;
     return false;
   }
   if (op == "frame" || op == "page") {  // frame|page EXPECTED JS: asks until JS gives EXPECTED
@@ -1458,6 +1507,9 @@ LRESULT CALLBACK pump_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
 // Reads the session; answers every dialog the program shows (after a moment, so a message loop
 // run inside a handler is seen), and notes when the first window of the process became visible.
 void start_session() {
+  static bool started = false;
+  if (started) return;
+  started = true;
   const char* path = std::getenv("QUILLMERE_STANDIN_SESSION");
   if (path) {
     std::ifstream in(path);
@@ -1469,6 +1521,8 @@ void start_session() {
       const auto word = words(line);
       if (word[0] == "option-environment-delay") rt.environment_delay = std::atoi(word.at(1).c_str());
       else if (word[0] == "option-controller-fails") rt.controller_failures.push_back(static_cast<HRESULT>(std::stoul(word.at(1), nullptr, 16)));
+      else if (word[0] == "option-no-runtime") rt.no_runtime = true;
+      else if (word[0] == "option-dialog-answer") rt.dialog_answer = word.at(1) == "yes" ? IDYES : word.at(1) == "no" ? IDNO : IDCANCEL;
       else rt.steps.push_back(line);
     }
   }
@@ -1492,7 +1546,8 @@ void start_session() {
           log_line("dialog " + text);
           dialogs[window] = GetTickCount();
         } else if (GetTickCount() - seen->second > 400) {
-          PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+          log_line("answer dialog " + std::to_string(rt.dialog_answer));
+          PostMessageW(window, WM_COMMAND, rt.dialog_answer, 0);
           seen->second = GetTickCount() + 1000;  // again later if it is still there
         }
       }
@@ -1517,7 +1572,7 @@ void verdict() {
   static bool given = false;
   if (given) return;
   given = true;
-  if (ui_thread == 0) return;
+  if (ui_thread == 0 && !rt.no_runtime) return;
   if (rt.controllers.empty() && !rt.steps.empty()) fail("no web view was created");
   for (Controller* controller : rt.controllers) {
     if (!controller->closed) fail(controller->label + " was never closed");
@@ -1542,6 +1597,13 @@ extern "C" {
 
 __declspec(dllexport) HRESULT STDMETHODCALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR, LPWSTR* version) {
   if (!version) return E_POINTER;
+  // The program asks first: a session without a runtime is decided here.
+  start_session();
+  log_line("call GetAvailableCoreWebView2BrowserVersionString");
+  if (rt.no_runtime) {
+    *version = nullptr;
+    return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+  }
   *version = task_string("130.0.0.0 stand-in");
   return S_OK;
 }
