@@ -80,3 +80,12 @@ export function mustStartOver(item) {
   const kind = describeFailure(item.error).kind;
   return kind === 'verification' || kind === 'missing';
 }
+
+// The one way on from a stopped or failed download, named the same wherever it is offered:
+// Continue after a stop, Try again after a failure, Download again when nothing is left to
+// continue from, and nothing when the server said the file is not there.
+export function retryAction(item) {
+  if (item.state === 'canceled') return 'continue';
+  if (item.state !== 'failed' || retryCannotHelp(item)) return null;
+  return mustStartOver(item) ? 'downloadAgain' : 'tryAgain';
+}

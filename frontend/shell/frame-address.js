@@ -40,3 +40,9 @@ export function originOf(address) {
 export function isPackageUrl(url) {
   return PACKAGE_PATTERN.test(url.pathname + url.search + url.hash);
 }
+
+// Whether the frame shows another page than the catalog's start page.
+export function frameAwayFromStart(framePath, browseUrl) {
+  if (!framePath || !browseUrl) return false;
+  return framePath !== new URL(browseUrl).pathname;
+}

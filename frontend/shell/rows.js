@@ -2,6 +2,7 @@
 // that is built anew.
 import { text } from './locales.js';
 import { platformLabel, versionLabel } from './format.js';
+import { progressLimits } from './download-state.js';
 
 export function element(tag, className, content) {
   const node = document.createElement(tag);
@@ -102,4 +103,23 @@ export function restoreRowControl(list, focused) {
       row.focus();
     }
   }
+}
+
+// `shown` remembers what the bar last got, so that renderings with nothing new write nothing.
+export function showProgress(bar, item, shown = {}) {
+  const { max, value } = progressLimits(item);
+  if (shown.max !== max) bar.max = max;
+  if (shown.value !== value) {
+    if (value === null) bar.removeAttribute('value');
+    else bar.value = value;
+  }
+  shown.max = max;
+  shown.value = value;
+}
+
+export function progressBar(item, shown) {
+  const bar = element('progress', 'download-progress');
+  showProgress(bar, item, shown);
+  bar.setAttribute('aria-label', String(item.name ?? ''));
+  return bar;
 }

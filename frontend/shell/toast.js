@@ -6,7 +6,8 @@ import { element } from './rows.js';
 const TOAST_MS = 2600;
 const TOAST_ACTION_MS = 8000;
 
-const toast = document.getElementById('toast');
+let root = null;
+let toast = null;
 let toastTimer = null;
 // What the toast says, kept so that a language change can say it again.
 let shown = null;
@@ -47,7 +48,7 @@ function renderToast() {
 
 export function hideToast() {
   // Where the button had the keyboard, it goes back to the page's content, not to nowhere.
-  if (toast.contains(document.activeElement)) document.getElementById('main-content')?.focus();
+  if (toast.contains(root.activeElement)) root.getElementById('main-content')?.focus();
   toast.classList.remove('visible', 'with-action');
   toast.inert = true;
 }
@@ -56,9 +57,14 @@ export function toastHasAction() {
   return toast.classList.contains('with-action');
 }
 
-document.addEventListener('quillmere:locale-changed', () => {
-  if (shown && toast.classList.contains('visible')) renderToast();
-});
+// `page` is the shell's document; the toast is its element of that id.
+export function mountToast(page) {
+  root = page;
+  toast = root.getElementById('toast');
+  root.addEventListener('quillmere:locale-changed', () => {
+    if (shown && toast.classList.contains('visible')) renderToast();
+  });
+}
 
 // The host's refusal is the detail of every failure toast: it says why.
 export function failureToast(key) {
