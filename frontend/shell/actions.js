@@ -150,6 +150,11 @@ export function createActions(store, bridge, ui) {
     await saveInstallRecord(item, 'afterInstaller', suggested);
   }
 
+  // One record off the list, its file kept; the caller fetches the list when it is done.
+  function removeDownloadRecord(id) {
+    return bridge.removeDownload(id, false);
+  }
+
   function removeDownload(item, deleteFile) {
     return bridge.removeDownload(item.id, deleteFile).then(reloadDownloads, (error) => {
       ui.showToast(text(deleteFile ? 'deleteFailed' : 'removeFailed'), errorText(error, ''));
@@ -234,9 +239,44 @@ export function createActions(store, bridge, ui) {
     store.update({ uninstallAsked: { productId } });
   }
 
+  // What the shell asked for first: the configuration, then the site's address.
+  async function loadAppConfig() {
+    try {
+      const appConfig = await bridge.getAppConfig();
+      store.update({ appConfig });
+      return { appConfig };
+    } catch (_) {
+      return null;
+    }
+  }
+
+  async function loadSiteAddress() {
+    let address;
+    try {
+      address = await bridge.getSiteUrl();
+    } catch (_) {
+      return false;
+    }
+    if (typeof address !== 'string' || !address) return false;
+    store.update({ siteBase: address.endsWith('/') ? address : `${address}/` });
+    return true;
+  }
+
+  // The host's commands that change nothing the store holds: the view that asked says what came
+  // of them. `offers` tells whether this host has a command (older hosts lack some).
+  const offers = (command) => Boolean(bridge) && typeof bridge[command] === 'function';
+  const commands = Object.fromEntries([
+    'cancelDownload', 'revealDownload', 'resumeDownload', 'requestDownload', 'requestDownloadUrl', 'openInstallFolder',
+    'openUninstaller', 'removeInstallRecord', 'openAppsSettings', 'openUrl', 'openDownloadsFolder', 'openOpenSourceNotices',
+    'getNetworkSettings', 'setProxy', 'recordInstall', 'choosePath', 'refreshCatalog'
+  ].map((command) => [command, (...args) => bridge[command](...args)]));
+
   return {
-    bridge, setLocale, uninstallFromPage, openView, receiveDownloads, reloadDownloads, refreshDownloads, receiveInstalls, refreshInstalls, refreshDetectedInstalls,
-    setView, noteDownload, announceRequested, clearStaleDownloads, loadCatalogVersions, choosePlatform,
-    launchReadyInstall, saveInstallRecord, removeDownload, installPackage, continueDownload, loadPlatform
+    // Whether the page runs inside the program, with a host to ask.
+    connected: Boolean(bridge),
+    ...commands, offers, loadAppConfig, loadSiteAddress, loadPlatform, loadCatalogVersions, setLocale, setView, openView,
+    receiveDownloads, reloadDownloads, refreshDownloads, receiveInstalls, refreshInstalls, refreshDetectedInstalls,
+    noteDownload, announceRequested, clearStaleDownloads, choosePlatform, uninstallFromPage,
+    launchReadyInstall, saveInstallRecord, removeDownload, removeDownloadRecord, installPackage, continueDownload
   };
 }

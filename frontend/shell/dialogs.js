@@ -63,8 +63,8 @@ function trapFocus(root, dialog) {
   });
 }
 
-// `root` is the shell's document; `bridge` records installs and opens the system's chooser.
-export function mountDialogs(root, bridge) {
+// `root` is the shell's document; `host` (the actions) records installs and opens the system's chooser.
+export function mountDialogs(root, host) {
   // The app's own confirmation: translated, modal, Escape or Cancel answers false.
   const confirmDialog = root.getElementById('confirm-dialog');
   const confirmForm = root.getElementById('confirm-dialog-form');
@@ -171,7 +171,7 @@ export function mountDialogs(root, bridge) {
     setInstallBusy(true);
     setInstallError('');
     try {
-      await bridge.recordInstall(request.item.id, locationInput.value.trim(), uninstallerInput.value.trim() || null);
+      await host.recordInstall(request.item.id, locationInput.value.trim(), uninstallerInput.value.trim() || null);
     } catch (error) {
       request.busy = false;
       setInstallBusy(false);
@@ -189,7 +189,7 @@ export function mountDialogs(root, bridge) {
     const label = installForm.querySelector(`label[for="${input.id}"]`);
     button.disabled = true;
     try {
-      const chosen = await bridge.choosePath(button.dataset.kind, label ? label.textContent : '');
+      const chosen = await host.choosePath(button.dataset.kind, label ? label.textContent : '');
       if (typeof chosen === 'string' && chosen) {
         input.value = chosen;
         if (input === locationInput) setInstallError('');
@@ -203,7 +203,7 @@ export function mountDialogs(root, bridge) {
   }
 
   for (const button of installForm.querySelectorAll('button[data-chooses]')) {
-    if (bridge && typeof bridge.choosePath === 'function') button.addEventListener('click', () => choosePathFor(button));
+    if (host.offers('choosePath')) button.addEventListener('click', () => choosePathFor(button));
     else button.hidden = true;
   }
 

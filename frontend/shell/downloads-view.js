@@ -22,7 +22,6 @@ const ROWS_BUILT_PER_TASK = 25;
 // `root` is the shell's document; `askConfirm` the shell's confirmation dialog. Answers what the
 // page's start needs: the poll that stands in for a host that stops telling.
 export function mountDownloadsView(root, store, actions, { askConfirm }) {
-  const bridge = actions.bridge;
   const downloadList = root.getElementById('download-list');
   const downloadCount = root.getElementById('download-count');
   const clearFinishedButton = root.getElementById('clear-finished');
@@ -384,7 +383,7 @@ export function mountDownloadsView(root, store, actions, { askConfirm }) {
 
   function stopDownload(item, button) {
     button.disabled = true;
-    bridge.cancelDownload(item.id).then(actions.reloadDownloads, (error) => {
+    actions.cancelDownload(item.id).then(actions.reloadDownloads, (error) => {
       button.disabled = false;
       showToast(text('requestFailed'), operationError(error));
     });
@@ -392,7 +391,7 @@ export function mountDownloadsView(root, store, actions, { askConfirm }) {
 
   function showFile(item) {
     actions.noteDownload(item, '');
-    bridge.revealDownload(item.id).catch((error) => actions.noteDownload(item, 'showFileFailed', error));
+    actions.revealDownload(item.id).catch((error) => actions.noteDownload(item, 'showFileFailed', error));
   }
 
   // The install record of this download's app in its version or a newer one, if any.
@@ -422,7 +421,7 @@ export function mountDownloadsView(root, store, actions, { askConfirm }) {
     const finished = store.state.lastDownloads.filter((item) => !isActive(item));
     for (const item of finished) {
       try {
-        await bridge.removeDownload(item.id, false);
+        await actions.removeDownloadRecord(item.id);
       } catch (error) {
         showToast(text('removeFailed'), errorText(error, ''));
         break;

@@ -57,7 +57,6 @@ function downloadStateMessage(item) {
 // catalog's pages of the shell's own origin do not use themselves (F6).
 export function mountFrameLink(root, store, actions, { frame, onFrameKeydown }) {
   const { expectFrameLoad, frameShowedPage, onFallbackActions, offerBuiltIn } = mountFrameFallback(root, frame);
-  const bridge = actions.bridge;
 
   // Set while the frame itself chose the language: it is already on the page the user wants.
   let frameChoseLocale = false;
@@ -274,7 +273,7 @@ export function mountFrameLink(root, store, actions, { frame, onFrameKeydown }) 
         break;
       case 'request-open-folder':
         if (typeof data.productId === 'string') {
-          bridge.openInstallFolder(data.productId).catch(failureToast('openAppFolderFailed'));
+          actions.openInstallFolder(data.productId).catch(failureToast('openAppFolderFailed'));
         }
         break;
       case 'request-uninstall':
@@ -300,7 +299,7 @@ export function mountFrameLink(root, store, actions, { frame, onFrameKeydown }) 
     const running = store.state.lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
       && STOPPABLE_STATES.includes(record.state));
     if (!running) return;
-    bridge.cancelDownload(running.id).catch(failureToast('requestFailed'));
+    actions.cancelDownload(running.id).catch(failureToast('requestFailed'));
   }
 
   function uninstallFromFrame(productId) {
@@ -327,10 +326,10 @@ export function mountFrameLink(root, store, actions, { frame, onFrameKeydown }) 
       const stopped = store.state.lastDownloads.find((record) => record.productId === productId && record.platform === productPlatform
         && (record.state === 'failed' || record.state === 'canceled'));
       if (stopped) {
-        await bridge.resumeDownload(stopped.id);
+        await actions.resumeDownload(stopped.id);
         id = stopped.id;
       } else {
-        id = await bridge.requestDownload(productId, productPlatform, productArchitecture);
+        id = await actions.requestDownload(productId, productPlatform, productArchitecture);
       }
     } catch (error) {
       showToast(text('requestFailed'), operationError(error));
@@ -369,10 +368,10 @@ export function mountFrameLink(root, store, actions, { frame, onFrameKeydown }) 
     } catch (_) {
       own = '';
     }
-    if (url.origin === own || typeof bridge.openUrl !== 'function') return;
+    if (url.origin === own || !actions.offers('openUrl')) return;
     event.preventDefault();
     event.stopImmediatePropagation();
-    bridge.openUrl(url.href).catch((error) => showToast(text('openLinkFailed'), operationError(error)));
+    actions.openUrl(url.href).catch((error) => showToast(text('openLinkFailed'), operationError(error)));
   }
 
   function interceptPackageClick(doc, event) {
@@ -401,7 +400,7 @@ export function mountFrameLink(root, store, actions, { frame, onFrameKeydown }) 
     const packageArchitecture = platform === 'android' ? undefined : architecture;
     const control = source.closest('[data-product-id]');
     const ready = control ? actions.clearStaleDownloads(control.dataset.productId, packagePlatform) : Promise.resolve();
-    ready.then(() => bridge.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(actions.announceRequested, (error) => {
+    ready.then(() => actions.requestDownloadUrl(url.href, packagePlatform, packageArchitecture)).then(actions.announceRequested, (error) => {
       showToast(text('requestFailed'), errorText(error, 'Download URL is not recognized.'));
     });
   }
@@ -418,7 +417,7 @@ export function mountFrameLink(root, store, actions, { frame, onFrameKeydown }) 
   });
 
   frame.addEventListener('load', () => {
-    if (!bridge) return;
+    if (!actions.connected) return;
     installBrowserDownloadInterceptor();
     publishDownloadStates(store.state.lastDownloads);
     publishInstallStates();

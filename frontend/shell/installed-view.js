@@ -14,7 +14,6 @@ import {
 // `root` is the shell's document; `storage` keeps the choices about updates; `askConfirm` is the
 // shell's confirmation dialog; `userAgent()` tells whether Windows' own pages can be offered.
 export function mountInstalledView(root, store, actions, { askConfirm, storage, userAgent }) {
-  const bridge = actions.bridge;
   const installedList = root.getElementById('installed-list');
   const installedCount = root.getElementById('installed-count');
   const installedCountLabel = root.getElementById('installed-count-label');
@@ -32,7 +31,7 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
 
   async function requestUpdate(record) {
     await actions.clearStaleDownloads(record.productId, record.platform);
-    return bridge.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : store.state.architecture);
+    return actions.requestDownload(record.productId, record.platform, record.platform === 'android' ? undefined : store.state.architecture);
   }
 
   async function updateInstalled(record, button) {
@@ -64,7 +63,7 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
       try {
         // A failed or stopped update goes on from where it was.
         const download = updateDownloadFor(row);
-        if (download) await bridge.resumeDownload(download.id);
+        if (download) await actions.resumeDownload(download.id);
         else await requestUpdate(row);
         updateBatch.ids.add(row.productId);
       } catch (error) {
@@ -208,9 +207,9 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
     line.textContent = note.key ? text(note.key) : '';
     if (note.detail) line.append(note.key ? ` ${note.detail}` : note.detail);
     // Where Windows' own page does the uninstalling, a button opens it.
-    if (note.settings && onWindows() && typeof bridge.openAppsSettings === 'function') {
+    if (note.settings && onWindows() && actions.offers('openAppsSettings')) {
       line.append(' ', actionButton('openAppsSettings', 'text-button', () => {
-        bridge.openAppsSettings().catch((error) => showToast(text('openAppsSettingsFailed'), operationError(error)));
+        actions.openAppsSettings().catch((error) => showToast(text('openAppsSettingsFailed'), operationError(error)));
       }));
     }
     return line;
@@ -311,7 +310,7 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
     noteInstall(productId, { key: 'uninstallerRunning', tone: 'note', busy: true });
     let run;
     try {
-      run = await bridge.openUninstaller(productId);
+      run = await actions.openUninstaller(productId);
     } catch (error) {
       noteInstall(productId, { key: 'uninstallerFailed', detail: operationError(error), tone: 'error' });
       return;
@@ -349,7 +348,7 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
   async function forgetRecord(productId) {
     if (!pendingMarks.has(productId)) return;
     try {
-      await bridge.removeInstallRecord(productId);
+      await actions.removeInstallRecord(productId);
     } catch (error) {
       pendingMarks.delete(productId);
       // The host's sentence says why the record stays.
@@ -362,7 +361,7 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
   }
 
   function openFolder(record) {
-    bridge.openInstallFolder(record.productId).catch((error) => showToast(text('openAppFolderFailed'), operationError(error)));
+    actions.openInstallFolder(record.productId).catch((error) => showToast(text('openAppFolderFailed'), operationError(error)));
   }
 
   // No uninstaller Quillmere knows of: the row says where it is done, with Windows' page a click away.

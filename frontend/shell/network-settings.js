@@ -5,7 +5,7 @@ import { operationError } from './state.js';
 import { proxyLabels, proxyLines } from './proxy-wording.js';
 
 // `root` is the shell's document; each visit to Settings asks the host for the proxy's routes.
-export function mountNetworkSettings(root, store, bridge) {
+export function mountNetworkSettings(root, store, actions) {
   const row = root.getElementById('settings-proxy');
   let shown = null;  // the host's last answer
   let problem = '';  // the host's refusal of the last text, until the next change
@@ -40,9 +40,9 @@ export function mountNetworkSettings(root, store, bridge) {
   }
 
   async function loadNetworkSettings() {
-    if (!row || !bridge?.getNetworkSettings) return;
+    if (!row || !actions.offers('getNetworkSettings')) return;
     try {
-      showAnswer(await bridge.getNetworkSettings());
+      showAnswer(await actions.getNetworkSettings());
     } catch (_) {
       // The row keeps its last lines; the next visit asks again.
     }
@@ -52,7 +52,7 @@ export function mountNetworkSettings(root, store, bridge) {
     const mode = row.querySelector('#proxy-mode').value;
     const address = row.querySelector('#proxy-address').value;
     try {
-      showAnswer(await bridge.setProxy(mode, mode === 'manual' ? address : undefined));
+      showAnswer(await actions.setProxy(mode, mode === 'manual' ? address : undefined));
     } catch (error) {
       problem = operationError(error);
       renderProxy();
@@ -70,7 +70,7 @@ export function mountNetworkSettings(root, store, bridge) {
     renderProxy();
   }
 
-  if (!bridge) return;
+  if (!actions.connected) return;
   attachNetworkSettings();
   store.subscribe((state, previous) => {
     if (state.viewEntries !== previous.viewEntries && state.currentView === 'settings') loadNetworkSettings();

@@ -14,29 +14,21 @@ import { mountNetworkSettings } from './network-settings.js';
 import { updateCatalogNotice } from './catalog-notice.js';
 import { updateSaveNotice } from './save-notice.js';
 
-async function refreshCatalogInBackground(bridge) {
+async function refreshCatalogInBackground(actions) {
   try {
-    await bridge.refreshCatalog();
+    await actions.refreshCatalog();
   } catch (error) {
     showToast(() => text('usingLastCatalog'), operationError(error));
   }
   updateCatalogNotice();
 }
 
-async function loadSiteAddress(store, actions) {
-  const bridge = actions.bridge;
-  try {
-    const appConfig = await bridge.getAppConfig();
-    store.update({ appConfig });
-    // The held catalog's site loads at once; a refresh that is slow or fails only says so.
-    if (appConfig && appConfig.mode === 'database') refreshCatalogInBackground(bridge);
-    const address = await bridge.getSiteUrl();
-    if (typeof address !== 'string' || !address) return;
-    store.update({ siteBase: address.endsWith('/') ? address : `${address}/` });
-  } catch (_) {
-    return;
-  }
-  actions.loadCatalogVersions();
+async function loadSiteAddress(actions) {
+  const config = await actions.loadAppConfig();
+  if (!config) return;
+  // The held catalog's site loads at once; a refresh that is slow or fails only says so.
+  if (config.appConfig && config.appConfig.mode === 'database') refreshCatalogInBackground(actions);
+  if (await actions.loadSiteAddress()) actions.loadCatalogVersions();
 }
 
 function start(root) {
@@ -44,27 +36,30 @@ function start(root) {
   const bridge = window.quillmere;
   const store = createStore({ ...initialShellState(), locale: locales.locale });
   mountToast(root);
-  const dialogs = mountDialogs(root, bridge);
-  const actions = createActions(store, bridge, { showToast, ...dialogs });
+  // The actions show toasts and ask through the dialogs, which record through the actions.
+  const ui = { showToast };
+  const actions = createActions(store, bridge, ui);
+  const dialogs = mountDialogs(root, actions);
+  Object.assign(ui, dialogs);
   const frame = root.getElementById('catalog-frame');
   const navigation = mountNavigation(root, store, actions, frame);
   mountFrameLink(root, store, actions, { frame, onFrameKeydown: navigation.switchPane });
   const downloads = mountDownloadsView(root, store, actions, dialogs);
   mountInstalledView(root, store, actions, { ...dialogs, storage: window.localStorage, userAgent: () => navigator.userAgent });
-  mountNetworkSettings(root, store, bridge);
+  mountNetworkSettings(root, store, actions);
 
   root.addEventListener('keydown', navigation.switchPane);
   root.addEventListener('quillmere:locale-changed', () => store.update({ locale: locales.locale }));
   if (!bridge) return;
   for (const id of ['open-downloads', 'settings-open-folder']) {
-    root.getElementById(id).addEventListener('click', () => bridge.openDownloadsFolder().catch(failureToast('openFolderFailed')));
+    root.getElementById(id).addEventListener('click', () => actions.openDownloadsFolder().catch(failureToast('openFolderFailed')));
   }
   root.getElementById('settings-open-source-notices')
-    .addEventListener('click', () => bridge.openOpenSourceNotices().catch(failureToast('openNoticesFailed')));
+    .addEventListener('click', () => actions.openOpenSourceNotices().catch(failureToast('openNoticesFailed')));
   root.addEventListener('quillmere:downloads-changed', actions.reloadDownloads);
 
   actions.loadPlatform();
-  loadSiteAddress(store, actions);
+  loadSiteAddress(actions);
   actions.reloadDownloads();
   actions.refreshInstalls();
   // The count of available updates shows on the sidebar from the start.
