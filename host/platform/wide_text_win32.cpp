@@ -1,6 +1,5 @@
 #include "host/platform/wide_text.hpp"
 
-#ifdef _WIN32
 #include <windows.h>
 
 namespace quillmere::platform {
@@ -22,4 +21,3 @@ std::wstring wide_from_utf8(std::string_view text) {
 }
 
 }  // namespace quillmere::platform
-#endif

@@ -1,14 +1,10 @@
 #include "host/platform/system_error_text.hpp"
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include "host/platform/wide_text.hpp"
-#endif
 
 namespace quillmere::platform {
-
-#ifdef _WIN32
 
 namespace {
 std::string windows_error_text(DWORD code) {
@@ -32,13 +28,5 @@ std::string system_error_text(const std::error_code& error) {
 std::string last_system_error_text() { return windows_error_text(GetLastError()); }
 
 std::error_code path_not_found_error() { return std::error_code(ERROR_PATH_NOT_FOUND, std::system_category()); }
-
-#else
-
-std::string system_error_text(const std::error_code& error) { return error.message(); }
-
-std::error_code path_not_found_error() { return std::make_error_code(std::errc::no_such_file_or_directory); }
-
-#endif
 
 }  // namespace quillmere::platform

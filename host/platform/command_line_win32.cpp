@@ -1,6 +1,5 @@
 #include "host/platform/command_line.hpp"
 
-#ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -9,11 +8,8 @@
 #include <cstdio>
 
 #include "host/platform/wide_text.hpp"
-#endif
 
 namespace quillmere::platform {
-
-#ifdef _WIN32
 
 std::vector<std::string> command_line_arguments(int, char**) {
   int count = 0;
@@ -25,15 +21,5 @@ std::vector<std::string> command_line_arguments(int, char**) {
 }
 
 void use_binary_standard_output() { _setmode(_fileno(stdout), _O_BINARY); }
-
-#else
-
-std::vector<std::string> command_line_arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
-}
-
-void use_binary_standard_output() {}
-
-#endif
 
 }  // namespace quillmere::platform

@@ -1,6 +1,5 @@
 #include "host/platform/path_chooser.hpp"
 
-#ifdef _WIN32
 #include <windows.h>
 #include <objbase.h>
 #include <shobjidl.h>
@@ -10,11 +9,8 @@
 
 #include "host/platform/system_error_text.hpp"
 #include "host/platform/wide_text.hpp"
-#endif
 
 namespace quillmere::platform {
-
-#ifdef _WIN32
 
 namespace {
 struct Release {
@@ -63,7 +59,5 @@ ChosenPath choose_path_with_system_dialog(PathKind kind, const std::string& titl
   std::unique_ptr<wchar_t, TaskMemFree> name(name_raw);
   return std::optional<std::filesystem::path>{std::filesystem::path(name.get())};
 }
-
-#endif
 
 }  // namespace quillmere::platform
