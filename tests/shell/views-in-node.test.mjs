@@ -4,6 +4,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { installPage } from './support/fake-document.mjs';
 import { sampleDownloads, sampleInstalls } from './support/sample-data.mjs';
 
@@ -105,16 +106,24 @@ test('navigation shows the chosen view, and on Browse the product page the frame
   assert.equal(root.querySelector('.skip-link').dataset.i18n, 'skipToSearch');
 });
 
-test('every module of the shell loads in node', async () => {
-  const names = readdirSync(shellFolder).filter((name) => name.endsWith('.js'));
-  const failed = [];
-  for (const name of names) {
-    try {
-      await import(new URL(name, shellFolder));
-    } catch (error) {
-      failed.push(`${name}: ${error.message}`);
+// A fresh node evaluates each module once over an empty document: one that looked up the page's
+// elements while loading fails there. Only shell.js, the page's start, mounts on the document.
+test('every module of the shell loads in node, none looking up the page while it loads', () => {
+  const names = readdirSync(shellFolder).filter((name) => name.endsWith('.js') && name !== 'shell.js');
+  const script = `
+    import { installPage } from ${JSON.stringify(new URL('./support/fake-document.mjs', import.meta.url).href)};
+    installPage('<html><body></body></html>');
+    const failed = [];
+    for (const name of ${JSON.stringify(names)}) {
+      try {
+        await import(new URL(name, ${JSON.stringify(shellFolder.href)}));
+      } catch (error) {
+        failed.push(name + ': ' + error.message);
+      }
     }
-  }
-  assert.deepEqual(failed, []);
+    process.stdout.write(JSON.stringify(failed));`;
+  const run = spawnSync(process.execPath, ['--input-type=module', '-e', script], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  assert.deepEqual(JSON.parse(run.stdout), []);
   assert.ok(names.length > 20);
 });
