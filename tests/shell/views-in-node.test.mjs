@@ -20,6 +20,22 @@ before(async () => {
   modules = { ...store, ...actions, ...toast, ...downloads, ...installed, ...navigation };
 });
 
+test('the store tells every subscriber each change once, in order, an update made while telling after it', () => {
+  const store = modules.createStore({ view: 'browse', url: '' });
+  const seen = [];
+  store.subscribe((state, previous) => {
+    seen.push(['first', previous.view, state.view, state.url]);
+    if (state.view === 'downloads' && !state.url) store.update({ url: 'x' });
+  });
+  store.subscribe((state, previous) => seen.push(['second', previous.view, state.view, state.url]));
+  store.update({ view: 'downloads' });
+  assert.deepEqual(seen, [
+    ['first', 'browse', 'downloads', ''], ['second', 'browse', 'downloads', ''],
+    ['first', 'downloads', 'downloads', 'x'], ['second', 'downloads', 'downloads', 'x']
+  ]);
+  assert.deepEqual(store.state, { view: 'downloads', url: 'x' });
+});
+
 // A page of its own, a store with `state` over the initial one, and the real actions over a
 // bridge that records its calls.
 function mount(state, ...views) {
