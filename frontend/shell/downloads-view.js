@@ -19,6 +19,18 @@ const ROW_FIELDS = ['state', 'name', 'version', 'platform', 'productId'];
 
 const ROWS_BUILT_PER_TASK = 25;
 
+const TILE_COLOURS = 8;
+// Lower-case to upper-case inside a word ("MonitorControl") is where a tile may wrap it.
+const WORD_JOINT = /(?<=\p{Ll})(?=\p{Lu})/u;
+// Scripts written without spaces wrap between any two characters, so only runs of others count.
+const UNBREAKABLE_RUN = /[^\s\u2E80-\u9FFF\uAC00-\uD7AF\uF900-\uFAFF\uFF00-\uFFEF]+/gu;
+
+function tileColour(key) {
+  let hash = 0;
+  for (const char of String(key)) hash = (hash * 31 + char.codePointAt(0)) >>> 0;
+  return hash % TILE_COLOURS;
+}
+
 // `root` is the shell's document; `askConfirm` the shell's confirmation dialog. Answers what the
 // page's start needs: the poll that stands in for a host that stops telling.
 export function mountDownloadsView(root, store, actions, { askConfirm }) {
@@ -79,18 +91,6 @@ export function mountDownloadsView(root, store, actions, { askConfirm }) {
     if (item.state === 'failed' && (shown.error || '') !== (item.error || '')) return false;
     // Whether a stopped download still has a file decides its buttons.
     return !['failed', 'canceled'].includes(item.state) || hasLocalFile(shown) === hasLocalFile(item);
-  }
-
-  const TILE_COLOURS = 8;
-  // Lower-case to upper-case inside a word ("MonitorControl") is where a tile may wrap it.
-  const WORD_JOINT = /(?<=\p{Ll})(?=\p{Lu})/u;
-  // Scripts written without spaces wrap between any two characters, so only runs of others count.
-  const UNBREAKABLE_RUN = /[^\s\u2E80-\u9FFF\uAC00-\uD7AF\uF900-\uFAFF\uFF00-\uFFEF]+/gu;
-
-  function tileColour(key) {
-    let hash = 0;
-    for (const char of String(key)) hash = (hash * 31 + char.codePointAt(0)) >>> 0;
-    return hash % TILE_COLOURS;
   }
 
   // The product's name in a small coloured tile. Words wrap only between words or at a joint inside
