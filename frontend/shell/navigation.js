@@ -1,7 +1,6 @@
 // The four views, the breadcrumb, the page's language, and F6 between sidebar and content.
 // Drawn from the store: the view shown, the product page the frame shows, the language.
 import { locales, text } from './locales.js';
-import { hideToast, toastHasAction } from './toast.js';
 import { frameAwayFromStart } from './frame-address.js';
 
 // `root` is the shell's document; `frame` the catalog frame, where the keyboard goes on Browse.
@@ -42,8 +41,6 @@ export function mountNavigation(root, store, actions, frame) {
       if (selected) button.setAttribute('aria-current', 'page');
       else button.removeAttribute('aria-current');
     }
-    // The view shows what the notice said; the notice would only cover the rows.
-    if (view === 'downloads' && toastHasAction()) hideToast();
   }
 
   function renderLocale(state) {

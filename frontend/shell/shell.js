@@ -35,7 +35,7 @@ function start(root) {
   // The host's bridge; absent when the page runs outside the program.
   const bridge = window.quillmere;
   const store = createStore({ ...initialShellState(), locale: locales.locale });
-  mountToast(root);
+  mountToast(root, store);
   // The actions show toasts and ask through the dialogs, which record through the actions.
   const ui = { showToast };
   const actions = createActions(store, bridge, ui);

@@ -58,11 +58,15 @@ export function toastHasAction() {
 }
 
 // `page` is the shell's document; the toast is its element of that id.
-export function mountToast(page) {
+export function mountToast(page, store) {
   root = page;
   toast = root.getElementById('toast');
   root.addEventListener('quillmere:locale-changed', () => {
     if (shown && toast.classList.contains('visible')) renderToast();
+  });
+  // Opening Downloads shows what a toast with an action said; the toast would only cover the rows.
+  store.subscribe((state, previous) => {
+    if (state.viewEntries !== previous.viewEntries && state.currentView === 'downloads' && toastHasAction()) hideToast();
   });
 }
 

@@ -40,10 +40,10 @@ test('the store tells every subscriber each change once, in order, an update mad
 // bridge that records its calls.
 function mount(state, ...views) {
   const root = installPage(html);
-  modules.mountToast(root);
   const calls = [];
   const bridge = new Proxy({}, { get: (_, command) => (...args) => (calls.push([command, ...args]), Promise.resolve([])) });
   const store = modules.createStore({ ...modules.initialShellState(), locale: 'en', ...state });
+  modules.mountToast(root, store);
   const dialogs = { askConfirm: async () => true, askInstallLocation: async () => false, closeInstallDialog() {} };
   const actions = modules.createActions(store, bridge, { showToast: modules.showToast, ...dialogs });
   for (const view of views) view(root, store, actions, { ...dialogs, storage: window.localStorage, userAgent: () => 'Windows' });
