@@ -37,7 +37,7 @@ std::string installer_outcome(std::uint32_t exit_code) {
   }
 }
 
-Result<std::optional<InstallerEnd>> launch_install(const AppHandle& app, AppState& state, const std::string& id) {
+Result<InstallerEnd> launch_install(const AppHandle& app, AppState& state, const std::string& id) {
   auto record = find_download(state, id, true);
   if (!record) return fail("The download must finish successfully before installation.");
   auto package = verified_package_path(app, *record);
@@ -49,21 +49,22 @@ Result<std::optional<InstallerEnd>> launch_install(const AppHandle& app, AppStat
   if (auto unchanged = check_still_verified(app, state, *record, *package); !unchanged) return fail(unchanged.error());
   if (record->platform == "windows") return open_windows_package(app, record->id, *package);
   if (auto opened = open_with_os(app, *package); !opened) return fail(opened.error());
-  return std::optional<InstallerEnd>{};
+  return InstallerEnd{};
 }
 
 namespace {
 // Returns once the installer has ended where the system hands back its process, so that what it
 // wrote to the installed-programs list can be read next.
-Result<std::optional<InstallerEnd>> run_installer(const AppHandle& app, const fs::path& installer) {
+Result<InstallerEnd> run_installer(const AppHandle& app, const fs::path& installer) {
   auto ended = run_with_os(app, installer);
   if (!ended) return fail(ended.error());
-  if (!ended->exit_code || *ended->exit_code == 0) return std::optional<InstallerEnd>{};
-  return std::optional<InstallerEnd>{InstallerEnd{*ended->exit_code, installer_outcome(*ended->exit_code)}};
+  if (!ended->waited) return InstallerEnd{true};
+  if (!ended->exit_code || *ended->exit_code == 0) return InstallerEnd{};
+  return InstallerEnd{false, *ended->exit_code, installer_outcome(*ended->exit_code)};
 }
 }  // namespace
 
-Result<std::optional<InstallerEnd>> open_windows_package(const AppHandle& app, const std::string& id, const fs::path& package) {
+Result<InstallerEnd> open_windows_package(const AppHandle& app, const std::string& id, const fs::path& package) {
   if (!has_zip_extension(package)) return run_installer(app, package);
   auto installer = stage_zip_package(app, id, package);
   if (!installer) return fail(installer.error());

@@ -2,7 +2,6 @@
 // Opening a verified package so the user can run the publisher's installer.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "host/app_handle.hpp"
@@ -11,12 +10,15 @@
 
 namespace quillmere {
 
-// How an installer the host waited for ended, when it said anything but success: its exit code
-// and what the common installers mean by it.
+// How an installer ended for the host: only handed over (the system gave no process to wait
+// on), or waited for with an exit code other than 0, which the common installers mean as
+// `outcome`: "cancelled" (MSI 1602 and 1223, NSIS 1, Inno Setup 2 and 5), "restart" (3010,
+// 1641: installed, Windows must restart to finish), "busy" (1618: another installation is
+// running) or "failed". Both unset for an installer that ended well and for a package the system
+// only opens (Android, macOS).
 struct InstallerEnd {
+  bool handed_over = false;
   std::uint32_t exit_code = 0;
-  // "cancelled" (MSI 1602 and 1223, NSIS 1, Inno Setup 2 and 5), "restart" (3010, 1641: installed,
-  // Windows must restart to finish), "busy" (1618: another installation is running) or "failed".
   std::string outcome;
 };
 
@@ -26,11 +28,10 @@ std::string installer_outcome(std::uint32_t exit_code);
 // Opens the verified file of the ready download `id`: a Windows ZIP package is staged and its
 // setup.exe opened, every other package is handed to the operating system as it is. On Windows
 // it answers once the installer's process has ended (a task: that may take minutes), with how it
-// ended when its exit code was not 0; none otherwise.
-Result<std::optional<InstallerEnd>> launch_install(const AppHandle& app, AppState& state, const std::string& id);
+// ended.
+Result<InstallerEnd> launch_install(const AppHandle& app, AppState& state, const std::string& id);
 // A ".zip" package (any letter case) is staged first; anything else is opened directly.
-Result<std::optional<InstallerEnd>> open_windows_package(const AppHandle& app, const std::string& id,
-                                                         const std::filesystem::path& package);
+Result<InstallerEnd> open_windows_package(const AppHandle& app, const std::string& id, const std::filesystem::path& package);
 // Hands the path to the operating system without any test.
 Status open_package(const AppHandle& app, const std::string& path);
 

@@ -587,7 +587,8 @@ export async function launchReadyInstall(item, { evenIfRunning = false } = {}) {
   const suggested = { ...(found || {}) };
   if (previous && !suggested.installLocation) suggested.installLocation = previous.installLocation;
   if (previous && !suggested.uninstallerPath) suggested.uninstallerPath = previous.uninstallerPath;
-  await saveInstallRecord(item, 'afterInstaller', suggested);
+  // Asked after an installer the host waited for, the dialog says why: Windows' list did not say.
+  await saveInstallRecord(item, ended === true ? 'afterInstallerEnded' : 'afterInstaller', suggested);
 }
 
 // Once the install is recorded its installer has done its work: the toast offers to delete it.

@@ -522,7 +522,7 @@ const journeyTexts = {
     openFolderFailed: 'The downloads folder could not be opened.',
     openNoticesFailed: 'The notices could not be opened.',
     uninstallNotRecorded: 'The uninstall was not recorded.',
-    afterInstaller: 'The installer has ended, but Windows does not list where this app went. Choose its folder or program file, or Cancel if you did not install it.',
+    afterInstaller: 'When the publisher\'s installer has finished, record where the software now lives. Cancel if you did not install it.',
     ok: 'OK',
     update: 'Update',
     updateAvailable: 'Update available: {from} → {to}',
@@ -543,7 +543,7 @@ const journeyTexts = {
     openFolderFailed: '无法打开下载文件夹。',
     openNoticesFailed: '无法打开开源声明。',
     uninstallNotRecorded: '未记录卸载。',
-    afterInstaller: '安装程序已结束，但 Windows 没有列出此应用的安装位置。请选择它的文件夹或程序文件；如果没有安装，请取消。',
+    afterInstaller: '发布者的安装程序完成后，请记录软件的安装位置。如果没有安装，请取消。',
     ok: '确定',
     update: '更新',
     updateAvailable: '有可用更新：{from} → {to}',
@@ -564,7 +564,7 @@ const journeyTexts = {
     openFolderFailed: 'Der Download-Ordner konnte nicht geöffnet werden.',
     openNoticesFailed: 'Die Hinweise konnten nicht geöffnet werden.',
     uninstallNotRecorded: 'Die Deinstallation wurde nicht erfasst.',
-    afterInstaller: 'Das Installationsprogramm ist beendet, aber Windows nennt nicht, wohin die App installiert wurde. Wählen Sie ihren Ordner oder ihre Programmdatei, oder brechen Sie ab, wenn Sie sie nicht installiert haben.',
+    afterInstaller: 'Wenn das Installationsprogramm des Herausgebers fertig ist, erfassen Sie, wo die Software jetzt liegt. Brechen Sie ab, wenn Sie sie nicht installiert haben.',
     ok: 'OK',
     update: 'Aktualisieren',
     updateAvailable: 'Update verfügbar: {from} → {to}',
@@ -585,7 +585,7 @@ const journeyTexts = {
     openFolderFailed: 'Le dossier des téléchargements n\'a pas pu être ouvert.',
     openNoticesFailed: 'Les mentions n\'ont pas pu être ouvertes.',
     uninstallNotRecorded: 'La désinstallation n\'a pas été enregistrée.',
-    afterInstaller: 'Le programme d’installation est terminé, mais Windows n’indique pas où l’application a été installée. Choisissez son dossier ou son fichier programme, ou annulez si vous ne l’avez pas installée.',
+    afterInstaller: 'Une fois le programme d\'installation de l\'éditeur terminé, indiquez où se trouve le logiciel. Annulez si vous ne l\'avez pas installé.',
     ok: 'OK',
     update: 'Mettre à jour',
     updateAvailable: 'Mise à jour disponible : {from} → {to}',
@@ -606,7 +606,7 @@ const journeyTexts = {
     openFolderFailed: 'ダウンロードフォルダーを開けませんでした。',
     openNoticesFailed: '表示を開けませんでした。',
     uninstallNotRecorded: 'アンインストールは記録されませんでした。',
-    afterInstaller: 'インストーラーは終了しましたが、Windows にはこのアプリのインストール先が載っていません。フォルダーまたはプログラム ファイルを選ぶか、インストールしなかった場合はキャンセルしてください。',
+    afterInstaller: '発行元のインストーラーが完了したら、ソフトウェアのインストール先を記録してください。インストールしなかった場合はキャンセルしてください。',
     ok: 'OK',
     update: '更新',
     updateAvailable: '更新があります：{from} → {to}',
@@ -627,7 +627,7 @@ const journeyTexts = {
     openFolderFailed: '다운로드 폴더를 열 수 없습니다.',
     openNoticesFailed: '고지를 열 수 없습니다.',
     uninstallNotRecorded: '제거가 기록되지 않았습니다.',
-    afterInstaller: '설치 프로그램이 끝났지만 Windows에 이 앱의 설치 위치가 없습니다. 폴더나 프로그램 파일을 선택하거나, 설치하지 않았다면 취소하세요.',
+    afterInstaller: '게시자의 설치 프로그램이 끝나면 소프트웨어가 설치된 위치를 기록하세요. 설치하지 않았다면 취소하세요.',
     ok: '확인',
     update: '업데이트',
     updateAvailable: '업데이트 가능: {from} → {to}',
@@ -1122,6 +1122,7 @@ const installerEndTexts = {
     closeBeforeUpdate: 'Close {name} before updating.',
     updateAnyway: 'Update anyway',
     installDialogTitle: 'Where is this app installed?',
+    afterInstallerEnded: 'The installer has ended, but Windows does not list where this app went. Choose its folder or program file, or Cancel if you did not install it.',
     saveLocation: 'Save'
   },
   zh: {
@@ -1135,6 +1136,7 @@ const installerEndTexts = {
     closeBeforeUpdate: '更新前请先关闭 {name}。',
     updateAnyway: '仍然更新',
     installDialogTitle: '此应用安装在哪里？',
+    afterInstallerEnded: '安装程序已结束，但 Windows 没有列出此应用的安装位置。请选择它的文件夹或程序文件；如果没有安装，请取消。',
     saveLocation: '保存'
   },
   de: {
@@ -1148,6 +1150,7 @@ const installerEndTexts = {
     closeBeforeUpdate: 'Schließen Sie {name} vor dem Update.',
     updateAnyway: 'Trotzdem aktualisieren',
     installDialogTitle: 'Wo ist diese App installiert?',
+    afterInstallerEnded: 'Das Installationsprogramm ist beendet, aber Windows nennt nicht, wohin die App installiert wurde. Wählen Sie ihren Ordner oder ihre Programmdatei, oder brechen Sie ab, wenn Sie sie nicht installiert haben.',
     saveLocation: 'Speichern'
   },
   fr: {
@@ -1161,6 +1164,7 @@ const installerEndTexts = {
     closeBeforeUpdate: 'Fermez {name} avant la mise à jour.',
     updateAnyway: 'Mettre à jour quand même',
     installDialogTitle: 'Où cette application est-elle installée ?',
+    afterInstallerEnded: 'Le programme d’installation est terminé, mais Windows n’indique pas où l’application a été installée. Choisissez son dossier ou son fichier programme, ou annulez si vous ne l’avez pas installée.',
     saveLocation: 'Enregistrer'
   },
   ja: {
@@ -1174,6 +1178,7 @@ const installerEndTexts = {
     closeBeforeUpdate: '更新する前に {name} を閉じてください。',
     updateAnyway: 'このまま更新',
     installDialogTitle: 'このアプリはどこにインストールされましたか？',
+    afterInstallerEnded: 'インストーラーは終了しましたが、Windows にはこのアプリのインストール先が載っていません。フォルダーまたはプログラム ファイルを選ぶか、インストールしなかった場合はキャンセルしてください。',
     saveLocation: '保存'
   },
   ko: {
@@ -1187,6 +1192,7 @@ const installerEndTexts = {
     closeBeforeUpdate: '업데이트하기 전에 {name}을(를) 닫으세요.',
     updateAnyway: '그래도 업데이트',
     installDialogTitle: '이 앱은 어디에 설치되었나요?',
+    afterInstallerEnded: '설치 프로그램이 끝났지만 Windows에 이 앱의 설치 위치가 없습니다. 폴더나 프로그램 파일을 선택하거나, 설치하지 않았다면 취소하세요.',
     saveLocation: '저장'
   }
 };

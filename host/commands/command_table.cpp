@@ -81,9 +81,10 @@ std::vector<Command> command_table() {
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          auto done = launch_install(c.app, c.state, a.text("id"));
          if (!done) return fail(done.error());
-         // true for an installer that ended well or could not be waited for; how it ended otherwise.
-         if (!*done) return true;
-         return OrderedJson{{"exitCode", (*done)->exit_code}, {"outcome", (*done)->outcome}};
+         // true once it ended well (or a package the system only opens), false when the installer
+         // could only be handed over, how it ended otherwise.
+         if (!done->outcome.empty()) return OrderedJson{{"exitCode", done->exit_code}, {"outcome", done->outcome}};
+         return !done->handed_over;
        }},
       {"open_package", Runs::Inline, {{"path", ArgType::String}},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
