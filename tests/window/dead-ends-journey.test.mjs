@@ -17,7 +17,7 @@ import {
   CONTROL, followControl, openInstalled, openProductPage, productPackage, writeInstalledNotepad
 } from './support/product-page.mjs';
 import { systemOpener } from './support/system-opener.mjs';
-import { WindowHarness, clickSettled, sleep, waitForScript } from './support/window-session.mjs';
+import { WindowHarness, build, clickSettled, sleep, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
 const MISSING = 'The downloaded file is missing. Download it again.';
@@ -96,6 +96,47 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
     await waitForScript(driver, "return document.querySelector('#installed-list .empty-state-text')?.textContent === 'No installations recorded yet.';", 30000);
     assert.equal(await driver.executeScript("return document.getElementById('toast').textContent"), 'Uninstallation recorded.');
     assert.deepEqual(JSON.parse(readFileSync(join(data, 'installed-apps.json'), 'utf8')), []);
+  } finally {
+    await driver.quit();
+  }
+});
+
+test('an app found on this PC is uninstalled by its own uninstaller after a confirmation that names it, and leaves the list', async () => {
+  const folder = join(harness.folder, 'found-uninstall');
+  const data = join(folder, 'data');
+  const location = join(folder, 'Programs', 'Notepad++');
+  mkdirSync(data, { recursive: true });
+  mkdirSync(location, { recursive: true });
+  // The entry's uninstaller takes the app and its entry in Windows' list away.
+  const list = join(folder, 'installed-programs.json');
+  const uninstaller = join(location, 'uninst.exe');
+  writeFileSync(uninstaller, `#!/bin/sh\nsleep 1\nprintf '[]' > '${list}'\nrm -rf -- '${location}'\n`);
+  writeFileSync(list, JSON.stringify([{ displayName: 'Notepad++ (64-bit x64)', displayVersion: '8.6', publisher: 'Notepad++ Team',
+    installLocation: location, uninstallString: `"${uninstaller}"`, scope: 'machine' }]));
+  const { driver } = await harness.open({ data, args: ['--installed-programs', list] });
+  try {
+    await openInstalled(driver, PRODUCT);
+    // Its row offers the update first; Uninstall waits behind More.
+    await pressRowAction(driver, '#installed-list', PRODUCT, 'moreActions');
+    await clickSettled(driver, await waitForScript(driver, `const button = document.querySelector('#installed-list [data-row-key="${PRODUCT}"] [data-action="uninstall"]');
+      return button && button.getClientRects().length > 0 && button;`));
+    const asked = await waitForScript(driver, "return document.getElementById('confirm-dialog').open && document.getElementById('confirm-dialog-message').textContent;");
+    assert.equal(asked, 'Run the uninstaller of Notepad++ (64-bit x64) now? Windows lists it as installed on this PC.');
+    assert.equal(await driver.executeScript('return document.activeElement.id'), 'confirm-dialog-cancel');
+    writeFileSync(join(build, 'window-found-uninstall-confirm.png'), await driver.takeScreenshot(), 'base64');
+    await clickSettled(driver, await driver.findElement(By.id('confirm-dialog-ok')));
+
+    // GIO hands the program over and returns: the row says the list is read again on coming back.
+    const started = await waitForScript(driver, `const note = (() => { ${INSTALLED_ROW} })().note; return note && !note.endsWith('…') && note;`);
+    assert.equal(started, 'The uninstaller was started. This list is read again when you come back to Quillmere.');
+    assert.ok(opener.opened().includes(uninstaller), `the opener got ${JSON.stringify(opener.opened())}`);
+    for (let i = 0; existsSync(location); i += 1) {
+      assert.ok(i < 100, 'the uninstaller never removed the app');
+      await sleep(100);
+    }
+    await driver.executeScript("window.dispatchEvent(new Event('focus'));");
+    await waitForScript(driver, `return document.querySelector('#installed-list [data-row-key="${PRODUCT}"]') === null;`);
+    assert.equal(await driver.executeScript("return document.querySelector('#installed-list .empty-state-text')?.textContent"), 'No installations recorded yet.');
   } finally {
     await driver.quit();
   }
