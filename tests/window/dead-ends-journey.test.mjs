@@ -148,7 +148,11 @@ test('an update downloaded from the Installed row shows its progress, never asks
   const location = join(setup.folder, 'Programs', 'Notepad++');
   mkdirSync(location, { recursive: true });
   writeInstalledNotepad(setup.data, { installLocation: location });
-  const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: [...setup.args, '--choose-answer', location] });
+  // Notepad++ is running from its folder when the user starts the update.
+  const running = join(setup.folder, 'running-programs.json');
+  writeFileSync(running, JSON.stringify([join(location, 'notepad++.exe')]));
+  const { driver } = await harness.open({ resources: setup.resources, data: setup.data,
+    args: [...setup.args, '--choose-answer', location, '--running-programs', running] });
   try {
     await openInstalled(driver, PRODUCT);
     const offered = await waitForScript(driver, `const row = (() => { ${INSTALLED_ROW} })(); return row && row.actions.includes('update') && row;`);
@@ -171,8 +175,16 @@ test('an update downloaded from the Installed row shows its progress, never asks
     assert.equal(row.update, 'v8.8 · SHA-256 verified');
     assert.equal(await driver.executeScript("return document.getElementById('update-all').hidden"), true);
 
-    // Install update hands the verified package to the system, then asks where the app now is.
+    // The app in use is named first; once it is closed, Retry goes on.
     await pressRowAction(driver, '#installed-list', PRODUCT, 'installUpdate');
+    const inUse = await waitForScript(driver, `const row = (() => { ${INSTALLED_ROW} })(); return row.note.startsWith('Close') && row;`);
+    assert.equal(inUse.note, 'Close Notepad++ before updating. Retry Update anyway');
+    assert.equal(await driver.executeScript("return document.getElementById('install-dialog').open"), false);
+    const [waiting] = await listDownloads(driver);
+    assert.ok(!opener.opened().includes(waiting.filePath), 'the installer waits until the app is closed');
+    writeFileSync(running, '[]');
+    // Install update hands the verified package to the system, then asks where the app now is.
+    await pressRowAction(driver, '#installed-list', PRODUCT, 'retry');
     const intro = await waitForScript(driver, "return document.getElementById('install-dialog').open && document.getElementById('install-dialog-intro').textContent;");
     assert.match(intro, /^When the publisher's installer has finished/);
     const [ready] = await listDownloads(driver);
