@@ -151,6 +151,10 @@ try {
             const shell = await open({ list_installs: { value: [recorded] }, list_downloads: { value: [update] }, is_app_running: { value: false }, ...answers });
             const { page } = shell;
             await page.click('button[data-view="installed"]');
+            // Once the update is recorded the log holds the new version.
+            if (name === '3-updated-restart') {
+              await page.evaluate((record) => { window.__fakeHost.answers.list_installs = { value: [record] }; }, { ...recorded, version: '2.7.11' });
+            }
             await page.click('#installed-list [data-row-key="github-keepassxc"] [data-action="installUpdate"]');
             if (name === '3-where-installed') await page.waitForSelector('#install-dialog[open]');
             else await page.waitForSelector('#installed-list [data-row-key="github-keepassxc"] .install-note');
