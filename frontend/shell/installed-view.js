@@ -338,6 +338,13 @@ export async function refreshDetectedInstalls() {
 
 updateAllButton.addEventListener('click', updateAll);
 
+// Notes that wait for a change made outside Quillmere (an uninstaller still running, Windows
+// Settings): coming back to the window reads Windows' list again.
+const OUTSIDE_CHANGE_NOTES = new Set(['foundUninstallerStarted', 'foundUninstallerEnded', 'uninstallHowFound']);
+window.addEventListener('focus', () => {
+  if ([...installNotes.values()].some((note) => OUTSIDE_CHANGE_NOTES.has(note.key))) refreshDetectedInstalls();
+});
+
 // Where the host can wait for the uninstaller it answers once it has ended, and has already
 // dropped the record when the app is gone; elsewhere the row says to mark it once finished.
 async function runUninstaller(record) {

@@ -119,8 +119,6 @@ function start() {
       bridge.onDownloadInterceptError((message) => showToast(text('requestFailed'), message));
     }
     startDownloadPoll();
-    // Back from an uninstaller or Windows Settings: the apps found on this PC are read again.
-    window.addEventListener('focus', () => refreshDetectedInstalls());
   }
   renderLocale();
 }

@@ -24,10 +24,10 @@ test('Uninstall of an app found on this PC asks first, runs its own uninstaller 
     { name: 'gone from the list', run: { value: { finished: true, uninstalled: true } }, after: [], toast: 'Notepad++ (64-bit x64) was uninstalled.', note: null },
     { name: 'still listed', run: { value: { finished: true, uninstalled: false } }, after: [found], toast: '',
       note: 'The uninstaller has ended, but Windows still lists this app.' },
-    { name: 'handed over', run: { value: { finished: false, uninstalled: false } }, after: [found], toast: '',
-      note: 'The uninstaller was started. This list is read again when you come back to Quillmere.' },
     { name: 'refused', run: { reject: 'Windows does not name an uninstaller Quillmere can run for this app. Uninstall it in Windows Settings › Apps.' },
       after: [found], toast: '', note: 'The uninstaller could not be opened. Windows does not name an uninstaller Quillmere can run for this app. Uninstall it in Windows Settings › Apps.' },
+    { name: 'handed over', run: { value: { finished: false, uninstalled: false } }, after: [found], toast: '',
+      note: 'The uninstaller was started. This list is read again when you come back to Quillmere.' },
   ];
   const shell = await openShell(harness, { answers: { detect_installs: { value: [found] } } });
   const { page } = shell;
@@ -45,7 +45,7 @@ test('Uninstall of an app found on this PC asks first, runs its own uninstaller 
 
     for (const item of cases) {
       await setAnswer(page, 'detect_installs', { value: [found] });
-      await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+      await page.click('button[data-view="installed"]');
       await page.waitForSelector(`${rowOf('npp')} [data-action="uninstall"]`);
       await setAnswer(page, 'open_uninstaller', item.run);
       await setAnswer(page, 'detect_installs', { value: item.after });
@@ -62,6 +62,10 @@ test('Uninstall of an app found on this PC asks first, runs its own uninstaller 
       assert.equal(await page.locator(rowOf('npp')).count(), item.after.length, item.name);
       if (item.after.length) assert.equal(await noteOf(page, 'npp'), item.note, item.name);
     }
+    // The uninstaller was handed over: coming back to the window reads Windows' list again.
+    await setAnswer(page, 'detect_installs', { value: [] });
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.waitForSelector(rowOf('npp'), { state: 'detached' });
   } finally {
     await shell.close();
   }
