@@ -50,9 +50,10 @@ struct RealInstallersTest : ::testing::Test {
     for (const char* version : {"9.0", "9.1"})
       build({"makensis", "-V2", "-DOUT=" + (downloads / ("Ink-" + std::string(version) + ".exe")).string(),
              std::string("-DVERSION=") + version, "-DDIR=" + testing::host_path(ink_folder), (kSources / "ink.nsi").string()});
+    // wixl finds the sources beside the .wxs file.
+    fs::copy_file(kSources / "slate.wxs", folder / "slate.wxs");
     testing::write_text(folder / "readme.txt", "Slate");
-    build({"wixl", "-a", "x64", "-D", "README=" + (folder / "readme.txt").string(), "-o", (downloads / "Slate-2.4.0.msi").string(),
-           (kSources / "slate.wxs").string()});
+    build({"wixl", "-a", "x64", "-o", (downloads / "Slate-2.4.0.msi").string(), (folder / "slate.wxs").string()});
   }
   void TearDown() override {
     if (!testing::headless_is_windows() || fs::path::preferred_separator == '\\') return;
@@ -78,6 +79,7 @@ struct RealInstallersTest : ::testing::Test {
       entry["publisher"] = publisher;
       entry["platforms"] = {"windows"};
       entry["release"]["version"] = version;
+      entry["release"]["packages"]["windows"]["architecture"] = "x64";  // an MSI says which it is for
       return entry;
     };
     testing::write_text(folders.resources / "catalog.json",
@@ -139,7 +141,8 @@ TEST_F(RealInstallersTest, AnNsisInstallersExitCodesAndTheVersionWindowsListsDec
 TEST_F(RealInstallersTest, FoundAppsInUseAreSeenAndTheirOwnUninstallersRemoveThem) {
   auto host = start("9.0");
   ASSERT_EQ(launch(*host, "0"), true);
-  ASSERT_EQ(host->call("launch_install", {{"id", "d-slate"}})["ok"], true);
+  auto slate = host->call("launch_install", {{"id", "d-slate"}});
+  ASSERT_EQ(slate["ok"], true) << slate;
   auto found = host->call("detect_installs")["ok"];
   ASSERT_EQ(found.size(), 2u) << found;
   EXPECT_EQ(found[0]["productId"], "ink");
