@@ -58,7 +58,7 @@ namespace {
 Result<InstallerEnd> run_installer(const AppHandle& app, const fs::path& installer) {
   auto ended = run_with_os(app, installer);
   if (!ended) return fail(ended.error());
-  if (!ended->waited) return InstallerEnd{true};
+  if (!ended->waited) return InstallerEnd{true, 0, {}};
   if (!ended->exit_code || *ended->exit_code == 0) return InstallerEnd{};
   return InstallerEnd{false, *ended->exit_code, installer_outcome(*ended->exit_code)};
 }

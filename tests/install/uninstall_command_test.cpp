@@ -13,6 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string quoted(const fs::path& path) { return std::string("\"").append(platform::utf8_from_path(path)).append("\""); }
+
 TEST(UninstallCommand, ReadsTheProgramAndArgumentsAsTheSystemWouldAndRefusesTheRest) {
   testing::TempFolder folder;
   fs::path app = folder / "Un Install";
@@ -45,9 +47,9 @@ TEST(UninstallCommand, ReadsTheProgramAndArgumentsAsTheSystemWouldAndRefusesTheR
       {"MsiExec.exe /X{not-a-guid}", std::nullopt},
       // Command interpreters, relative and missing programs, and broken quoting.
       {"cmd.exe /c \"" + unins + "\"", std::nullopt},
-      {"\"" + platform::utf8_from_path(folder / "cmd.exe") + "\" /c del", std::nullopt},
+      {quoted(folder / "cmd.exe") + " /c del", std::nullopt},
       {"unins000.exe /S", std::nullopt},
-      {"\"" + platform::utf8_from_path(app / "missing.exe") + "\"", std::nullopt},
+      {quoted(app / "missing.exe"), std::nullopt},
       {"\"" + unins + "\"/S", std::nullopt},
       {"\"" + unins, std::nullopt},
       {"   ", std::nullopt},

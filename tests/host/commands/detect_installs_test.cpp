@@ -209,7 +209,7 @@ TEST_F(DetectInstallsTest, UninstallRunsTheFoundEntrysOwnUninstallerAndReadsTheL
   fs::path program = folder / "Program Files" / "Ink";
   testing::write_text(program / "unins000.exe", "x");
   json ink = {{"displayName", "Ink 9.0"}, {"publisher", "Ink Works"}, {"installLocation", testing::host_path(program)},
-              {"uninstallString", "\"" + testing::host_path(program / "unins000.exe") + "\" /SILENT"}, {"scope", "user"}};
+              {"uninstallString", std::string("\"").append(testing::host_path(program / "unins000.exe")).append("\" /SILENT")}, {"scope", "user"}};
   json obs = {{"displayName", "OBS Studio"}, {"uninstallString", "cmd.exe /c rd /s /q C:\\OBS"}, {"scope", "machine"}};
   fs::path list = folder / "installed.json";
   testing::write_text(list, json::array({obs, ink}).dump());
