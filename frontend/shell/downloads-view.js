@@ -222,6 +222,7 @@ export function renderDownloads(items) {
   if (records !== previous) transferRates.observe(records, performance.now());
   shell.lastDownloads = records;
   publishChangedStates(records);
+  renderRestartNotice();
   followUpdateDownloads();
   if (records !== previous) noticeEndedDownloads(previous, records);
   renderDownloadCount();
@@ -536,11 +537,17 @@ function reportInstallerEnd(item, update, ended) {
   rerenderDownloadRows();
 }
 
-// Installed, but Windows finishes it at the next restart: a notice that stays until then.
-const restartNames = new Set();
+// Installed, but Windows finishes it at the next restart: a notice that stays until then, said
+// again in each language the user picks.
+const restartsNeeded = new Map();
 function noteRestartNeeded(item, update) {
-  restartNames.add(fill(text(update ? 'restartToFinishUpdate' : 'restartToFinishInstall'), { name: String(item.name ?? '') }));
-  showLastingNotice('restart-notice', 'status', [...restartNames].join(' '));
+  restartsNeeded.set(String(item.productId), { key: update ? 'restartToFinishUpdate' : 'restartToFinishInstall', name: String(item.name ?? '') });
+  renderRestartNotice();
+}
+
+function renderRestartNotice() {
+  if (!restartsNeeded.size) return;
+  showLastingNotice('restart-notice', 'status', [...restartsNeeded.values()].map(({ key, name }) => fill(text(key), { name })).join(' '));
 }
 
 // On Windows the host answers once the installer has ended, with its exit code when that was not

@@ -109,6 +109,15 @@ test('an update says how its installer ended, and that it updated only when Wind
       assert.deepEqual(commands, ['is_app_running', 'launch_install', ...(item.asks ? ['record_detected_install'] : [])], item.name);
       assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), false, `${item.name}: no dialog`);
       assert.equal(await page.evaluate(() => document.getElementById('restart-notice')?.textContent ?? null), item.lasting ?? null, item.name);
+      if (item.lasting) {
+        // The notice stays, and follows a change of language.
+        await page.evaluate(() => {
+          const select = document.getElementById('settings-language-select');
+          select.value = 'zh';
+          select.dispatchEvent(new Event('change'));
+        });
+        assert.equal(await page.textContent('#restart-notice'), '请重启 Windows 以完成 App p 的更新。');
+      }
       if (item.note.endsWith('Retry')) {
         // Retry opens the same installer again.
         await page.click(`${rowOf('p')} .install-note [data-action="retry"]`);
