@@ -75,9 +75,9 @@ Status open_with_os(const AppHandle& app, const fs::path& path) {
   return platform::open_path(path);
 }
 
-Result<platform::ProgramEnd> run_with_os(const AppHandle& app, const fs::path& path) {
-  if (app.run_and_wait) return app.run_and_wait(path);
-  return platform::run_and_wait(path);
+Result<platform::ProgramRun> run_with_os(const AppHandle& app, const fs::path& program, const std::string& arguments) {
+  if (app.run_program) return app.run_program(program, arguments);
+  return platform::run_program(program, arguments);
 }
 
 }  // namespace quillmere

@@ -2,7 +2,9 @@
 // navigation button, and the notices of downloads that ended while the user was elsewhere.
 import { locales, text } from './locales.js';
 import { shell, ignoreFailure, errorText, operationError } from './state.js';
-import { fill, compareVersions, recordedDate } from './format.js';
+import { fill, compareVersions, recordedDate, versionLabel } from './format.js';
+import { isNewerVersion } from './version-order.js';
+import { showLastingNotice } from './lasting-notice.js';
 import { describeFailure, failureReason, failureNextStep, withNextStep, mustStartOver, retryCannotHelp } from './failure-wording.js';
 import { downloadLabels } from './download-labels.js';
 import {
@@ -14,7 +16,7 @@ import { showToast, failureToast } from './toast.js';
 import { askConfirm, askInstallLocation, closeInstallDialog } from './dialogs.js';
 import { setView } from './navigation.js';
 import { publishChangedStates } from './frame-link.js';
-import { renderInstalls, followUpdateDownloads } from './installed-view.js';
+import { renderInstalls, followUpdateDownloads, noteInstallOutcome, refreshDetectedInstalls } from './installed-view.js';
 
 const POLL_MS = 1000;
 
@@ -220,6 +222,7 @@ export function renderDownloads(items) {
   if (records !== previous) transferRates.observe(records, performance.now());
   shell.lastDownloads = records;
   publishChangedStates(records);
+  renderRestartNotice();
   followUpdateDownloads();
   if (records !== previous) noticeEndedDownloads(previous, records);
   renderDownloadCount();
@@ -464,9 +467,9 @@ function showFile(item) {
   shell.bridge.revealDownload(item.id).catch((error) => noteDownload(item, 'showFileFailed', error));
 }
 
-export function installPackage(item) {
+export function installPackage(item, options) {
   noteDownload(item, '');
-  launchReadyInstall(item).catch((error) => {
+  launchReadyInstall(item, options).catch((error) => {
     noteDownload(item, 'installFailed', error);
     if (shell.currentView !== 'downloads') showToast(text('installFailed'), operationError(error));
   });
@@ -502,25 +505,97 @@ async function deleteDownload(item) {
   });
 }
 
-// On Windows the host answers once the installer has ended and can then record the install from
-// Windows' own list; otherwise the dialog asks where the software went, prefilled with what the
-// list said. Its Cancel is the user's "not now".
-export async function launchReadyInstall(item) {
-  await shell.bridge.launchInstall(item.id);
+// The app this download installs is already on this PC, recorded or found in Windows' list: the
+// download is its update.
+function installedBefore(item) {
+  return shell.lastInstalls.find((record) => record.productId === item.productId && record.platform === item.platform)
+    || (item.platform === 'windows' && shell.detectedInstalls.find((found) => found.productId === item.productId)) || null;
+}
+
+async function appIsRunning(item) {
+  if (typeof shell.bridge.isAppRunning !== 'function') return false;
+  try {
+    return (await shell.bridge.isAppRunning(item.productId)) === true;
+  } catch (_) {
+    return false;
+  }
+}
+
+// What an installer's exit code means, in the words the row shows.
+const INSTALLER_END_KEYS = { cancelled: 'installerCancelled', busy: 'installerBusy', failed: 'installerFailed' };
+
+// An installer that did not install says why where the user started it: the app's Installed row
+// for an update, with Retry, else the download's row, whose Install is the retry.
+function reportInstallerEnd(item, update, ended) {
+  const key = INSTALLER_END_KEYS[ended.outcome] || 'installerFailed';
+  if (update) {
+    noteInstallOutcome(item.productId, { key, params: { code: ended.exitCode }, tone: 'error',
+      actions: [{ key: 'retry', run: () => installPackage(item) }] });
+    return;
+  }
+  downloadNotes.set(String(item.id), fill(text(key), { code: ended.exitCode }));
+  rerenderDownloadRows();
+}
+
+// Installed, but Windows finishes it at the next restart: a notice that stays until then, said
+// again in each language the user picks.
+const restartsNeeded = new Map();
+function noteRestartNeeded(item, update) {
+  restartsNeeded.set(String(item.productId), { key: update ? 'restartToFinishUpdate' : 'restartToFinishInstall', name: String(item.name ?? '') });
+  renderRestartNotice();
+}
+
+function renderRestartNotice() {
+  if (!restartsNeeded.size) return;
+  showLastingNotice('restart-notice', 'status', [...restartsNeeded.values()].map(({ key, name }) => fill(text(key), { name })).join(' '));
+}
+
+// On Windows the host answers once the installer has ended, with its exit code when that was not
+// success, and can then record the install from Windows' own list; an update is said to be done
+// only once that list names its version. Otherwise the dialog asks where the software went,
+// prefilled with what the list said. Its Cancel is the user's "not now".
+export async function launchReadyInstall(item, { evenIfRunning = false } = {}) {
+  const previous = item.platform === 'android' ? null : installedBefore(item);
+  const name = String(item.name ?? '');
+  if (previous) {
+    // An installer would stop at files in use, or ask for a restart: the user closes the app first.
+    if (!evenIfRunning && await appIsRunning(item)) {
+      noteInstallOutcome(item.productId, { key: 'closeBeforeUpdate', params: { name }, tone: 'error', actions: [
+        { key: 'retry', run: () => installPackage(item) },
+        { key: 'updateAnyway', run: () => installPackage(item, { evenIfRunning: true }) }
+      ] });
+      return;
+    }
+    noteInstallOutcome(item.productId, null);
+  }
+  const ended = await shell.bridge.launchInstall(item.id);
   if (item.platform === 'android') return;
+  if (ended && typeof ended === 'object' && ended.outcome !== 'restart') {
+    reportInstallerEnd(item, Boolean(previous), ended);
+    return;
+  }
+  if (ended && typeof ended === 'object') noteRestartNeeded(item, Boolean(previous));
   const found = await recordFromInstalledPrograms(item);
   if (found && found.record) {
     renderInstalls(await shell.bridge.listInstalls());
+    if (previous) noteInstallOutcome(item.productId, { key: 'updatedTo', params: { version: versionLabel(found.listedVersion || found.record.version) }, tone: 'note' });
+    refreshDetectedInstalls();
     offerInstallerDeletion(item, 'installFound');
+    return;
+  }
+  // Windows still lists the version from before: the installer ended without updating.
+  if (found && typeof found.listedVersion === 'string' && isNewerVersion(item.version, found.listedVersion)) {
+    noteInstallOutcome(item.productId, { key: 'updateNotInstalled', params: { version: versionLabel(found.listedVersion) }, tone: 'error',
+      actions: [{ key: 'retry', run: () => installPackage(item) }] });
     return;
   }
   // An update most often goes where the version before it was: its record prefills what the list
   // did not say.
-  const previous = shell.lastInstalls.find((record) => record.productId === item.productId && record.platform === item.platform);
   const suggested = { ...(found || {}) };
   if (previous && !suggested.installLocation) suggested.installLocation = previous.installLocation;
   if (previous && !suggested.uninstallerPath) suggested.uninstallerPath = previous.uninstallerPath;
-  await saveInstallRecord(item, 'afterInstaller', suggested);
+  // Asked after an installer the host waited for, the dialog says why: Windows' list did not say.
+  await saveInstallRecord(item, ended === true ? 'afterInstallerEnded' : 'afterInstaller', suggested);
 }
 
 // Once the install is recorded its installer has done its work: the toast offers to delete it.

@@ -49,7 +49,10 @@
       requestAndAnnounce('request_download_url', { url, platform, architecture }),
     cancelDownload: (id) => call('cancel_download', { id }),
     revealDownload: (id) => call('reveal_download', { id }),
+    // true once the installer ended well (or was handed over); { exitCode, outcome } otherwise.
     launchInstall: (id) => call('launch_install', { id }),
+    // Whether a program of the app's installation folder is running now.
+    isAppRunning: (productId) => call('is_app_running', { productId }),
     recordInstall: (id, installLocation, uninstallerPath) =>
       call('record_install', { id, installLocation, uninstallerPath: uninstallerPath || null }),
     openUninstaller: (productId) => call('open_uninstaller', { productId }),

@@ -123,6 +123,11 @@ function chooseUpdates(productId, choice) {
 // the next action on it. { key, detail, tone, busy }
 const installNotes = new Map();
 
+// How an install or update the user started on this app ended, for its row.
+export function noteInstallOutcome(productId, note) {
+  noteInstall(productId, note);
+}
+
 function noteInstall(productId, note) {
   if (note) installNotes.set(productId, note);
   else installNotes.delete(productId);
@@ -179,7 +184,10 @@ function installActions(record) {
   if (record.detected) {
     // Found on this PC, not recorded: its folder, and how it is uninstalled.
     if (record.installLocation) actions.append(actionButton('openAppFolder', 'text-button', () => openFolder(record)));
-    actions.append(actionButton('uninstall', 'text-button', () => explainUninstall(record)));
+    const uninstall = actionButton('uninstall', 'text-button',
+      () => { if (!busy) (record.uninstallable ? uninstallFound(record) : explainUninstall(record)); });
+    if (busy) uninstall.setAttribute('aria-disabled', 'true');
+    actions.append(uninstall);
   } else if (record.uninstallerPath) {
     // While it runs the button stays focusable, so the keyboard is not dropped to the page.
     const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
@@ -208,8 +216,10 @@ function installNoteLine(record) {
   if (!note) return null;
   const line = element('div', `install-note ${note.tone || 'note'}`);
   line.setAttribute('role', note.tone === 'error' ? 'alert' : 'status');
-  line.textContent = note.key ? text(note.key) : '';
+  line.textContent = note.key ? fill(text(note.key), note.params || {}) : '';
   if (note.detail) line.append(note.key ? ` ${note.detail}` : note.detail);
+  // The next steps the note offers: Retry, Update anyway.
+  for (const action of note.actions || []) line.append(' ', actionButton(action.key, 'text-button', action.run));
   // Where Windows' own page does the uninstalling, a button opens it.
   if (note.settings && onWindows() && typeof shell.bridge.openAppsSettings === 'function') {
     line.append(' ', actionButton('openAppsSettings', 'text-button', () => {
@@ -328,6 +338,13 @@ export async function refreshDetectedInstalls() {
 
 updateAllButton.addEventListener('click', updateAll);
 
+// Notes that wait for a change made outside Quillmere (an uninstaller still running, Windows
+// Settings): coming back to the window reads Windows' list again.
+const OUTSIDE_CHANGE_NOTES = new Set(['foundUninstallerStarted', 'foundUninstallerEnded', 'uninstallHowFound']);
+window.addEventListener('focus', () => {
+  if ([...installNotes.values()].some((note) => OUTSIDE_CHANGE_NOTES.has(note.key))) refreshDetectedInstalls();
+});
+
 // Where the host can wait for the uninstaller it answers once it has ended, and has already
 // dropped the record when the app is gone; elsewhere the row says to mark it once finished.
 async function runUninstaller(record) {
@@ -385,6 +402,30 @@ async function forgetRecord(productId) {
   showToast(() => text('uninstallRecorded'));
 }
 
+// An app found on this PC: after the user confirms, its entry's own uninstaller runs as Windows'
+// Apps list starts it; then Windows' list is read again and the row says how it ended.
+async function uninstallFound(record) {
+  const productId = record.productId;
+  const name = String(record.name ?? '');
+  const confirmed = await askConfirm({ title: name, message: fill(text('confirmUninstallFound'), { name }), confirmKey: 'uninstall', danger: true });
+  if (!confirmed) return;
+  noteInstall(productId, { key: 'uninstallerRunning', tone: 'note', busy: true });
+  let run;
+  try {
+    run = await shell.bridge.openUninstaller(productId);
+  } catch (error) {
+    noteInstall(productId, { key: 'uninstallerFailed', detail: operationError(error), tone: 'error', settings: true });
+    return;
+  }
+  installNotes.delete(productId);
+  await refreshDetectedInstalls();
+  if (run && run.uninstalled) {
+    showToast(() => fill(text('foundUninstalled'), { name }));
+    return;
+  }
+  noteInstall(productId, { key: run && run.finished ? 'foundUninstallerEnded' : 'foundUninstallerStarted', tone: 'note' });
+}
+
 function openFolder(record) {
   shell.bridge.openInstallFolder(record.productId).catch((error) => showToast(text('openAppFolderFailed'), operationError(error)));
 }
@@ -402,6 +443,11 @@ export function uninstallFromPage(productId) {
   const record = lastRows.find((item) => item.productId === productId);
   const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === productId);
   if (!record || !row) return;
+  if (record.detected && record.uninstallable) {
+    row.querySelector('[data-action="uninstall"]')?.focus();
+    uninstallFound(record);
+    return;
+  }
   if (!record.uninstallerPath) {
     explainUninstall(record);
     return;

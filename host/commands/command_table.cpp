@@ -18,6 +18,7 @@
 #include "install/install_recording.hpp"
 #include "install/os_openers.hpp"
 #include "install/package_opening.hpp"
+#include "install/running_app.hpp"
 
 namespace quillmere {
 
@@ -78,8 +79,12 @@ std::vector<Command> command_table() {
        }},
       {"launch_install", Runs::Task, {kId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
-         if (auto done = launch_install(c.app, c.state, a.text("id")); !done) return fail(done.error());
-         return true;
+         auto done = launch_install(c.app, c.state, a.text("id"));
+         if (!done) return fail(done.error());
+         // true once it ended well (or a package the system only opens), false when the installer
+         // could only be handed over, how it ended otherwise.
+         if (!done->outcome.empty()) return OrderedJson{{"exitCode", done->exit_code}, {"outcome", done->outcome}};
+         return !done->handed_over;
        }},
       {"open_package", Runs::Inline, {{"path", ArgType::String}},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
@@ -102,6 +107,7 @@ std::vector<Command> command_table() {
          answer["record"] = found->record ? install_record_to_json(*found->record) : OrderedJson(nullptr);
          answer["installLocation"] = found->install_location ? OrderedJson(*found->install_location) : OrderedJson(nullptr);
          answer["uninstallerPath"] = found->uninstaller_path ? OrderedJson(*found->uninstaller_path) : OrderedJson(nullptr);
+         answer["listedVersion"] = found->listed_version ? OrderedJson(*found->listed_version) : OrderedJson(nullptr);
          return answer;
        }},
       {"open_uninstaller", Runs::Task, {kProductId},
@@ -129,6 +135,10 @@ std::vector<Command> command_table() {
          auto removed = remove_install_record(c.app, c.state, a.text("productId"));
          if (!removed) return fail(removed.error());
          return *removed;
+       }},
+      {"is_app_running", Runs::Task, {kProductId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return is_app_running(c.app, c.state, a.text("productId"));
        }},
       {"open_install_folder", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {

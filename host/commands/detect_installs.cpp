@@ -2,6 +2,7 @@
 
 #include "catalog/installed_match.hpp"
 #include "catalog/snapshot_store.hpp"
+#include "install/install_recording.hpp"
 
 namespace quillmere {
 
@@ -23,6 +24,8 @@ Result<OrderedJson> detect_installs(const AppHandle& app) {
     item["publisher"] = optional_text(found.program.publisher);
     item["installLocation"] = optional_text(found.program.install_location);
     item["scope"] = found.program.scope;
+    // Whether Uninstall can run the entry's own uninstaller.
+    item["uninstallable"] = can_run_found_uninstaller(found.program);
     answer.push_back(std::move(item));
   }
   return answer;
