@@ -20,6 +20,7 @@ import { chromium } from 'playwright-core';
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
+  handleSIGTERM: false,
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run',
     // A public name answered on loopback would meet the local-network checks, which the real
@@ -27,6 +28,9 @@ const browser = await chromium.launch({
     ...(process.env.QUILLMERE_RELAY_HOST_RULES ? [`--host-resolver-rules=${process.env.QUILLMERE_RELAY_HOST_RULES}`,
       '--disable-features=LocalNetworkAccessChecks,PrivateNetworkAccessChecks'] : [])]
 });
+// Ended by the tier (a session that failed or hung): the listening server alone would keep this
+// process alive after the browser closed.
+process.on('SIGTERM', () => browser.close().finally(() => process.exit(0)));
 const page = await browser.newPage({
   viewport: { width: 1280, height: 741 }, acceptDownloads: true,
   ignoreHTTPSErrors: Boolean(process.env.QUILLMERE_RELAY_HOST_RULES)
