@@ -1458,7 +1458,7 @@ void run_steps() {
     if (rt.waiting_for != line) {
       rt.waiting_for = line;
       rt.step_started = GetTickCount();
-      if (line.rfind("pause", 0) != 0) log_line("step " + line);
+      if (line.rfind("pause", 0) != 0) log_line("step at " + std::to_string(milliseconds_since_process_start()) + " ms: " + line);
     }
     if (!run_step(line)) {
       if (GetTickCount() - rt.step_started > kStepTimeout) {
