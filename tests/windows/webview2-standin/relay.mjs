@@ -80,6 +80,27 @@ await page.addInitScript(() => {
 const frameOf = (which) => (which === 'page' ? page.mainFrame()
   : page.frames().find((candidate) => candidate !== page.mainFrame() && candidate.url().includes('/site/')));
 
+// A click at the element's place, and whether the element is what the event reached: a page
+// that moved between finding the element and pressing the button would have taken the click
+// elsewhere, which the session would only see later as something that never happened.
+async function clickAndSee(frame, selector, button) {
+  const type = button === 'left' ? 'click' : 'auxclick';
+  // By the selector, not the element: a list drawn again in between has a new one.
+  await frame.evaluate(([wanted, eventType]) => {
+    window.__standinClickReached = '';
+    window.addEventListener(eventType, (event) => {
+      const reached = event.target instanceof Element ? event.target : null;
+      window.__standinClickReached = reached?.closest(wanted) ? 'target'
+        : reached ? reached.outerHTML.slice(0, 160) : String(event.target);
+    }, { capture: true, once: true });
+  }, [selector, type]);
+  await frame.click(selector, { button, timeout: 20000 });
+  // A document that went away with the click, or came in its place, took it.
+  const reached = await frame.evaluate(() => window.__standinClickReached ?? 'target').catch(() => 'target');
+  if (reached === 'target') return 'clicked';
+  return `error: the ${type} did not reach ${selector} but ${reached || 'nothing in its document'}`;
+}
+
 const server = net.createServer((socket) => {
   socket.setEncoding('utf8');
   const paused = new Map();
@@ -152,7 +173,7 @@ const server = net.createServer((socket) => {
       } else if (kind === 'click') {
         // The engine's own mouse (CDP input events), so the page sees click or auxclick as from a user.
         const frame = frameOf(fields[0]);
-        const clicked = frame ? frame.click(fields[2], { button: fields[1], timeout: 20000 }).then(() => 'clicked', (error) => `error: ${error.message}`)
+        const clicked = frame ? clickAndSee(frame, fields[2], fields[1]).catch((error) => `error: ${error.message}`)
           : Promise.resolve('no frame');
         clicked.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
       } else if (kind === 'eval') {
