@@ -85,18 +85,24 @@ const frameOf = (which) => (which === 'page' ? page.mainFrame()
 // elsewhere, which the session would only see later as something that never happened.
 async function clickAndSee(frame, selector, button) {
   const type = button === 'left' ? 'click' : 'auxclick';
-  // By the selector, not the element: a list drawn again in between has a new one.
+  // By the selector, not the element: a list drawn again in between has a new one. The last
+  // event counts: playwright-core stops one that missed and clicks again.
   await frame.evaluate(([wanted, eventType]) => {
     window.__standinClickReached = '';
-    window.addEventListener(eventType, (event) => {
+    window.__standinClickSeen = (event) => {
       const reached = event.target instanceof Element ? event.target : null;
       window.__standinClickReached = reached?.closest(wanted) ? 'target'
         : reached ? reached.outerHTML.slice(0, 160) : String(event.target);
-    }, { capture: true, once: true });
+    };
+    window.addEventListener(eventType, window.__standinClickSeen, { capture: true });
   }, [selector, type]);
   await frame.click(selector, { button, timeout: 20000 });
   // A document that went away with the click, or came in its place, took it.
-  const reached = await frame.evaluate(() => window.__standinClickReached ?? 'target').catch(() => 'target');
+  const reached = await frame.evaluate((eventType) => {
+    if (!window.__standinClickSeen) return 'target';
+    window.removeEventListener(eventType, window.__standinClickSeen, { capture: true });
+    return window.__standinClickReached;
+  }, type).catch(() => 'target');
   if (reached === 'target') return 'clicked';
   return `error: the ${type} did not reach ${selector} but ${reached || 'nothing in its document'}`;
 }
