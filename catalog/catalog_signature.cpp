@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "catalog/catalog_work.hpp"
 #include "catalog/minisign.hpp"
 
 namespace quillmere {
@@ -71,6 +72,7 @@ Result<Signed> signature_by_known_key(std::string_view signature_file, const std
 
 Result<CatalogSignature> verify_catalog_signature(std::string_view signature_file, std::string_view body,
                                                   const std::vector<std::string>& keys) {
+  ++catalog_work::verifications;
   auto found = signature_by_known_key(signature_file, keys);
   if (!found) return fail(found.error());
   if (!verify_signed_body(found->signature, found->key, body) || !verify_trusted_comment(found->signature, found->key))

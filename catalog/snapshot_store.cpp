@@ -1,6 +1,7 @@
 #include "catalog/snapshot_store.hpp"
 
 #include "catalog/catalog_reader.hpp"
+#include "catalog/catalog_work.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/text/utf8.hpp"
@@ -30,6 +31,7 @@ std::optional<HeldCatalog> held_signed_catalog(const AppHandle& app, const AppCo
   auto snapshot = catalog_snapshot_path(app);
   auto signature_path = catalog_signature_path(app);
   if (!snapshot || !signature_path) return std::nullopt;
+  ++catalog_work::reads;
   auto body = read_file(*snapshot);
   auto signature_file = read_file(*signature_path);
   if (!body || !signature_file) return std::nullopt;
@@ -63,6 +65,7 @@ std::optional<std::string> refreshed_snapshot_text(const AppHandle& app, const A
   }
   auto path = catalog_snapshot_path(app);
   if (!path) return std::nullopt;
+  ++catalog_work::reads;
   auto text = read_file(*path);
   if (!text) return std::nullopt;
   return std::move(*text);
@@ -82,6 +85,7 @@ Result<Json> load_catalog(const AppHandle& app) {
   }
   auto installed = installed_catalog_path(app);
   if (!installed) return fail(installed.error());
+  ++catalog_work::reads;
   auto text = read_utf8_file(*installed);
   if (!text) return fail(text.error());
   return parse_catalog_document(*text);
