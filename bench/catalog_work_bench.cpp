@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   Json installed = Json::parse(*shipped);
 
   AppState state(app);
+  auto mark = catalog_work::now();  // start-up includes the set-up step's own work
   if (auto ready = run_setup(app, state); !ready) {
     std::fprintf(stderr, "%s\n", ready.error().c_str());
     return 1;
@@ -107,7 +108,6 @@ int main(int argc, char** argv) {
   Dispatcher dispatcher(app, state, command_table());
   Caller caller{dispatcher};
 
-  auto mark = catalog_work::now();
   for (const char* name : {"get_app_config", "get_catalog_freshness", "refresh_catalog", "list_downloads",
                            "list_installs", "detect_installs", "get_catalog_versions"})
     caller.call(name, Json::object());
@@ -136,6 +136,8 @@ int main(int argc, char** argv) {
     if (taken.rfind("error", 0) == 0) std::fprintf(stderr, "request_download_url %s: %s\n", url.c_str(), taken.c_str());
     stalls.push_back(stall);
   }
+  for (double stall : stalls) std::printf("  %.2f ms", stall);
+  std::printf("\n");
   std::sort(stalls.begin(), stalls.end());
   std::printf("window-thread stall of request_download_url (%zu records, %zu requests): median %.2f ms, longest %.2f ms\n",
               kHistoryRecords, stalls.size(), stalls[stalls.size() / 2], stalls.back());

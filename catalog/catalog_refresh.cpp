@@ -63,7 +63,7 @@ Result<Verdict> check_signed_catalog(const AppHandle& app, const AppConfig& conf
 }
 }  // namespace
 
-Result<std::string> refresh_catalog(const AppHandle& app) {
+Result<std::string> refresh_catalog(const AppHandle& app, CatalogOwner& catalog) {
   AppConfig config = load_app_config(app);
   if (!config.is_database_mode()) return "html-mode";
   if (!config.database_url) return fail("Database URL is not configured.");
@@ -78,7 +78,9 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
   if (!accepts_json(response->body)) return fail("Catalog endpoint did not return JSON.");
   if (config.catalog_public_keys.empty()) {
     std::lock_guard guard(refresh_lock);
-    if (auto replaced = replace_snapshot(app, response->body, nullptr); !replaced) return fail(replaced.error());
+    auto replaced = catalog.replace_files([&] { return replace_snapshot(app, response->body, nullptr); });
+    if (!replaced) return fail(replaced.error());
+    catalog.current(app);  // built here, on the refresh's task, not by the next request
     return "updated";
   }
 
@@ -92,8 +94,10 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
   auto verdict = check_signed_catalog(app, config, *signature, response->body);
   if (!verdict) return fail(verdict.error());
   if (*verdict == Verdict::Replace) {
-    if (auto replaced = replace_snapshot(app, response->body, &signature_file->body); !replaced)
-      return fail(replaced.error());
+    auto replaced =
+        catalog.replace_files([&] { return replace_snapshot(app, response->body, &signature_file->body); });
+    if (!replaced) return fail(replaced.error());
+    catalog.current(app);
   }
   return "updated";
 }

@@ -84,7 +84,7 @@ Result<bool> resume_download(const AppHandle& app, AppState& state, const std::s
   auto record = find_copy(state, id);
   if (!record) return fail(kNotFound);
   if (auto change = transition(record->state, DownloadOperation::Continue); !change.allowed) return fail(change.refusal);
-  auto order = check_continue(app, *record);
+  auto order = check_continue(*state.catalog.held(app, state.runtime.tasks), *record);
   if (!order) return fail(order.error());
   auto requeued = requeue_download(app, state, id, kNotFound, kNotContinuable);
   if (!requeued) return fail(requeued.error());

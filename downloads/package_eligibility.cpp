@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "catalog/snapshot_store.hpp"
 #include "downloads/package_selection.hpp"
 #include "host/config/architecture.hpp"
 #include "host/folders.hpp"
@@ -16,10 +15,9 @@ namespace {
 constexpr const char* kAlreadyListed = "This package is already in your download list.";
 bool continuable(DownloadState state) { return transition(state, DownloadOperation::Continue).allowed; }
 
-Result<const Json*> find_entry(const Json& catalog, const std::string& product_id) {
-  if (catalog.is_array())
-    for (const auto& entry : catalog)
-      if (string_member(entry, "id") == product_id) return &entry;
+Result<const Json*> find_entry(const CatalogSnapshot& catalog, const std::string& product_id) {
+  if (!catalog.document()) return fail(catalog.document().error());
+  if (const Json* entry = catalog.entry(product_id)) return entry;
   return fail("This app is not in the catalog.");
 }
 
@@ -58,7 +56,7 @@ struct ChosenPackage {
   TransferOrder order;
 };
 
-Result<ChosenPackage> choose_package(const Json& catalog, const std::string& product_id, const std::string& platform,
+Result<ChosenPackage> choose_package(const CatalogSnapshot& catalog, const std::string& product_id, const std::string& platform,
                                      std::string_view architecture) {
   auto entry = find_entry(catalog, product_id);
   if (!entry) return fail(entry.error());
@@ -129,38 +127,6 @@ bool is_package_extension(std::string_view extension) {
   return extension == "exe" || extension == "msi" || extension == "dmg" || extension == "zip" || extension == "apk";
 }
 
-namespace {
-
-struct PackageMatch {
-  const Json* entry;
-  std::string platform;
-  const Json* package;
-};
-
-bool url_matches(const Json& candidate, const std::string& href) {
-  auto text = string_member(candidate, "url");
-  if (!text) return false;
-  auto parsed = parse_url(*text);
-  return parsed && parsed->href() == href;
-}
-
-std::optional<PackageMatch> find_package_by_url(const Json& catalog, const std::string& href) {
-  if (!catalog.is_array()) return std::nullopt;
-  for (const auto& entry : catalog)
-    for (const char* platform : {"windows", "macos", "android"}) {
-      std::string name(platform);
-      if (const Json* package = value_at_pointer(entry, "/release/packages/" + name); package && url_matches(*package, href))
-        return PackageMatch{&entry, name, package};
-      const Json* variants = value_at_pointer(entry, "/release/packageVariants/" + name);
-      if (variants && variants->is_array())
-        for (const auto& variant : *variants)
-          if (url_matches(variant, href)) return PackageMatch{&entry, name, &variant};
-    }
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,
                            const std::string& platform) {
   for (const auto& record : records)
@@ -206,8 +172,7 @@ Result<TransferHandle> requeue_download(const AppHandle&, AppState& state, const
 Result<std::string> accept_package_request(const AppHandle& app, AppState& state, const std::string& product_id,
                                            const std::string& platform) {
   if (platform != "windows" && platform != "android" && platform != "macos") return fail("Unsupported platform.");
-  auto catalog = load_catalog(app);
-  if (!catalog) return fail(catalog.error());
+  CatalogView catalog = state.catalog.current(app);  // a task: it may build the snapshot itself
   std::string architecture = platform == "android" ? "" : platform == "windows" ? machine_architecture(app) : "x64";
   auto chosen = choose_package(*catalog, product_id, platform, architecture);
   if (!chosen) return fail(chosen.error());
@@ -240,9 +205,9 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   std::string extension = url_extension(*url);
   if (!is_package_extension(extension))
     return fail("This file type is not handled by the installer.");
-  auto catalog = load_catalog(app);
-  if (!catalog) return fail(catalog.error());
-  auto match = find_package_by_url(*catalog, url->href());
+  CatalogView catalog = state.catalog.held(app, state.runtime.tasks);
+  if (!catalog->document()) return fail(catalog->document().error());
+  const CatalogPackage* match = catalog->package_at(url->href());
   if (!match) return fail("This download URL is not an approved catalog package.");
   if (auto checked = check_entry(*match->entry); !checked) return fail(checked.error());
   if (string_member(*match->package, "format") != extension)
@@ -258,18 +223,14 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   return add_and_start(app, state, std::move(record), std::move(order));
 }
 
-std::optional<std::string> catalog_sha256(const AppHandle& app, const DownloadRecord& record) {
-  auto catalog = load_catalog(app);
-  if (!catalog) return std::nullopt;
-  auto chosen = choose_package(*catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
+std::optional<std::string> catalog_sha256(const CatalogSnapshot& catalog, const DownloadRecord& record) {
+  auto chosen = choose_package(catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
   if (!chosen || string_at_pointer(*chosen->entry, "/release/version") != record.version) return std::nullopt;
   return chosen->order.sha256;
 }
 
-Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record) {
-  auto catalog = load_catalog(app);
-  if (!catalog) return fail(catalog.error());
-  auto chosen = choose_package(*catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
+Result<TransferOrder> check_continue(const CatalogSnapshot& catalog, const DownloadRecord& record) {
+  auto chosen = choose_package(catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
   if (!chosen) return fail(chosen.error());
   chosen->order.id = record.id;
   return std::move(chosen->order);

@@ -1,7 +1,6 @@
 #include "install/detected_recording.hpp"
 
 #include "catalog/installed_match.hpp"
-#include "catalog/snapshot_store.hpp"
 #include "host/platform/utf8_path.hpp"
 #include "install/install_recording.hpp"
 #include "install/package_file.hpp"
@@ -45,7 +44,8 @@ Result<DetectedRecording> record_detected_install(const AppHandle& app, AppState
   auto download = find_download(state, id, true);
   if (!download || !download->file_path) return fail("Verified package is not available.");
   DetectedRecording answer;
-  auto catalog = load_catalog(app);
+  CatalogView view = state.catalog.current(app);
+  const auto& catalog = view->document();
   auto programs = app.list_installed_programs(catalog ? display_name_filter(*catalog) : nullptr);
   if (programs.empty()) return answer;
   if (!catalog) return fail(catalog.error());

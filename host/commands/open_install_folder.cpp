@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "catalog/installed_match.hpp"
-#include "catalog/snapshot_store.hpp"
 #include "host/platform/utf8_path.hpp"
 #include "install/install_log.hpp"
 #include "install/package_file.hpp"
@@ -16,8 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 // Where Windows' installed-programs list says an app found on this PC lives, for an app that
 // Quillmere did not record.
-std::optional<std::string> detected_location(const AppHandle& app, const std::string& product_id) {
-  auto catalog = load_catalog(app);
+std::optional<std::string> detected_location(const AppHandle& app, AppState& state, const std::string& product_id) {
+  CatalogView view = state.catalog.held(app, state.runtime.tasks);
+  const auto& catalog = view->document();
   if (!catalog) return std::nullopt;
   auto programs = app.list_installed_programs(display_name_filter(*catalog));
   for (const auto& found : match_installed_programs(*catalog, programs)) {
@@ -33,7 +33,7 @@ Status open_install_folder(const AppHandle& app, AppState& state, const std::str
   std::string recorded;
   if (record != records.end()) {
     recorded = record->install_location;
-  } else if (auto found = detected_location(app, product_id)) {
+  } else if (auto found = detected_location(app, state, product_id)) {
     recorded = *found;
   } else {
     return fail("Installation record not found.");

@@ -4,8 +4,10 @@
 // swap between a check and the open cannot slip one through.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "host/platform/file_identity.hpp"
 #include "host/result.hpp"
 
 namespace quillmere::platform {
@@ -15,6 +17,10 @@ inline constexpr const char* kNotARegularFile = "The file is not a regular file.
 // The whole file when it is a regular file of at most `max_bytes`; otherwise the system's
 // text for the failure, kNotARegularFile, or a sentence naming the limit.
 Result<std::string> read_regular_file(const std::filesystem::path& path, std::uintmax_t max_bytes);
+
+// What tells the file at `path` apart from another and from its own earlier contents, without
+// opening it for reading; nothing when there is no such file or it cannot be asked.
+std::optional<FileIdentity> file_identity_at(const std::filesystem::path& path);
 
 // "The file is larger than 4 MiB.": the refusal both backends give.
 std::string file_too_large_text(std::uintmax_t max_bytes);
