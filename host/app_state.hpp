@@ -4,7 +4,7 @@
 // Every lock of the program, and the order in which two may be held together:
 //   `downloads` (download_store.hpp): the list lock, then under it the history writer's lock or
 //     the publisher's lock; a run's stop flag and byte count take no lock. The file-scope save
-//     lock of download_history.cpp is taken alone, by whoever writes the history file.
+//     lock of download_history.cpp is taken alone, by the history writer's thread or the set-up step.
 //   `installs` (install_log_store.hpp): its file lock, then under it its log lock; neither is
 //     held with the list lock.
 //   `runtime`: the task pool's and the network engine's own locks, each held alone.
