@@ -152,20 +152,29 @@ bool DownloadStore::is_current_locked(const TransferHandle& run) const { return 
 
 Status DownloadStore::commit(const std::function<Status(LockedDownloads&)>& change,
                              const std::function<void(LockedDownloads&)>& saved) {
+  return save_and_publish(change, saved, FailedSave::TakeBack);
+}
+
+// The one sequence of every change: under the lock, saved by the writer's thread while this
+// waits without the lock, then published (each list taken under the lock, so events follow the
+// changes in order).
+Status DownloadStore::save_and_publish(const std::function<Status(LockedDownloads&)>& change,
+                                       const std::function<void(LockedDownloads&)>& saved, FailedSave rule) {
   CommitJournal journal;
   HistoryWriter::Ticket ticket;
   {
     LockedDownloads locked(*this);
-    locked.journal_ = &journal;
+    if (rule == FailedSave::TakeBack) locked.journal_ = &journal;
     if (auto done = change(locked); !done) {
       locked.undo(journal);
       return done;
     }
     locked.journal_ = nullptr;
-    if (journal.empty()) return {};  // nothing changed: nothing to save or publish
+    if (rule == FailedSave::TakeBack && journal.empty()) return {};  // nothing changed: nothing to save
     ticket = save_locked();
   }
-  if (auto result = writer_.wait(ticket); !result) {
+  Status result = writer_.wait(ticket);
+  if (!result && rule == FailedSave::TakeBack) {
     LockedDownloads locked(*this);
     locked.undo(journal);
     return result;
@@ -173,7 +182,7 @@ Status DownloadStore::commit(const std::function<Status(LockedDownloads&)>& chan
   LockedDownloads locked(*this);
   if (saved) saved(locked);
   emit_locked();
-  return {};
+  return result;
 }
 
 DownloadRecord* DownloadStore::current(const TransferHandle& run) {
@@ -251,16 +260,15 @@ bool DownloadStore::begin_waiting(const TransferHandle& run, const RetryWait& wa
 }
 
 bool DownloadStore::begin_verifying(const TransferHandle& run) {
-  HistoryWriter::Ticket ticket;
-  {
-    std::lock_guard guard(list_lock_);
-    DownloadRecord* record = current(run);
-    if (!record || !apply_transition(*record, DownloadOperation::Verify).allowed) return false;
-    ticket = save_locked();
-  }
-  (void)writer_.wait(ticket);  // saved before it is published, as every change of state is
-  publish();
-  return true;
+  bool verifying = false;
+  (void)save_and_publish(
+      [&](LockedDownloads&) -> Status {
+        DownloadRecord* record = current(run);
+        verifying = record && apply_transition(*record, DownloadOperation::Verify).allowed;
+        return verifying ? Status{} : fail("");  // nothing changed: nothing saved or published
+      },
+      nullptr, FailedSave::Keep);
+  return verifying;
 }
 
 void DownloadStore::finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
@@ -291,18 +299,16 @@ void DownloadStore::finish_failed(const TransferHandle& run, const std::string& 
 // and a publish, all in one locked section.
 void DownloadStore::finish(const TransferHandle& run,
                            const std::function<void(DownloadRecord&)>& change) {
-  HistoryWriter::Ticket ticket;
-  {
-    std::lock_guard guard(list_lock_);
-    if (DownloadRecord* record = current(run)) {
-      record->retry.reset();
-      change(*record);
-    }
-    runs_.end(run.run);
-    ticket = save_locked();
-  }
-  (void)writer_.wait(ticket);
-  publish();
+  (void)save_and_publish(
+      [&](LockedDownloads&) -> Status {
+        if (DownloadRecord* record = current(run)) {
+          record->retry.reset();
+          change(*record);
+        }
+        runs_.end(run.run);
+        return {};
+      },
+      nullptr, FailedSave::Keep);
 }
 
 HistoryWriter::Ticket DownloadStore::save_locked() {

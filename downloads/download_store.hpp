@@ -217,6 +217,12 @@ class DownloadStore {
   void touch_locked(DownloadRecord& record);
   DownloadRecord* find_locked(std::string_view id);
   void finish(const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
+  // What a failed save does to the change: a command's is taken back (`commit`); a run's is kept,
+  // as it tells what the run already did on disk (a file renamed, a transfer ended), and taking
+  // it back would leave a record in a state no run is behind. The next save carries it.
+  enum class FailedSave { TakeBack, Keep };
+  Status save_and_publish(const std::function<Status(LockedDownloads&)>& change,
+                          const std::function<void(LockedDownloads&)>& saved, FailedSave rule);
 
   HoldTimedMutex list_lock_;
   std::vector<DownloadRecord> list_;
