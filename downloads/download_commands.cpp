@@ -56,9 +56,8 @@ Result<bool> cancel_download(const AppHandle&, AppState& state, const std::strin
       [&](LockedDownloads& locked) -> Status {
         const DownloadRecord* found = locked.find(id);
         if (!found) return fail(kNotFound);
-        if (!transition(found->state, DownloadOperation::Stop).allowed) return {};
-        DownloadRecord* record = locked.change(id);
-        apply_transition(*record, DownloadOperation::Stop);
+        DownloadRecord* record = locked.apply(id, DownloadOperation::Stop);
+        if (!record) return {};  // not active: nothing to stop
         record->error = "Waiting for the active transfer to stop.";
         stopping = true;
         return {};

@@ -34,6 +34,14 @@ DownloadRecord* LockedDownloads::change(std::string_view id) {
   return record;
 }
 
+DownloadRecord* LockedDownloads::apply(std::string_view id, DownloadOperation operation) {
+  const DownloadRecord* found = find(id);
+  if (!found || !transition(found->state, operation).allowed) return nullptr;
+  DownloadRecord* record = change(id);
+  apply_transition(*record, operation);
+  return record;
+}
+
 void LockedDownloads::add(DownloadRecord record) { insert(store_.list_.size(), std::move(record)); }
 
 void LockedDownloads::insert(size_t position, DownloadRecord record) {

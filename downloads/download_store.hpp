@@ -87,6 +87,9 @@ class LockedDownloads {
   const DownloadRecord* find(std::string_view id) const;
   // The same, to be changed: the record takes a new revision now.
   DownloadRecord* change(std::string_view id);
+  // The record moved on by `operation` as the transition table says, to be changed further; null
+  // (and nothing changed) when the record is gone or the table refuses.
+  DownloadRecord* apply(std::string_view id, DownloadOperation operation);
   void add(DownloadRecord record);
   // Puts a record back at `position` (or last, when the list has become shorter).
   void insert(size_t position, DownloadRecord record);

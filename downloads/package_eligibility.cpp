@@ -168,8 +168,7 @@ Result<TransferHandle> requeue_download(const AppHandle&, AppState& state, const
     auto begun = locked.begin_run(id);
     if (!begun) return fail(begun.error());
     run = *begun;
-    DownloadRecord* record = locked.change(id);
-    apply_transition(*record, DownloadOperation::Continue);
+    DownloadRecord* record = locked.apply(id, DownloadOperation::Continue);
     record->error.reset();
     record->file_path.reset();
     return {};

@@ -66,7 +66,7 @@ TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
 
     // A ready record is continued as a failed one would be: it loses its file first.
     ASSERT_TRUE(state.downloads.commit([&](LockedDownloads& locked) -> Status {
-      apply_transition(*locked.change(id), DownloadOperation::LoseFile);
+      locked.apply(id, DownloadOperation::LoseFile);
       return {};
     }));
     auto second = requeue_download(app, state, id, "gone", "refused");
