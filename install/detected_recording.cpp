@@ -1,7 +1,6 @@
 #include "install/detected_recording.hpp"
 
 #include "catalog/installed_match.hpp"
-#include "catalog/snapshot_store.hpp"
 #include "catalog/version_order.hpp"
 #include "host/platform/utf8_path.hpp"
 #include "install/install_recording.hpp"
@@ -31,8 +30,9 @@ std::optional<std::string> uninstaller_from_command(const std::string& command) 
   return platform::utf8_from_path(parsed->program);
 }
 
-std::optional<platform::InstalledProgram> detected_program(const AppHandle& app, const std::string& product_id) {
-  auto catalog = load_catalog(app);
+std::optional<platform::InstalledProgram> detected_program(const AppHandle& app, const CatalogView& view,
+                                                          const std::string& product_id) {
+  const auto& catalog = view->document();
   if (!catalog) return std::nullopt;
   auto programs = app.list_installed_programs(display_name_filter(*catalog));
   for (auto& found : match_installed_programs(*catalog, programs)) {
@@ -45,7 +45,8 @@ Result<DetectedRecording> record_detected_install(const AppHandle& app, AppState
   auto download = find_download(state, id, true);
   if (!download || !download->file_path) return fail("Verified package is not available.");
   DetectedRecording answer;
-  auto catalog = load_catalog(app);
+  CatalogView view = state.catalog.current(app);
+  const auto& catalog = view->document();
   auto programs = app.list_installed_programs(catalog ? display_name_filter(*catalog) : nullptr);
   if (programs.empty()) return answer;
   if (!catalog) return fail(catalog.error());

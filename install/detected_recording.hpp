@@ -32,7 +32,9 @@ Result<DetectedRecording> record_detected_install(const AppHandle& app, AppState
 // program given arguments it needs ("MsiExec.exe /X{…}"): a recorded uninstaller runs without any.
 std::optional<std::string> uninstaller_from_command(const std::string& command);
 
-// The entry of Windows' installed-programs list that is the listing `product_id`, if any.
-std::optional<platform::InstalledProgram> detected_program(const AppHandle& app, const std::string& product_id);
+// The entry of Windows' installed-programs list that is the listing `product_id` of the catalog
+// `view`, if any.
+std::optional<platform::InstalledProgram> detected_program(const AppHandle& app, const CatalogView& view,
+                                                          const std::string& product_id);
 
 }  // namespace quillmere

@@ -85,9 +85,9 @@ constexpr const char* kNoFoundUninstaller =
 constexpr auto kListedGrace = std::chrono::seconds(10);
 constexpr auto kListedPoll = std::chrono::milliseconds(250);
 
-bool still_listed(const AppHandle& app, const std::string& product_id) {
+bool still_listed(const AppHandle& app, CatalogOwner& catalog, const std::string& product_id) {
   auto deadline = std::chrono::steady_clock::now() + kListedGrace;
-  while (detected_program(app, product_id)) {
+  while (detected_program(app, catalog.current(app), product_id)) {
     if (std::chrono::steady_clock::now() >= deadline) return true;
     std::this_thread::sleep_for(kListedPoll);
   }
@@ -96,8 +96,8 @@ bool still_listed(const AppHandle& app, const std::string& product_id) {
 
 // An app found on this PC and not recorded: its entry's own uninstaller, as Windows' Apps list
 // starts it, and then the list read again.
-Result<UninstallerRun> run_found_uninstaller(const AppHandle& app, const std::string& product_id) {
-  auto found = detected_program(app, product_id);
+Result<UninstallerRun> run_found_uninstaller(const AppHandle& app, CatalogOwner& catalog, const std::string& product_id) {
+  auto found = detected_program(app, catalog.current(app), product_id);
   if (!found) return fail("Installation record not found.");
   auto command = found->uninstall_string ? parse_uninstall_command(*found->uninstall_string, platform::system_program)
                                          : std::nullopt;
@@ -105,7 +105,7 @@ Result<UninstallerRun> run_found_uninstaller(const AppHandle& app, const std::st
   auto ended = run_with_os(app, command->program, command->arguments);
   if (!ended) return fail(ended.error());
   if (!ended->waited) return UninstallerRun{};
-  return UninstallerRun{true, !still_listed(app, product_id)};
+  return UninstallerRun{true, !still_listed(app, catalog, product_id)};
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ bool can_run_found_uninstaller(const platform::InstalledProgram& program) {
 Result<UninstallerRun> open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id) {
   // A copy: the wait for the uninstaller may be long, and other log commands go on meanwhile.
   auto record = state.installs.find(product_id);
-  if (!record) return run_found_uninstaller(app, product_id);
+  if (!record) return run_found_uninstaller(app, state.catalog, product_id);
   if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
   fs::path uninstaller = platform::path_from_utf8(*record->uninstaller_path);
   if (!is_existing_file(uninstaller)) return fail("The recorded uninstaller does not exist.");

@@ -23,7 +23,7 @@ std::string comparable(const fs::path& path) {
 bool is_app_running(const AppHandle& app, AppState& state, const std::string& product_id) {
   std::optional<std::string> location;
   if (auto record = state.installs.find(product_id)) location = record->install_location;
-  else if (auto found = detected_program(app, product_id)) location = found->install_location;
+  else if (auto found = detected_program(app, state.catalog.current(app), product_id)) location = found->install_location;
   if (!location || location->empty()) return false;
   fs::path folder = platform::path_from_utf8(*location);
   if (is_existing_file(folder)) folder = folder.parent_path();

@@ -5,16 +5,15 @@ import { isActive } from './download-state.js';
 import { reloadDownloads } from './downloads-view.js';
 import { renderInstalls } from './installed-view.js';
 
-// The site publishes its listings beside its pages; the shell reads their versions from there.
+// Updates are offered from the catalog the host verified and requests are checked against, never
+// from the site's own copy of the listings.
 export async function loadCatalogVersions() {
+  if (typeof shell.bridge?.getCatalogVersions !== 'function') return;
   try {
-    const response = await fetch(new URL('data/catalog.json', new URL(shell.siteBase, window.location.href)));
-    if (!response.ok) return;
-    const listings = await response.json();
+    const listed = await shell.bridge.getCatalogVersions();
     const versions = new Map();
-    for (const listing of Array.isArray(listings) ? listings : []) {
-      const version = listing && listing.release && listing.release.version;
-      if (typeof listing.id === 'string' && version) versions.set(listing.id, String(version));
+    for (const [productId, version] of Object.entries(listed && typeof listed === 'object' ? listed : {})) {
+      if (typeof version === 'string' && version) versions.set(productId, version);
     }
     shell.catalogVersions = versions;
   } catch (_) {

@@ -34,6 +34,8 @@
     getAppConfig: () => call('get_app_config'),
     refreshCatalog: () => call('refresh_catalog'),
     getCatalogFreshness: () => call('get_catalog_freshness'),
+    // {productId: version} of the catalog the host verified and uses, for update offers.
+    getCatalogVersions: () => call('get_catalog_versions'),
     getSaveHealth: () => call('get_save_health'),
     listDownloads: () => call('list_downloads'),
     resumeDownload: (id) => call('resume_download', { id }),

@@ -76,6 +76,8 @@ async function refreshCatalogInBackground() {
     showToast(() => text('usingLastCatalog'), operationError(error));
   }
   updateCatalogNotice();
+  // A refreshed catalog may list newer versions.
+  loadCatalogVersions();
 }
 
 async function loadSiteAddress() {
@@ -91,7 +93,6 @@ async function loadSiteAddress() {
     return;
   }
   renderLocale();
-  loadCatalogVersions();
 }
 
 function start() {
@@ -104,6 +105,7 @@ function start() {
     refreshInstalls();
     // The count of available updates shows on the sidebar from the start.
     refreshDetectedInstalls();
+    loadCatalogVersions();
     updateSaveNotice();
     let saveCheckedAt = 0;
     bridge.onDownloadChanged((payload) => {

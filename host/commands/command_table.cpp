@@ -46,10 +46,14 @@ std::vector<Command> command_table() {
       {"get_app_config", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return app_config_to_json(load_app_config(c.app)); }},
       {"refresh_catalog", Runs::Task, {},
-       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return refresh_catalog(c.app); }},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return refresh_catalog(c.app, c.state.catalog); }},
       {"get_save_health", Runs::Inline, {}, [](auto&, auto&) -> Result<OrderedJson> { return save_health_to_json(); }},
       {"get_catalog_freshness", Runs::Inline, {},
-       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return catalog_freshness(c.app); }},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> {
+         return catalog_freshness(*c.state.catalog.held(c.app, c.state.runtime.tasks));
+       }},
+      {"get_catalog_versions", Runs::Task, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return catalog_versions(*c.state.catalog.current(c.app)); }},
       {"list_downloads", Runs::Inline, {}, nullptr,
        [](const CommandContext& c, auto&) -> Result<std::string> { return list_downloads(c.app, c.state); }},
       {"request_download", Runs::Task, {kProductId, kPlatform, kArchitecture},
@@ -129,7 +133,7 @@ std::vector<Command> command_table() {
          return install_list_to_json(list_installs(c.app, c.state));
        }},
       {"detect_installs", Runs::Task, {},
-       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return detect_installs(c.app); }},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return detect_installs(c.app, c.state.catalog); }},
       {"remove_install_record", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          auto removed = remove_install_record(c.app, c.state, a.text("productId"));

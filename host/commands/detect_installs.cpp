@@ -1,7 +1,6 @@
 #include "host/commands/detect_installs.hpp"
 
 #include "catalog/installed_match.hpp"
-#include "catalog/snapshot_store.hpp"
 #include "install/install_recording.hpp"
 
 namespace quillmere {
@@ -10,9 +9,10 @@ namespace {
 OrderedJson optional_text(const std::optional<std::string>& text) { return text ? OrderedJson(*text) : OrderedJson(nullptr); }
 }  // namespace
 
-Result<OrderedJson> detect_installs(const AppHandle& app) {
+Result<OrderedJson> detect_installs(const AppHandle& app, CatalogOwner& owner) {
   OrderedJson answer = OrderedJson::array();
-  auto catalog = load_catalog(app);
+  CatalogView view = owner.current(app);
+  const auto& catalog = view->document();
   auto programs = app.list_installed_programs(catalog ? display_name_filter(*catalog) : nullptr);
   if (programs.empty()) return answer;
   if (!catalog) return fail(catalog.error());

@@ -18,8 +18,10 @@ Status open_install_folder(const AppHandle& app, AppState& state, const std::str
   std::string recorded;
   if (record != records.end()) {
     recorded = record->install_location;
-  } else if (auto found = detected_program(app, product_id); found && found->install_location) {
-    // An app found on this PC and not recorded: where Windows' list says it lives.
+  } else if (auto found = detected_program(app, state.catalog.held(app, state.runtime.tasks), product_id);
+             found && found->install_location) {
+    // An app found on this PC and not recorded: where Windows' list says it lives. The held
+    // snapshot: this runs on the window's thread, which never parses the catalog.
     recorded = *found->install_location;
   } else {
     return fail("Installation record not found.");
