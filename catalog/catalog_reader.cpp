@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "catalog/catalog_work.hpp"
+
 namespace quillmere {
 
 namespace {
@@ -126,6 +128,7 @@ class CatalogSax : public nlohmann::json_sax<Json> {
 }  // namespace
 
 Result<Json> parse_catalog_document(std::string_view text) {
+  ++catalog_work::parses;
   if (auto nul = nul_byte_error(text)) return fail(*nul);
   CatalogSax sax;
   bool ok = Json::sax_parse(text.begin(), text.end(), &sax);

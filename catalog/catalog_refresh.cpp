@@ -174,7 +174,7 @@ Result<Verdict> check_signed_catalog(const AppHandle& app, const AppConfig& conf
 }
 }  // namespace
 
-Result<std::string> refresh_catalog(const AppHandle& app) {
+Result<std::string> refresh_catalog(const AppHandle& app, CatalogOwner& catalog) {
   AppConfig config = load_app_config(app);
   if (!config.is_database_mode()) return "html-mode";
   if (!config.database_url) return fail("Database URL is not configured.");
@@ -205,7 +205,9 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
   if (!is_json) return fail(is_json.error());
   if (!*is_json) return fail("Catalog endpoint did not return JSON.");
   if (config.catalog_public_keys.empty()) {
-    if (auto replaced = replace_snapshot(app, *snapshot, body, nullptr); !replaced) return fail(replaced.error());
+    auto replaced = catalog.replace_files([&] { return replace_snapshot(app, *snapshot, body, nullptr); });
+    if (!replaced) return fail(replaced.error());
+    catalog.current(app);  // built here, on the refresh's task, not by the next request
     return "updated";
   }
 
@@ -219,8 +221,10 @@ Result<std::string> refresh_catalog(const AppHandle& app) {
   auto verdict = check_signed_catalog(app, config, *signature, *snapshot, digest);
   if (!verdict) return fail(verdict.error());
   if (*verdict == Verdict::Replace) {
-    if (auto replaced = replace_snapshot(app, *snapshot, body, &signature_file->body); !replaced)
-      return fail(replaced.error());
+    auto replaced =
+        catalog.replace_files([&] { return replace_snapshot(app, *snapshot, body, &signature_file->body); });
+    if (!replaced) return fail(replaced.error());
+    catalog.current(app);
   }
   return "updated";
 }

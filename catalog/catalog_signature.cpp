@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "catalog/catalog_work.hpp"
 #include "catalog/minisign.hpp"
 
 namespace quillmere {
@@ -78,6 +79,7 @@ Result<CatalogSignature> verify_catalog_signature(std::string_view signature_fil
 
 Result<CatalogSignature> verify_catalog_digest(std::string_view signature_file, const MinisignDigest& digest,
                                                const std::vector<std::string>& keys) {
+  ++catalog_work::verifications;
   auto found = signature_by_known_key(signature_file, keys);
   if (!found) return fail(found.error());
   if (!verify_signed_digest(found->signature, found->key, digest) || !verify_trusted_comment(found->signature, found->key))

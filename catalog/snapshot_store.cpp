@@ -1,6 +1,7 @@
 #include "catalog/snapshot_store.hpp"
 
 #include "catalog/catalog_reader.hpp"
+#include "catalog/catalog_work.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/text/utf8.hpp"
@@ -30,6 +31,7 @@ std::optional<HeldCatalog> held_signed_catalog(const AppHandle& app, const AppCo
   auto snapshot = catalog_snapshot_path(app);
   auto signature_path = catalog_signature_path(app);
   if (!snapshot || !signature_path) return std::nullopt;
+  ++catalog_work::reads;
   auto body = read_file(*snapshot);
   auto signature_file = read_file(*signature_path);
   if (!body || !signature_file) return std::nullopt;
@@ -53,38 +55,36 @@ std::optional<std::uint64_t> kept_signature_version(const AppHandle& app, const 
   return signature->version;
 }
 
-namespace {
-// The refreshed snapshot's text, or nothing when it cannot be read or does not verify.
-std::optional<std::string> refreshed_snapshot_text(const AppHandle& app, const AppConfig& config) {
-  if (!config.catalog_public_keys.empty()) {
-    auto held = held_signed_catalog(app, config);
-    if (!held) return std::nullopt;
-    return std::move(held->body);
-  }
-  auto path = catalog_snapshot_path(app);
-  if (!path) return std::nullopt;
-  auto text = read_file(*path);
-  if (!text) return std::nullopt;
-  return std::move(*text);
-}
-}  // namespace
-
-Result<Json> load_catalog(const AppHandle& app) {
-  AppConfig config = load_app_config(app);
+LoadedCatalog load_catalog_files(const AppHandle& app, const AppConfig& config) {
+  LoadedCatalog loaded{fail(""), std::nullopt};
   if (config.is_database_mode()) {
-    if (auto folder = app_data_folder(app); !folder) return fail(folder.error());
+    if (auto folder = app_data_folder(app); !folder) return {fail(folder.error()), std::nullopt};
+    std::optional<std::string> text;
+    if (!config.catalog_public_keys.empty()) {
+      if (auto held = held_signed_catalog(app, config)) {
+        loaded.signed_pair = SignatureFacts{held->signature, held->kept_at};
+        text = std::move(held->body);
+      }
+    } else if (auto path = catalog_snapshot_path(app)) {
+      ++catalog_work::reads;
+      if (auto read = read_file(*path)) text = std::move(*read);
+    }
     // The JSON reader rejects malformed UTF-8 itself, so the separate UTF-8 pass runs only when
     // parsing fails: a file that is not UTF-8 counts as unreadable, and the installed one serves.
-    if (auto text = refreshed_snapshot_text(app, config)) {
-      auto catalog = parse_catalog_document(*text);
-      if (catalog || is_valid_utf8(*text)) return catalog;
+    if (text) {
+      loaded.document = parse_catalog_document(*text);
+      if (loaded.document || is_valid_utf8(*text)) return loaded;
     }
   }
   auto installed = installed_catalog_path(app);
-  if (!installed) return fail(installed.error());
+  if (!installed) return {fail(installed.error()), loaded.signed_pair};
+  ++catalog_work::reads;
   auto text = read_utf8_file(*installed);
-  if (!text) return fail(text.error());
-  return parse_catalog_document(*text);
+  if (!text) return {fail(text.error()), loaded.signed_pair};
+  loaded.document = parse_catalog_document(*text);
+  return loaded;
 }
+
+Result<Json> load_catalog(const AppHandle& app) { return load_catalog_files(app, load_app_config(app)).document; }
 
 }  // namespace quillmere

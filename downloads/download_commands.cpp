@@ -29,22 +29,7 @@ Status delete_if_present(const fs::path& path) {
   return {};
 }
 
-// Erases the record under the list lock and saves the list after releasing it; a failed save
-// puts the record back where it was, so the list in memory keeps matching the history on disk.
-Status erase_and_save(const AppHandle&, AppState& state, std::optional<LockedDownloads>& locked,
-                      const std::string& id) {
-  DownloadRecord removed = *locked->find(id);
-  auto position = locked->erase(id);
-  auto ticket = locked->save();
-  locked.reset();
-  if (auto saved = state.downloads.wait_saved(ticket); !saved) {
-    auto again = state.downloads.lock();
-    if (!again.find(id)) again.insert(position.value_or(0), std::move(removed));
-    return saved;
-  }
-  state.downloads.publish();
-  return {};
-}
+
 }  // namespace
 
 std::string list_downloads(const AppHandle& app, AppState& state) {
@@ -63,28 +48,31 @@ std::string list_downloads(const AppHandle& app, AppState& state) {
   return compact_document(texts);
 }
 
+// The stop goes to the run once the history holds "stopping": a failed save leaves the download
+// going, as the list still says.
 Result<bool> cancel_download(const AppHandle&, AppState& state, const std::string& id) {
-  HistoryWriter::Ticket ticket;
-  {
-    auto locked = state.downloads.lock();
-    DownloadRecord* record = locked.change(id);
-    if (!record) return fail(kNotFound);
-    if (!apply_transition(*record, DownloadOperation::Stop).allowed) return false;
-    locked.request_stop(id);
-    record->error = "Waiting for the active transfer to stop.";
-    ticket = locked.save();
-  }
-  state.runtime.network.wakeup();
-  if (auto saved = state.downloads.wait_saved(ticket); !saved) return fail(saved.error());
-  state.downloads.publish();
-  return true;
+  bool stopping = false;
+  auto stopped = state.downloads.commit(
+      [&](LockedDownloads& locked) -> Status {
+        const DownloadRecord* found = locked.find(id);
+        if (!found) return fail(kNotFound);
+        DownloadRecord* record = locked.apply(id, DownloadOperation::Stop);
+        if (!record) return {};  // not active: nothing to stop
+        record->error = "Waiting for the active transfer to stop.";
+        stopping = true;
+        return {};
+      },
+      [&](LockedDownloads& locked) { locked.request_stop(id); });
+  if (!stopped) return fail(stopped.error());
+  if (stopping) state.runtime.network.wakeup();
+  return stopping;
 }
 
 Result<bool> resume_download(const AppHandle& app, AppState& state, const std::string& id) {
   auto record = find_copy(state, id);
   if (!record) return fail(kNotFound);
   if (auto change = transition(record->state, DownloadOperation::Continue); !change.allowed) return fail(change.refusal);
-  auto order = check_continue(app, *record);
+  auto order = check_continue(*state.catalog.held(app, state.runtime.tasks), *record);
   if (!order) return fail(order.error());
   auto requeued = requeue_download(app, state, id, kNotFound, kNotContinuable);
   if (!requeued) return fail(requeued.error());
@@ -111,32 +99,33 @@ bool is_inside_folder(const fs::path& path, const fs::path& folder) {
 // was erased (a record made after that picks a name no file has).
 Result<bool> remove_download(const AppHandle& app, AppState& state, const std::string& id, bool delete_file) {
   auto folder = delete_file ? downloads_folder(app) : Result<fs::path>(fs::path());
-  std::optional<LockedDownloads> held{state.downloads.lock()};
-  LockedDownloads& locked = *held;
-  const DownloadRecord* record = locked.find(id);
-  if (!record) return fail(kNotFound);
-  if (auto change = transition(record->state, DownloadOperation::Remove); !change.allowed) return fail(change.refusal);
-  if (delete_file) {
-    if (!folder) return fail(folder.error());
-    fs::path final_path = *folder / record->filename;
-    std::optional<fs::path> recorded;
-    if (record->file_path) recorded = platform::path_from_utf8(*record->file_path);
-    // A history edited by hand could name a file anywhere; only the downloads folder is ours.
-    if (!is_inside_folder(final_path, *folder) || (recorded && !is_inside_folder(*recorded, *folder)))
-      return fail("Invalid package path.");
-    std::vector<fs::path> files;
-    if (!locked.file_name_shared(id, record->filename)) {
-      files.push_back(final_path);
-      files.push_back(partial_path_for(final_path));
+  std::vector<fs::path> files;
+  auto removed = state.downloads.commit([&](LockedDownloads& locked) -> Status {
+    const DownloadRecord* record = locked.find(id);
+    if (!record) return fail(kNotFound);
+    if (auto change = transition(record->state, DownloadOperation::Remove); !change.allowed) return fail(change.refusal);
+    if (delete_file) {
+      if (!folder) return fail(folder.error());
+      fs::path final_path = *folder / record->filename;
+      std::optional<fs::path> recorded;
+      if (record->file_path) recorded = platform::path_from_utf8(*record->file_path);
+      // A history edited by hand could name a file anywhere; only the downloads folder is ours.
+      if (!is_inside_folder(final_path, *folder) || (recorded && !is_inside_folder(*recorded, *folder)))
+        return fail("Invalid package path.");
+      if (!locked.file_name_shared(id, record->filename)) {
+        files.push_back(final_path);
+        files.push_back(partial_path_for(final_path));
+      }
+      if (recorded && *recorded != final_path &&
+          !locked.file_name_shared(id, platform::utf8_from_path(recorded->filename())))
+        files.push_back(*recorded);
     }
-    if (recorded && *recorded != final_path && !locked.file_name_shared(id, platform::utf8_from_path(recorded->filename())))
-      files.push_back(*recorded);
-    if (auto erased = erase_and_save(app, state, held, id); !erased) return fail(erased.error());
-    for (const auto& file : files)
-      if (auto deleted = delete_if_present(file); !deleted) return fail(deleted.error());
-    return true;
-  }
-  if (auto erased = erase_and_save(app, state, held, id); !erased) return fail(erased.error());
+    locked.erase(id);
+    return {};
+  });
+  if (!removed) return fail(removed.error());
+  for (const auto& file : files)
+    if (auto deleted = delete_if_present(file); !deleted) return fail(deleted.error());
   return true;
 }
 

@@ -14,24 +14,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::uint64_t kSaveStep = 524288;
 
-// File names compare without ASCII case, as they do on Windows.
-std::string file_key(std::string_view name) { return ascii_lowercase(name); }
-
 // True when `name` folds to `key`, without making a folded copy of `name`.
 bool same_file_key(std::string_view name, std::string_view key) { return equals_ignoring_ascii_case(name, key); }
-
-bool on_disk(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
-// "Notepad-8.8.exe", 2 -> "Notepad-8.8-2.exe"; a name without an extension gets the counter last.
-std::string numbered(const std::string& name, int counter) {
-  size_t dot = name.rfind('.');
-  std::string suffix = "-" + std::to_string(counter);
-  if (dot == std::string::npos || dot == 0) return name + suffix;
-  return name.substr(0, dot) + suffix + name.substr(dot);
-}
 }  // namespace
 
 LockedDownloads::LockedDownloads(DownloadStore& store) : store_(store), guard_(store.list_lock_) {}
@@ -42,7 +26,19 @@ const DownloadRecord* LockedDownloads::find(std::string_view id) const { return 
 
 DownloadRecord* LockedDownloads::change(std::string_view id) {
   DownloadRecord* record = store_.find_locked(id);
-  if (record) store_.touch_locked(*record);
+  if (!record) return nullptr;
+  if (journal_ && std::none_of(journal_->changed.begin(), journal_->changed.end(),
+                               [&](const DownloadRecord& r) { return r.id == id; }))
+    journal_->changed.push_back(*record);
+  store_.touch_locked(*record);
+  return record;
+}
+
+DownloadRecord* LockedDownloads::apply(std::string_view id, DownloadOperation operation) {
+  const DownloadRecord* found = find(id);
+  if (!found || !transition(found->state, operation).allowed) return nullptr;
+  DownloadRecord* record = change(id);
+  apply_transition(*record, operation);
   return record;
 }
 
@@ -52,6 +48,7 @@ void LockedDownloads::insert(size_t position, DownloadRecord record) {
   auto& list = store_.list_;
   position = std::min(position, list.size());
   store_.touch_locked(record);
+  if (journal_) journal_->added.push_back(record.id);
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), std::move(record));
   store_.json_cache_.inserted(position);
 }
@@ -61,6 +58,7 @@ std::optional<size_t> LockedDownloads::erase(std::string_view id) {
   auto it = std::find_if(list.begin(), list.end(), [&](const DownloadRecord& r) { return r.id == id; });
   if (it == list.end()) return std::nullopt;
   size_t position = static_cast<size_t>(it - list.begin());
+  if (journal_) journal_->erased.emplace_back(position, *it);
   list.erase(it);
   ++store_.revision_;
   store_.json_cache_.erased(position);
@@ -82,40 +80,45 @@ RecordTexts LockedDownloads::texts() {
   return store_.json_cache_.compact(store_.list_, store_.revision_);
 }
 
-void LockedDownloads::request_stop(const std::string& id) {
-  if (auto found = store_.runs_.find(id); found != store_.runs_.end()) found->second->request_stop();
-}
+void LockedDownloads::request_stop(const std::string& id) { store_.runs_.request_stop(id); }
 
-std::string LockedDownloads::unique_file_name(const std::string& wanted, const fs::path& folder) {
+std::string LockedDownloads::unique_file_name(const std::string& wanted, const std::set<std::string>& on_disk) const {
   // A scan without copies: a long list holds the lock for little more than its comparisons.
-  auto is_free = [&](const std::string& name) {
+  return first_free_file_name(wanted, [&](const std::string& name) {
     std::string key = file_key(name);
-    if (std::any_of(store_.list_.begin(), store_.list_.end(),
-                    [&](const DownloadRecord& r) { return same_file_key(r.filename, key); }) ||
-        std::any_of(store_.runs_.begin(), store_.runs_.end(), [&](const auto& run) { return run.second->file_key() == key; }))
-      return false;
-    fs::path final_path = folder / name;
-    return !on_disk(final_path) && !on_disk(partial_path_for(final_path));
-  };
-  if (is_free(wanted)) return wanted;
-  for (int counter = 2;; ++counter)
-    if (std::string candidate = numbered(wanted, counter); is_free(candidate)) return candidate;
+    return on_disk.contains(key) || store_.runs_.claims(key) ||
+           std::any_of(store_.list_.begin(), store_.list_.end(),
+                       [&](const DownloadRecord& r) { return same_file_key(r.filename, key); });
+  });
 }
 
 Result<TransferHandle> LockedDownloads::begin_run(const std::string& id) {
   const DownloadRecord* record = find(id);
   if (!record) return fail("Download record disappeared.");
-  std::string key = file_key(record->filename);
-  for (const auto& [other, run] : store_.runs_)
-    if (other != id && run->file_key() == key) return fail("Another download is writing this package's file.");
-  // A new run starts with nothing of an earlier one: no stop request, no byte count.
-  TransferHandle handle{std::make_shared<DownloadRun>(id, store_.next_generation_++, std::move(key))};
-  if (auto earlier = store_.runs_.find(id); earlier != store_.runs_.end()) earlier->second->end();
-  store_.runs_[id] = handle.run;
+  auto run = store_.runs_.begin(id, record->filename);
+  if (!run) return fail(run.error());
+  TransferHandle handle{*run};
+  if (journal_) journal_->begun.push_back(handle);
   return handle;
 }
 
-void LockedDownloads::end_run(const TransferHandle& run) { store_.end_run_locked(run); }
+void LockedDownloads::end_run(const TransferHandle& run) { store_.runs_.end(run.run); }
+
+// Runs begun end, records added leave, changed ones return to what they were and erased ones
+// return to where they were, newest first.
+void LockedDownloads::undo(CommitJournal& journal) {
+  journal_ = nullptr;
+  for (const auto& run : journal.begun) store_.runs_.end(run.run);
+  for (const auto& id : journal.added) erase(id);
+  for (auto& before : journal.changed)
+    if (DownloadRecord* record = store_.find_locked(before.id)) {
+      *record = std::move(before);
+      store_.touch_locked(*record);
+    }
+  for (auto it = journal.erased.rbegin(); it != journal.erased.rend(); ++it)
+    if (!find(it->second.id)) insert(it->first, std::move(it->second));
+  journal = CommitJournal{};
+}
 
 bool LockedDownloads::file_name_shared(const std::string& id, const std::string& filename) const {
   std::string key = file_key(filename);
@@ -153,10 +156,41 @@ void DownloadStore::publish() {
   emit_locked();
 }
 
-bool DownloadStore::is_current_locked(const TransferHandle& run) const {
-  if (!run.run) return false;
-  auto found = runs_.find(run.id());
-  return found != runs_.end() && found->second == run.run;
+bool DownloadStore::is_current_locked(const TransferHandle& run) const { return runs_.is_current(run.run); }
+
+Status DownloadStore::commit(const std::function<Status(LockedDownloads&)>& change,
+                             const std::function<void(LockedDownloads&)>& saved) {
+  return save_and_publish(change, saved, FailedSave::TakeBack);
+}
+
+// The one sequence of every change: under the lock, saved by the writer's thread while this
+// waits without the lock, then published (each list taken under the lock, so events follow the
+// changes in order).
+Status DownloadStore::save_and_publish(const std::function<Status(LockedDownloads&)>& change,
+                                       const std::function<void(LockedDownloads&)>& saved, FailedSave rule) {
+  CommitJournal journal;
+  HistoryWriter::Ticket ticket;
+  {
+    LockedDownloads locked(*this);
+    if (rule == FailedSave::TakeBack) locked.journal_ = &journal;
+    if (auto done = change(locked); !done) {
+      locked.undo(journal);
+      return done;
+    }
+    locked.journal_ = nullptr;
+    if (rule == FailedSave::TakeBack && journal.empty()) return {};  // nothing changed: nothing to save
+    ticket = save_locked();
+  }
+  Status result = writer_.wait(ticket);
+  if (!result && rule == FailedSave::TakeBack) {
+    LockedDownloads locked(*this);
+    locked.undo(journal);
+    return result;
+  }
+  LockedDownloads locked(*this);
+  if (saved) saved(locked);
+  emit_locked();
+  return result;
 }
 
 DownloadRecord* DownloadStore::current(const TransferHandle& run) {
@@ -183,17 +217,10 @@ void DownloadStore::absorb_locked(DownloadRun& run, DownloadRecord& record) {
   }
 }
 
-// The run lets go of its file claim and of any stop request no check saw.
-void DownloadStore::end_run_locked(const TransferHandle& run) {
-  if (!is_current_locked(run)) return;
-  run.run->end();
-  runs_.erase(run.id());
-}
-
 // Each run's answer and newest byte count go into its record; a run whose record left the list
 // is told so, and a step of 512 KiB or more asks for a save.
 void DownloadStore::fold_progress_locked() {
-  for (const auto& [id, run] : runs_) {
+  for (const auto& [id, run] : runs_.runs()) {
     DownloadRecord* record = find_locked(id);
     if (!record) {
       run->end();
@@ -241,16 +268,15 @@ bool DownloadStore::begin_waiting(const TransferHandle& run, const RetryWait& wa
 }
 
 bool DownloadStore::begin_verifying(const TransferHandle& run) {
-  HistoryWriter::Ticket ticket;
-  {
-    std::lock_guard guard(list_lock_);
-    DownloadRecord* record = current(run);
-    if (!record || !apply_transition(*record, DownloadOperation::Verify).allowed) return false;
-    ticket = save_locked();
-  }
-  (void)writer_.wait(ticket);  // saved before it is published, as every change of state is
-  publish();
-  return true;
+  bool verifying = false;
+  (void)save_and_publish(
+      [&](LockedDownloads&) -> Status {
+        DownloadRecord* record = current(run);
+        verifying = record && apply_transition(*record, DownloadOperation::Verify).allowed;
+        return verifying ? Status{} : fail("");  // nothing changed: nothing saved or published
+      },
+      nullptr, FailedSave::Keep);
+  return verifying;
 }
 
 void DownloadStore::finish_ready(const TransferHandle& run, std::uint64_t size, const std::string& file_path,
@@ -281,18 +307,16 @@ void DownloadStore::finish_failed(const TransferHandle& run, const std::string& 
 // and a publish, all in one locked section.
 void DownloadStore::finish(const TransferHandle& run,
                            const std::function<void(DownloadRecord&)>& change) {
-  HistoryWriter::Ticket ticket;
-  {
-    std::lock_guard guard(list_lock_);
-    if (DownloadRecord* record = current(run)) {
-      record->retry.reset();
-      change(*record);
-    }
-    end_run_locked(run);
-    ticket = save_locked();
-  }
-  (void)writer_.wait(ticket);
-  publish();
+  (void)save_and_publish(
+      [&](LockedDownloads&) -> Status {
+        if (DownloadRecord* record = current(run)) {
+          record->retry.reset();
+          change(*record);
+        }
+        runs_.end(run.run);
+        return {};
+      },
+      nullptr, FailedSave::Keep);
 }
 
 HistoryWriter::Ticket DownloadStore::save_locked() {

@@ -8,7 +8,7 @@
 //   2. the history writer's lock (history_writer.hpp): the newest document, taken under 1;
 //   3. the publisher's lock (list_publisher.hpp): its outbox and timer, taken under 1;
 //   4. the file-scope save lock of download_history.cpp: one writer of the temporary file,
-//      taken alone by whoever writes (never under 1).
+//      taken alone by the history writer's thread or a set-up step (never under 1).
 // A run's stop flag and byte count are atomics of the run, read and written without any lock.
 // The install-log lock is never held together with the downloads-list lock; the file-scope
 // lock of zip_staging.cpp is never held with any of these. None is held across a network wait,
@@ -16,9 +16,14 @@
 // text; the file is written after the lock is released, and the newest text always wins.
 //
 // Files: a record owns its final file and its partial file. Its file name is made unique among
-// the list's records and the folder's files when the record is made, and a run (one transfer of
-// one record) claims that name under the list lock when it starts, so no two transfers ever
-// write one path. A transfer changes its record only through its `TransferHandle`; once the
+// the list's records and the folder's files when the record is made (the folder is asked outside
+// the list lock), and a run (one transfer of one record) claims that name in the run registry
+// under the list lock when it starts, so no two transfers ever write one path.
+//
+// Commands change records only through `DownloadStore::commit`, the one failure rule: the change
+// is saved by the history writer's thread while the command waits, and a save that fails takes
+// the whole change back (records added leave, changed ones return to what they were, runs begun
+// end) and the command answers the save's sentence; only a saved change is published. A transfer changes its record only through its `TransferHandle`; once the
 // record has moved on to another run, or left the list, the old transfer's changes are dropped.
 //
 // Change events: every change a command makes and every state change of a transfer is saved
@@ -48,6 +53,7 @@
 #include "downloads/download_run.hpp"
 #include "downloads/history_writer.hpp"
 #include "downloads/list_publisher.hpp"
+#include "downloads/run_registry.hpp"
 #include "downloads/record_json_cache.hpp"
 #include "host/app_handle.hpp"
 #include "host/async/hold_timed_mutex.hpp"
@@ -63,6 +69,15 @@ struct TransferHandle {
   const std::string& id() const { return run->id(); }
 };
 
+// What one commit changed, to take it back when its save fails.
+struct CommitJournal {
+  std::vector<DownloadRecord> changed;                      // each record as it was, once
+  std::vector<std::string> added;                           // ids
+  std::vector<std::pair<size_t, DownloadRecord>> erased;    // where each was, and what
+  std::vector<TransferHandle> begun;
+  bool empty() const { return changed.empty() && added.empty() && erased.empty() && begun.empty(); }
+};
+
 // The list while its lock is held. Records change only through it (or the store's own
 // operations), and every change gives the record and the list a new revision.
 class LockedDownloads {
@@ -72,6 +87,9 @@ class LockedDownloads {
   const DownloadRecord* find(std::string_view id) const;
   // The same, to be changed: the record takes a new revision now.
   DownloadRecord* change(std::string_view id);
+  // The record moved on by `operation` as the transition table says, to be changed further; null
+  // (and nothing changed) when the record is gone or the table refuses.
+  DownloadRecord* apply(std::string_view id, DownloadOperation operation);
   void add(DownloadRecord record);
   // Puts a record back at `position` (or last, when the list has become shorter).
   void insert(size_t position, DownloadRecord record);
@@ -89,9 +107,9 @@ class LockedDownloads {
   // Asks the record's current run to stop; nothing when no run is going.
   void request_stop(const std::string& id);
 
-  // `wanted` when no record names it, no run writes it and neither it nor its partial file is
-  // in `folder`; otherwise the first free "stem-2.ext", "stem-3.ext", ...
-  std::string unique_file_name(const std::string& wanted, const std::filesystem::path& folder);
+  // `wanted` when no record names it, no run writes it and `on_disk` (case-folded names found in
+  // the folder) does not hold it; otherwise the first free "stem-2.ext", "stem-3.ext", ...
+  std::string unique_file_name(const std::string& wanted, const std::set<std::string>& on_disk) const;
   // Starts a run for a record that was just added or set "queued": its file name is claimed for
   // this run alone. Refused when another record's run is writing a file of that name.
   Result<TransferHandle> begin_run(const std::string& id);
@@ -104,8 +122,10 @@ class LockedDownloads {
  private:
   friend class DownloadStore;
   explicit LockedDownloads(DownloadStore& store);
+  void undo(CommitJournal& journal);
   DownloadStore& store_;
   std::unique_lock<HoldTimedMutex> guard_;
+  CommitJournal* journal_ = nullptr;  // set inside a commit
 };
 
 class DownloadStore {
@@ -128,6 +148,14 @@ class DownloadStore {
   void publish();
   // The result of a save handed over under the list lock; never call it with that lock held.
   Status wait_saved(HistoryWriter::Ticket ticket) { return writer_.wait(ticket); }
+
+  // A command's change: `change` runs under the list lock and answers a refusal or nothing; a
+  // refusal takes back what it did and is answered. A change is saved (the caller waits, without
+  // the lock), and a failed save takes it back and answers the save's sentence; a saved change
+  // runs `saved` under the lock (what may go out only once the history holds the change, such as
+  // a stop request) and is published. Never call it with the list lock held.
+  Status commit(const std::function<Status(LockedDownloads&)>& change,
+                const std::function<void(LockedDownloads&)>& saved = nullptr);
 
   // What a transfer may do to its record. Each answers false (and changes nothing) when the
   // handle's run is over: the record left the list or moved on to another run.
@@ -184,7 +212,6 @@ class DownloadStore {
   DownloadRecord* current(const TransferHandle& run);
   // True while `run` is its record's current run; the list lock must be held.
   bool is_current_locked(const TransferHandle& run) const;
-  void end_run_locked(const TransferHandle& run);
   // Moves the runs' answers and byte counts into their records; the list lock must be held.
   void fold_progress_locked();
   // One run's answer and newest byte count into its record.
@@ -193,6 +220,12 @@ class DownloadStore {
   void touch_locked(DownloadRecord& record);
   DownloadRecord* find_locked(std::string_view id);
   void finish(const TransferHandle& run, const std::function<void(DownloadRecord&)>& change);
+  // What a failed save does to the change: a command's is taken back (`commit`); a run's is kept,
+  // as it tells what the run already did on disk (a file renamed, a transfer ended), and taking
+  // it back would leave a record in a state no run is behind. The next save carries it.
+  enum class FailedSave { TakeBack, Keep };
+  Status save_and_publish(const std::function<Status(LockedDownloads&)>& change,
+                          const std::function<void(LockedDownloads&)>& saved, FailedSave rule);
 
   HoldTimedMutex list_lock_;
   std::vector<DownloadRecord> list_;
@@ -204,8 +237,7 @@ class DownloadStore {
   bool texts_wanted_ = false;
   HistoryWriter writer_;
   RecordJsonCache json_cache_;
-  std::map<std::string, std::shared_ptr<DownloadRun>, std::less<>> runs_;  // by record id
-  std::uint64_t next_generation_ = 1;
+  RunRegistry runs_;
 
   // Declared last: its thread ends first, while the list it flushes from still exists.
   ListPublisher publisher_;

@@ -1,9 +1,12 @@
 #include "downloads/package_eligibility.hpp"
 
 #include <array>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
-#include "catalog/snapshot_store.hpp"
 #include "downloads/package_selection.hpp"
+#include "downloads/partial_file.hpp"
 #include "host/config/architecture.hpp"
 #include "host/folders.hpp"
 #include "host/uuid.hpp"
@@ -16,10 +19,9 @@ namespace {
 constexpr const char* kAlreadyListed = "This package is already in your download list.";
 bool continuable(DownloadState state) { return transition(state, DownloadOperation::Continue).allowed; }
 
-Result<const Json*> find_entry(const Json& catalog, const std::string& product_id) {
-  if (catalog.is_array())
-    for (const auto& entry : catalog)
-      if (string_member(entry, "id") == product_id) return &entry;
+Result<const Json*> find_entry(const CatalogSnapshot& catalog, const std::string& product_id) {
+  if (!catalog.document()) return fail(catalog.document().error());
+  if (const Json* entry = catalog.entry(product_id)) return entry;
   return fail("This app is not in the catalog.");
 }
 
@@ -58,7 +60,7 @@ struct ChosenPackage {
   TransferOrder order;
 };
 
-Result<ChosenPackage> choose_package(const Json& catalog, const std::string& product_id, const std::string& platform,
+Result<ChosenPackage> choose_package(const CatalogSnapshot& catalog, const std::string& product_id, const std::string& platform,
                                      std::string_view architecture) {
   auto entry = find_entry(catalog, product_id);
   if (!entry) return fail(entry.error());
@@ -79,39 +81,56 @@ DownloadRecord new_record(const Json& entry, const Json& package, const std::str
   record.version = string_at_pointer(entry, "/release/version").value_or("version");
   std::string format = string_member(package, "format").value_or("bin");
   record.filename = package_file_name(record.name, record.version, format, product_id.empty() ? "package" : product_id);
-  record.state = DownloadState::Queued;
-  record.bytes = 0;
+  record.bytes = 0;  // a new record is "queued"
   return record;
 }
 
+// True when the file or its partial file is in the folder (asked without the list lock).
+bool name_on_disk(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code error;
+  auto present = [&](const std::filesystem::path& path) {
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+  };
+  return present(folder / name) || present(partial_path_for(folder / name));
+}
+
 // Adds the record unless the package is blocked, with a file name no other record or file has
-// and its run started in the same locked section; saves, publishes and starts its transfer.
+// and its run started in the same commit; then starts its transfer. A failed save leaves
+// nothing, neither the record nor its claim on the file name.
 Result<std::string> add_and_start(const AppHandle& app, AppState& state, DownloadRecord record, TransferOrder order) {
   auto folder = downloads_folder(app);
   if (!folder) return fail(folder.error());
-  HistoryWriter::Ticket ticket;
-  {
-    auto locked = state.downloads.lock();
-    if (has_blocking_download(locked.records(), record.product_id, record.platform)) return fail(kAlreadyListed);
-    record.filename = locked.unique_file_name(record.filename, *folder);
-    locked.add(record);
-    auto run = locked.begin_run(record.id);
-    if (!run) {
-      locked.erase(record.id);
-      return fail(run.error());
+  std::set<std::string> on_disk;  // names found in the folder, case-folded
+  for (;;) {
+    std::string name;
+    {
+      auto locked = state.downloads.lock();
+      if (has_blocking_download(locked.records(), record.product_id, record.platform)) return fail(kAlreadyListed);
+      name = locked.unique_file_name(record.filename, on_disk);
     }
-    order.run = *run;
-    ticket = locked.save();
+    if (name_on_disk(*folder, name)) {
+      on_disk.insert(file_key(name));
+      continue;
+    }
+    bool taken_meanwhile = false;
+    auto added = state.downloads.commit([&](LockedDownloads& locked) -> Status {
+      if (has_blocking_download(locked.records(), record.product_id, record.platform)) return fail(kAlreadyListed);
+      if (locked.unique_file_name(record.filename, on_disk) != name) {
+        taken_meanwhile = true;  // another request named a record so since the folder was asked
+        return fail(kAlreadyListed);
+      }
+      DownloadRecord added = record;
+      added.filename = name;
+      locked.add(std::move(added));
+      auto run = locked.begin_run(record.id);
+      if (!run) return fail(run.error());
+      order.run = *run;
+      return {};
+    });
+    if (taken_meanwhile) continue;
+    if (!added) return fail(added.error());
+    break;
   }
-  if (auto saved = state.downloads.wait_saved(ticket); !saved) {
-    // A record the history does not hold would block its product with no transfer behind it:
-    // the request leaves nothing, neither the record nor its claim on the file name.
-    auto locked = state.downloads.lock();
-    locked.end_run(order.run);
-    locked.erase(record.id);
-    return fail(saved.error());
-  }
-  state.downloads.publish();
   order.id = record.id;
   if (auto started = start_transfer(app, state, std::move(order)); !started) return fail(started.error());
   return record.id;
@@ -129,38 +148,6 @@ bool is_package_extension(std::string_view extension) {
   return extension == "exe" || extension == "msi" || extension == "dmg" || extension == "zip" || extension == "apk";
 }
 
-namespace {
-
-struct PackageMatch {
-  const Json* entry;
-  std::string platform;
-  const Json* package;
-};
-
-bool url_matches(const Json& candidate, const std::string& href) {
-  auto text = string_member(candidate, "url");
-  if (!text) return false;
-  auto parsed = parse_url(*text);
-  return parsed && parsed->href() == href;
-}
-
-std::optional<PackageMatch> find_package_by_url(const Json& catalog, const std::string& href) {
-  if (!catalog.is_array()) return std::nullopt;
-  for (const auto& entry : catalog)
-    for (const char* platform : {"windows", "macos", "android"}) {
-      std::string name(platform);
-      if (const Json* package = value_at_pointer(entry, "/release/packages/" + name); package && url_matches(*package, href))
-        return PackageMatch{&entry, name, package};
-      const Json* variants = value_at_pointer(entry, "/release/packageVariants/" + name);
-      if (variants && variants->is_array())
-        for (const auto& variant : *variants)
-          if (url_matches(variant, href)) return PackageMatch{&entry, name, &variant};
-    }
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,
                            const std::string& platform) {
   for (const auto& record : records)
@@ -171,43 +158,29 @@ bool has_blocking_download(const std::vector<DownloadRecord>& records, const std
 
 Result<TransferHandle> requeue_download(const AppHandle&, AppState& state, const std::string& id,
                                        const std::string& gone, const std::string& refusal) {
-  HistoryWriter::Ticket ticket;
-  Result<TransferHandle> run = fail(gone);
-  DownloadRecord before;
-  {
-    auto locked = state.downloads.lock();
-    DownloadRecord* record = locked.change(id);
-    if (!record) return fail(gone);
-    if (!continuable(record->state)) return fail(refusal);
-    run = locked.begin_run(id);
-    if (!run) return fail(run.error());
-    before = *record;
-    apply_transition(*record, DownloadOperation::Continue);
+  TransferHandle run;
+  // A failed save puts the record back as the history holds it and ends the run that never
+  // started, so Continue can be asked again.
+  auto requeued = state.downloads.commit([&](LockedDownloads& locked) -> Status {
+    const DownloadRecord* found = locked.find(id);
+    if (!found) return fail(gone);
+    if (!continuable(found->state)) return fail(refusal);
+    auto begun = locked.begin_run(id);
+    if (!begun) return fail(begun.error());
+    run = *begun;
+    DownloadRecord* record = locked.apply(id, DownloadOperation::Continue);
     record->error.reset();
     record->file_path.reset();
-    ticket = locked.save();
-  }
-  if (auto saved = state.downloads.wait_saved(ticket); !saved) {
-    // The record goes back to what the history holds, and the run that never started lets go
-    // of its file name, so Continue can be asked again.
-    auto locked = state.downloads.lock();
-    locked.end_run(*run);
-    if (DownloadRecord* record = locked.change(id); record && record->state == DownloadState::Queued) {
-      record->state = before.state;
-      record->error = before.error;
-      record->file_path = before.file_path;
-    }
-    return fail(saved.error());
-  }
-  state.downloads.publish();
+    return {};
+  });
+  if (!requeued) return fail(requeued.error());
   return run;
 }
 
 Result<std::string> accept_package_request(const AppHandle& app, AppState& state, const std::string& product_id,
                                            const std::string& platform) {
   if (platform != "windows" && platform != "android" && platform != "macos") return fail("Unsupported platform.");
-  auto catalog = load_catalog(app);
-  if (!catalog) return fail(catalog.error());
+  CatalogView catalog = state.catalog.current(app);  // a task: it may build the snapshot itself
   std::string architecture = platform == "android" ? "" : platform == "windows" ? machine_architecture(app) : "x64";
   auto chosen = choose_package(*catalog, product_id, platform, architecture);
   if (!chosen) return fail(chosen.error());
@@ -240,9 +213,9 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   std::string extension = url_extension(*url);
   if (!is_package_extension(extension))
     return fail("This file type is not handled by the installer.");
-  auto catalog = load_catalog(app);
-  if (!catalog) return fail(catalog.error());
-  auto match = find_package_by_url(*catalog, url->href());
+  CatalogView catalog = state.catalog.held(app, state.runtime.tasks);
+  if (!catalog->document()) return fail(catalog->document().error());
+  const CatalogPackage* match = catalog->package_at(url->href());
   if (!match) return fail("This download URL is not an approved catalog package.");
   if (auto checked = check_entry(*match->entry); !checked) return fail(checked.error());
   if (string_member(*match->package, "format") != extension)
@@ -258,18 +231,14 @@ Result<std::string> accept_package_url(const AppHandle& app, AppState& state, co
   return add_and_start(app, state, std::move(record), std::move(order));
 }
 
-std::optional<std::string> catalog_sha256(const AppHandle& app, const DownloadRecord& record) {
-  auto catalog = load_catalog(app);
-  if (!catalog) return std::nullopt;
-  auto chosen = choose_package(*catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
+std::optional<std::string> catalog_sha256(const CatalogSnapshot& catalog, const DownloadRecord& record) {
+  auto chosen = choose_package(catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
   if (!chosen || string_at_pointer(*chosen->entry, "/release/version") != record.version) return std::nullopt;
   return chosen->order.sha256;
 }
 
-Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record) {
-  auto catalog = load_catalog(app);
-  if (!catalog) return fail(catalog.error());
-  auto chosen = choose_package(*catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
+Result<TransferOrder> check_continue(const CatalogSnapshot& catalog, const DownloadRecord& record) {
+  auto chosen = choose_package(catalog, record.product_id, record.platform, record.architecture.value_or("x64"));
   if (!chosen) return fail(chosen.error());
   chosen->order.id = record.id;
   return std::move(chosen->order);

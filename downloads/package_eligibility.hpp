@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_owner.hpp"
 #include "downloads/download_record.hpp"
 #include "downloads/transfer.hpp"
 #include "host/app_handle.hpp"
@@ -28,10 +29,10 @@ Result<std::string> accept_package_request(const AppHandle& app, AppState& state
                                            const std::string& platform);
 
 // The package checks for continuing `record`: the transfer order for its id, or the refusal.
-Result<TransferOrder> check_continue(const AppHandle& app, const DownloadRecord& record);
+Result<TransferOrder> check_continue(const CatalogSnapshot& catalog, const DownloadRecord& record);
 
 // The SHA-256 the catalog now lists for the record's package, when it still lists its version.
-std::optional<std::string> catalog_sha256(const AppHandle& app, const DownloadRecord& record);
+std::optional<std::string> catalog_sha256(const CatalogSnapshot& catalog, const DownloadRecord& record);
 
 // True when a record for the product and platform is ready, queued, stopping, verifying or
 // downloading.

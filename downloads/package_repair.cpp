@@ -34,18 +34,17 @@ bool mark_package_missing(const AppHandle& app, AppState& state, const std::stri
 }
 
 bool mark_package_unusable(const AppHandle&, AppState& state, const std::string& id, const char* reason) {
-  HistoryWriter::Ticket ticket;
-  {
-    auto downloads = state.downloads.lock();
-    DownloadRecord* record = downloads.change(id);
-    if (!record || record->state != DownloadState::Ready) return false;
-    forget_file(*record, reason);
-    ticket = downloads.save();
-  }
-  // The list in memory is what the user sees; a failed save is retried with the next change.
-  (void)state.downloads.wait_saved(ticket);
-  state.downloads.publish();
-  return true;
+  bool marked = false;
+  // A failed save leaves the record "ready", as the history holds it; the next open finds the
+  // file unusable again and tries again.
+  auto saved = state.downloads.commit([&](LockedDownloads& downloads) -> Status {
+    const DownloadRecord* found = downloads.find(id);
+    if (!found || found->state != DownloadState::Ready) return {};
+    forget_file(*downloads.change(id), reason);
+    marked = true;
+    return {};
+  });
+  return marked && saved;
 }
 
 bool repair_files_at_start(const AppHandle& app, std::vector<DownloadRecord>& records) {

@@ -12,6 +12,8 @@
 #include "host/platform/installed_programs.hpp"
 #include "host/platform/open_path.hpp"
 #include "host/platform/path_chooser.hpp"
+#include "host/platform/run_program.hpp"
+#include "host/platform/running_programs.hpp"
 #include "host/result.hpp"
 
 namespace quillmere {
@@ -26,8 +28,9 @@ struct FolderOverrides {
 using EventSink = std::function<void(const std::string& event, const std::string& payload_json)>;
 // Hands one path to the operating system's default handler.
 using Opener = std::function<Status(const std::filesystem::path& path)>;
-// Starts a program as the opener does and waits for it to end where the system allows.
-using ProgramRunner = std::function<Result<platform::ProgramEnd>(const std::filesystem::path& path)>;
+// Starts a program with its command-line arguments and waits for it to end where the system allows.
+using ProgramRunner =
+    std::function<Result<platform::ProgramRun>(const std::filesystem::path& program, const std::string& arguments)>;
 // Hands a checked https address to the user's browser.
 using UriOpener = std::function<Status(const std::string& uri)>;
 // Asks the user for an existing folder or file with the system's chooser; nothing when cancelled.
@@ -41,11 +44,13 @@ struct AppHandle {
   HttpOptions http;
   EventSink emit_event = [](const std::string&, const std::string&) {};
   Opener open_path;
-  ProgramRunner run_and_wait;
+  ProgramRunner run_program;
   UriOpener open_uri;
   PathChooser choose_path;  // empty where no chooser can be shown
   // The system's list, or a stand-in so tests can play a PC with programs installed.
   InstalledProgramsReader list_installed_programs = platform::list_installed_programs;
+  // The executables running now, or a stand-in so tests can play an app in use.
+  std::function<std::vector<std::filesystem::path>()> list_running_programs = platform::running_program_paths;
   // "x64" or "arm64" in place of the machine's own, so tests can play either machine.
   std::optional<std::string> machine_architecture;
 };

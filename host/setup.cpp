@@ -34,6 +34,8 @@ Status run_setup(const AppHandle& app, AppState& state) {
   state.downloads.lock().replace_all(std::move(downloads));
   // A long history's texts are made while the program waits for its first click, not during it.
   state.downloads.prepare_texts();
+  // So is the catalog: the window's thread never parses it, and its first request finds it built.
+  (void)state.runtime.tasks.spawn([&app, &state] { state.catalog.current(app); });
   return {};
 }
 

@@ -1,21 +1,17 @@
 #include "install/detected_recording.hpp"
 
 #include "catalog/installed_match.hpp"
-#include "catalog/snapshot_store.hpp"
+#include "catalog/version_order.hpp"
 #include "host/platform/utf8_path.hpp"
 #include "install/install_recording.hpp"
 #include "install/package_file.hpp"
 #include "install/path_checks.hpp"
+#include "install/uninstall_command.hpp"
 #include "install/white_space.hpp"
 
 namespace quillmere {
 
 namespace {
-
-std::optional<std::string> existing_file(const std::string& path) {
-  if (path.empty() || !is_existing_file(platform::path_from_utf8(path))) return std::nullopt;
-  return path;
-}
 
 // Some installers write the location in quotes or with a trailing separator.
 std::string unquoted_location(std::string text) {
@@ -28,16 +24,20 @@ std::string unquoted_location(std::string text) {
 }  // namespace
 
 std::optional<std::string> uninstaller_from_command(const std::string& command) {
-  std::string text = trim_white_space(command);
-  if (text.starts_with('"')) {
-    size_t close = text.find('"', 1);
-    if (close == std::string::npos) return std::nullopt;
-    std::string rest = trim_white_space(text.substr(close + 1));
-    // Switches the uninstaller needs: the host never passes any.
-    if (!rest.empty()) return std::nullopt;
-    return existing_file(text.substr(1, close - 1));
+  // No system program either: msiexec always needs its arguments.
+  auto parsed = parse_uninstall_command(command, nullptr);
+  if (!parsed || !parsed->arguments.empty()) return std::nullopt;
+  return platform::utf8_from_path(parsed->program);
+}
+
+std::optional<platform::InstalledProgram> detected_program(const AppHandle& app, const CatalogView& view,
+                                                          const std::string& product_id) {
+  const auto& catalog = view->document();
+  if (!catalog) return std::nullopt;
+  auto programs = app.list_installed_programs(display_name_filter(*catalog));
+  for (auto& found : match_installed_programs(*catalog, programs)) {
+    if (found.product_id == product_id) return std::move(found.program);
   }
-  if (auto whole = existing_file(text)) return whole;
   return std::nullopt;
 }
 
@@ -45,7 +45,8 @@ Result<DetectedRecording> record_detected_install(const AppHandle& app, AppState
   auto download = find_download(state, id, true);
   if (!download || !download->file_path) return fail("Verified package is not available.");
   DetectedRecording answer;
-  auto catalog = load_catalog(app);
+  CatalogView view = state.catalog.current(app);
+  const auto& catalog = view->document();
   auto programs = app.list_installed_programs(catalog ? display_name_filter(*catalog) : nullptr);
   if (programs.empty()) return answer;
   if (!catalog) return fail(catalog.error());
@@ -58,7 +59,10 @@ Result<DetectedRecording> record_detected_install(const AppHandle& app, AppState
       std::string given = unquoted_location(*found.program.install_location);
       if (!given.empty() && path_exists(platform::path_from_utf8(given))) location = given;
     }
-    if (location) {
+    answer.listed_version = found.program.display_version;
+    bool older = found.program.display_version &&
+                 compare_versions(*found.program.display_version, download->version).value_or(0) < 0;
+    if (location && !older) {
       auto record = record_install(app, state, id, *location, uninstaller);
       if (record) answer.record = std::move(*record);
     } else if (uninstaller) {

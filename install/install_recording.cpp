@@ -4,12 +4,16 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 #include "host/platform/utf8_path.hpp"
+#include "host/platform/run_program.hpp"
 #include "host/uuid.hpp"
+#include "install/detected_recording.hpp"
 #include "install/install_log.hpp"
 #include "install/package_file.hpp"
 #include "install/path_checks.hpp"
+#include "install/uninstall_command.hpp"
 #include "install/white_space.hpp"
 
 namespace quillmere {
@@ -71,16 +75,55 @@ Result<InstallRecord> record_install(const AppHandle&, AppState& state, const st
   return record;
 }
 
+namespace {
+
+constexpr const char* kNoFoundUninstaller =
+    "Windows does not name an uninstaller Quillmere can run for this app. Uninstall it in Windows Settings › Apps.";
+
+// Some uninstallers copy themselves elsewhere and hand over to the copy before they remove
+// anything, so the process waited for ends first: the list is read again for a while.
+constexpr auto kListedGrace = std::chrono::seconds(10);
+constexpr auto kListedPoll = std::chrono::milliseconds(250);
+
+bool still_listed(const AppHandle& app, CatalogOwner& catalog, const std::string& product_id) {
+  auto deadline = std::chrono::steady_clock::now() + kListedGrace;
+  while (detected_program(app, catalog.current(app), product_id)) {
+    if (std::chrono::steady_clock::now() >= deadline) return true;
+    std::this_thread::sleep_for(kListedPoll);
+  }
+  return false;
+}
+
+// An app found on this PC and not recorded: its entry's own uninstaller, as Windows' Apps list
+// starts it, and then the list read again.
+Result<UninstallerRun> run_found_uninstaller(const AppHandle& app, CatalogOwner& catalog, const std::string& product_id) {
+  auto found = detected_program(app, catalog.current(app), product_id);
+  if (!found) return fail("Installation record not found.");
+  auto command = found->uninstall_string ? parse_uninstall_command(*found->uninstall_string, platform::system_program)
+                                         : std::nullopt;
+  if (!command) return fail(kNoFoundUninstaller);
+  auto ended = run_with_os(app, command->program, command->arguments);
+  if (!ended) return fail(ended.error());
+  if (!ended->waited) return UninstallerRun{};
+  return UninstallerRun{true, !still_listed(app, catalog, product_id)};
+}
+
+}  // namespace
+
+bool can_run_found_uninstaller(const platform::InstalledProgram& program) {
+  return program.uninstall_string && parse_uninstall_command(*program.uninstall_string, platform::system_program);
+}
+
 Result<UninstallerRun> open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id) {
   // A copy: the wait for the uninstaller may be long, and other log commands go on meanwhile.
   auto record = state.installs.find(product_id);
-  if (!record) return fail("Installation record not found.");
+  if (!record) return run_found_uninstaller(app, state.catalog, product_id);
   if (!record->uninstaller_path) return fail("No uninstaller was recorded.");
   fs::path uninstaller = platform::path_from_utf8(*record->uninstaller_path);
   if (!is_existing_file(uninstaller)) return fail("The recorded uninstaller does not exist.");
   auto ended = run_with_os(app, uninstaller);
   if (!ended) return fail(ended.error());
-  if (*ended == platform::ProgramEnd::NotWatched) return UninstallerRun{};
+  if (!ended->waited) return UninstallerRun{};
   auto removed = remove_record_if_gone(state, product_id);
   if (!removed) return fail(removed.error());
   return UninstallerRun{true, *removed};

@@ -22,8 +22,12 @@ struct UninstallerRun {
 };
 
 // Runs the recorded uninstaller and, where the system lets the host wait for it, checks the
-// location once it has ended. Runs as a task: the wait may last as long as the uninstaller.
+// location once it has ended. For an app found on this PC and not recorded it runs the
+// UninstallString of its installed-programs entry instead, and `uninstalled` says the entry is
+// gone from the list. Runs as a task: the wait may last as long as the uninstaller.
 Result<UninstallerRun> open_uninstaller(const AppHandle& app, AppState& state, const std::string& product_id);
+// Whether the entry names an uninstaller open_uninstaller can run.
+bool can_run_found_uninstaller(const platform::InstalledProgram& program);
 Status complete_uninstall(const AppHandle& app, AppState& state, const std::string& product_id);
 
 }  // namespace quillmere

@@ -60,7 +60,7 @@ Status check_still_verified(const AppHandle& app, AppState& state, const Downloa
   if (!identity) return fail(identity.error());
   if (record.verified && record.verified->identity == *identity) return {};
 
-  auto expected = record.verified ? std::optional(record.verified->sha256) : catalog_sha256(app, record);
+  auto expected = record.verified ? std::optional(record.verified->sha256) : catalog_sha256(*state.catalog.held(app, state.runtime.tasks), record);
   if (!expected) return fail("The downloaded file can no longer be checked against the catalog. Download it again.");
   auto digest = digest_of(*file);
   if (!digest) return fail(digest.error());
@@ -75,9 +75,9 @@ Status open_with_os(const AppHandle& app, const fs::path& path) {
   return platform::open_path(path);
 }
 
-Result<platform::ProgramEnd> run_with_os(const AppHandle& app, const fs::path& path) {
-  if (app.run_and_wait) return app.run_and_wait(path);
-  return platform::run_and_wait(path);
+Result<platform::ProgramRun> run_with_os(const AppHandle& app, const fs::path& program, const std::string& arguments) {
+  if (app.run_program) return app.run_program(program, arguments);
+  return platform::run_program(program, arguments);
 }
 
 }  // namespace quillmere

@@ -30,7 +30,9 @@ Status check_still_verified(const AppHandle& app, AppState& state, const Downloa
 
 // Hands one path to the operating system through the program's opener.
 Status open_with_os(const AppHandle& app, const std::filesystem::path& path);
-// Starts a program through the program's runner and waits for it where the system allows.
-Result<platform::ProgramEnd> run_with_os(const AppHandle& app, const std::filesystem::path& path);
+// Starts a program with its arguments through the program's runner and waits for it where the
+// system allows.
+Result<platform::ProgramRun> run_with_os(const AppHandle& app, const std::filesystem::path& program,
+                                         const std::string& arguments = {});
 
 }  // namespace quillmere

@@ -19,7 +19,25 @@ bool has_zip_extension(const fs::path& package) {
 }
 }  // namespace
 
-Status launch_install(const AppHandle& app, AppState& state, const std::string& id) {
+std::string installer_outcome(std::uint32_t exit_code) {
+  switch (exit_code) {
+    case 1:     // NSIS: the user cancelled
+    case 2:     // Inno Setup: cancelled before the installation started
+    case 5:     // Inno Setup: cancelled during the installation
+    case 1223:  // ERROR_CANCELLED
+    case 1602:  // ERROR_INSTALL_USEREXIT
+      return "cancelled";
+    case 1641:  // ERROR_SUCCESS_REBOOT_INITIATED
+    case 3010:  // ERROR_SUCCESS_REBOOT_REQUIRED
+      return "restart";
+    case 1618:  // ERROR_INSTALL_ALREADY_RUNNING
+      return "busy";
+    default:
+      return "failed";
+  }
+}
+
+Result<InstallerEnd> launch_install(const AppHandle& app, AppState& state, const std::string& id) {
   auto record = find_download(state, id, true);
   if (!record) return fail("The download must finish successfully before installation.");
   auto package = verified_package_path(app, *record);
@@ -28,22 +46,25 @@ Status launch_install(const AppHandle& app, AppState& state, const std::string& 
     mark_package_missing(app, state, record->id);
     return fail(kPackageMissing);
   }
-  if (auto unchanged = check_still_verified(app, state, *record, *package); !unchanged) return unchanged;
+  if (auto unchanged = check_still_verified(app, state, *record, *package); !unchanged) return fail(unchanged.error());
   if (record->platform == "windows") return open_windows_package(app, record->id, *package);
-  return open_with_os(app, *package);
+  if (auto opened = open_with_os(app, *package); !opened) return fail(opened.error());
+  return InstallerEnd{};
 }
 
 namespace {
 // Returns once the installer has ended where the system hands back its process, so that what it
 // wrote to the installed-programs list can be read next.
-Status run_installer(const AppHandle& app, const fs::path& installer) {
+Result<InstallerEnd> run_installer(const AppHandle& app, const fs::path& installer) {
   auto ended = run_with_os(app, installer);
   if (!ended) return fail(ended.error());
-  return {};
+  if (!ended->waited) return InstallerEnd{true, 0, {}};
+  if (!ended->exit_code || *ended->exit_code == 0) return InstallerEnd{};
+  return InstallerEnd{false, *ended->exit_code, installer_outcome(*ended->exit_code)};
 }
 }  // namespace
 
-Status open_windows_package(const AppHandle& app, const std::string& id, const fs::path& package) {
+Result<InstallerEnd> open_windows_package(const AppHandle& app, const std::string& id, const fs::path& package) {
   if (!has_zip_extension(package)) return run_installer(app, package);
   auto installer = stage_zip_package(app, id, package);
   if (!installer) return fail(installer.error());

@@ -3,8 +3,9 @@
 // dialogs that some actions need, so that this module reaches no page element of its own.
 import { locales, text } from './locales.js';
 import { ignoreFailure, errorText, operationError, storeSessionPlatform } from './state.js';
-import { compareVersions } from './format.js';
+import { compareVersions, fill, versionLabel } from './format.js';
 import { isActive } from './download-state.js';
+import { isNewerVersion } from './version-order.js';
 
 export function createActions(store, bridge, ui) {
   const state = () => store.state;
@@ -103,16 +104,15 @@ export function createActions(store, bridge, ui) {
     if (stale.length) await reloadDownloads();
   }
 
-  // The site publishes its listings beside its pages; the shell reads their versions from there.
+  // Updates are offered from the catalog the host verified and requests are checked against, never
+  // from the site's own copy of the listings.
   async function loadCatalogVersions() {
+    if (!offers('getCatalogVersions')) return;
     try {
-      const response = await fetch(new URL('data/catalog.json', new URL(state().siteBase, window.location.href)));
-      if (!response.ok) return;
-      const listings = await response.json();
+      const listed = await bridge.getCatalogVersions();
       const versions = new Map();
-      for (const listing of Array.isArray(listings) ? listings : []) {
-        const version = listing && listing.release && listing.release.version;
-        if (typeof listing.id === 'string' && version) versions.set(listing.id, String(version));
+      for (const [productId, version] of Object.entries(listed && typeof listed === 'object' ? listed : {})) {
+        if (typeof version === 'string' && version) versions.set(productId, version);
       }
       store.update({ catalogVersions: versions });
     } catch (_) {
@@ -131,23 +131,96 @@ export function createActions(store, bridge, ui) {
     store.update({ platform: value, browseUrl });
   }
 
-  // A record the host was asked to keep: the Installed view and the Downloads rows follow.
-  async function launchReadyInstall(item) {
-    await bridge.launchInstall(item.id);
+  // The app this download installs is already on this PC, recorded or found in Windows' list: the
+  // download is its update.
+  function installedBefore(item) {
+    const now = state();
+    return now.lastInstalls.find((record) => record.productId === item.productId && record.platform === item.platform)
+      || (item.platform === 'windows' && now.detectedInstalls.find((found) => found.productId === item.productId)) || null;
+  }
+
+  async function appIsRunning(item) {
+    if (!offers('isAppRunning')) return false;
+    try {
+      return (await bridge.isAppRunning(item.productId)) === true;
+    } catch (_) {
+      return false;
+    }
+  }
+
+  // How an install or update the user started on an app ended, for its Installed row; null clears it.
+  function noteInstallOutcome(productId, note) {
+    store.update({ installOutcome: { productId, note } });
+  }
+
+  // What an installer's exit code means, in the words the row shows.
+  const INSTALLER_END_KEYS = { cancelled: 'installerCancelled', busy: 'installerBusy', failed: 'installerFailed' };
+
+  // An installer that did not install says why where the user started it: the app's Installed row
+  // for an update, with Retry, else the download's row, whose Install is the retry.
+  function reportInstallerEnd(item, update, ended) {
+    const key = INSTALLER_END_KEYS[ended.outcome] || 'installerFailed';
+    if (update) {
+      noteInstallOutcome(item.productId, { key, params: { code: ended.exitCode }, tone: 'error',
+        actions: [{ key: 'retry', run: () => installPackage(item) }] });
+      return;
+    }
+    store.update({ downloadNotes: new Map(state().downloadNotes).set(String(item.id), fill(text(key), { code: ended.exitCode })) });
+  }
+
+  // Installed, but Windows finishes it at the next restart: a notice that stays until then.
+  function noteRestartNeeded(item, update) {
+    const restartsNeeded = new Map(state().restartsNeeded);
+    restartsNeeded.set(String(item.productId), { key: update ? 'restartToFinishUpdate' : 'restartToFinishInstall', name: String(item.name ?? '') });
+    store.update({ restartsNeeded });
+  }
+
+  // On Windows the host answers once the installer has ended, with its exit code when that was not
+  // success, and can then record the install from Windows' own list; an update is said to be done
+  // only once that list names its version. Otherwise the dialog asks where the software went,
+  // prefilled with what the list said. Its Cancel is the user's "not now".
+  async function launchReadyInstall(item, { evenIfRunning = false } = {}) {
+    const previous = item.platform === 'android' ? null : installedBefore(item);
+    const name = String(item.name ?? '');
+    if (previous) {
+      // An installer would stop at files in use, or ask for a restart: the user closes the app first.
+      if (!evenIfRunning && await appIsRunning(item)) {
+        noteInstallOutcome(item.productId, { key: 'closeBeforeUpdate', params: { name }, tone: 'error', actions: [
+          { key: 'retry', run: () => installPackage(item) },
+          { key: 'updateAnyway', run: () => installPackage(item, { evenIfRunning: true }) }
+        ] });
+        return;
+      }
+      noteInstallOutcome(item.productId, null);
+    }
+    const ended = await bridge.launchInstall(item.id);
     if (item.platform === 'android') return;
+    if (ended && typeof ended === 'object' && ended.outcome !== 'restart') {
+      reportInstallerEnd(item, Boolean(previous), ended);
+      return;
+    }
+    if (ended && typeof ended === 'object') noteRestartNeeded(item, Boolean(previous));
     const found = await recordFromInstalledPrograms(item);
     if (found && found.record) {
       receiveInstalls(await bridge.listInstalls());
+      if (previous) noteInstallOutcome(item.productId, { key: 'updatedTo', params: { version: versionLabel(found.listedVersion || found.record.version) }, tone: 'note' });
+      refreshDetectedInstalls();
       offerInstallerDeletion(item, 'installFound');
+      return;
+    }
+    // Windows still lists the version from before: the installer ended without updating.
+    if (found && typeof found.listedVersion === 'string' && isNewerVersion(item.version, found.listedVersion)) {
+      noteInstallOutcome(item.productId, { key: 'updateNotInstalled', params: { version: versionLabel(found.listedVersion) }, tone: 'error',
+        actions: [{ key: 'retry', run: () => installPackage(item) }] });
       return;
     }
     // An update most often goes where the version before it was: its record prefills what the list
     // did not say.
-    const previous = state().lastInstalls.find((record) => record.productId === item.productId && record.platform === item.platform);
     const suggested = { ...(found || {}) };
     if (previous && !suggested.installLocation) suggested.installLocation = previous.installLocation;
     if (previous && !suggested.uninstallerPath) suggested.uninstallerPath = previous.uninstallerPath;
-    await saveInstallRecord(item, 'afterInstaller', suggested);
+    // Asked after an installer the host waited for, the dialog says why: Windows' list did not say.
+    await saveInstallRecord(item, ended === true ? 'afterInstallerEnded' : 'afterInstaller', suggested);
   }
 
   // One record off the list, its file kept; the caller fetches the list when it is done.
@@ -200,9 +273,9 @@ export function createActions(store, bridge, ui) {
     offerInstallerDeletion(item, found ? 'installFound' : 'installRecorded');
   }
 
-  function installPackage(item) {
+  function installPackage(item, options) {
     noteDownload(item, '');
-    launchReadyInstall(item).catch((error) => {
+    launchReadyInstall(item, options).catch((error) => {
       noteDownload(item, 'installFailed', error);
       if (state().currentView !== 'downloads') ui.showToast(text('installFailed'), operationError(error));
     });
@@ -268,7 +341,7 @@ export function createActions(store, bridge, ui) {
   const commands = Object.fromEntries([
     'cancelDownload', 'revealDownload', 'resumeDownload', 'requestDownload', 'requestDownloadUrl', 'openInstallFolder',
     'openUninstaller', 'removeInstallRecord', 'openAppsSettings', 'openUrl', 'openDownloadsFolder', 'openOpenSourceNotices',
-    'getNetworkSettings', 'setProxy', 'recordInstall', 'choosePath', 'refreshCatalog'
+    'getNetworkSettings', 'setProxy', 'recordInstall', 'choosePath', 'refreshCatalog', 'isAppRunning'
   ].map((command) => [command, (...args) => bridge[command](...args)]));
 
   return {
@@ -277,6 +350,6 @@ export function createActions(store, bridge, ui) {
     ...commands, offers, loadAppConfig, loadSiteAddress, loadPlatform, loadCatalogVersions, setLocale, setView, openView,
     receiveDownloads, reloadDownloads, refreshDownloads, receiveInstalls, refreshInstalls, refreshDetectedInstalls,
     noteDownload, announceRequested, clearStaleDownloads, choosePlatform, uninstallFromPage,
-    launchReadyInstall, saveInstallRecord, removeDownload, removeDownloadRecord, installPackage, continueDownload
+    launchReadyInstall, noteInstallOutcome, saveInstallRecord, removeDownload, removeDownloadRecord, installPackage, continueDownload
   };
 }

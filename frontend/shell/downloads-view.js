@@ -11,6 +11,7 @@ import {
   element, actionButton, titleLine, emptyState, focusedRowControl, restoreRowControl, limitActions, progressBar, showProgress
 } from './rows.js';
 import { showToast, failureToast } from './toast.js';
+import { showLastingNotice } from './lasting-notice.js';
 
 const POLL_MS = 1000;
 
@@ -207,6 +208,14 @@ export function mountDownloadsView(root, store, actions, { askConfirm }) {
     const wording = offline ? downloadLabels(locales.locale).offlineNotice : '';
     if (offlineNotice.textContent !== wording) offlineNotice.textContent = wording;
     offlineNotice.hidden = !offline;
+  }
+
+  // Installed, but Windows finishes it at the next restart: a notice that stays until then, said
+  // again in each language the user picks.
+  function renderRestartNotice() {
+    const { restartsNeeded } = store.state;
+    if (!restartsNeeded.size) return;
+    showLastingNotice('restart-notice', 'status', [...restartsNeeded.values()].map(({ key, name }) => fill(text(key), { name })).join(' '));
   }
 
   // The host appends new records, so its order read backwards puts the newest on top.
@@ -441,6 +450,7 @@ export function mountDownloadsView(root, store, actions, { askConfirm }) {
       // Rows again from the list as it is: a note or an install record changes their buttons.
       rerenderDownloadRows();
     }
+    if (state.restartsNeeded !== previous.restartsNeeded || state.locale !== previous.locale) renderRestartNotice();
     if (state.viewEntries !== previous.viewEntries && state.currentView === 'downloads') markFailuresSeen();
     if (state.requested && state.requested !== previous.requested) announceRequested(state.requested.id);
   });

@@ -34,6 +34,8 @@
     getAppConfig: () => call('get_app_config'),
     refreshCatalog: () => call('refresh_catalog'),
     getCatalogFreshness: () => call('get_catalog_freshness'),
+    // {productId: version} of the catalog the host verified and uses, for update offers.
+    getCatalogVersions: () => call('get_catalog_versions'),
     getSaveHealth: () => call('get_save_health'),
     listDownloads: () => call('list_downloads'),
     resumeDownload: (id) => call('resume_download', { id }),
@@ -49,7 +51,10 @@
       requestAndAnnounce('request_download_url', { url, platform, architecture }),
     cancelDownload: (id) => call('cancel_download', { id }),
     revealDownload: (id) => call('reveal_download', { id }),
+    // true once the installer ended well (or was handed over); { exitCode, outcome } otherwise.
     launchInstall: (id) => call('launch_install', { id }),
+    // Whether a program of the app's installation folder is running now.
+    isAppRunning: (productId) => call('is_app_running', { productId }),
     recordInstall: (id, installLocation, uninstallerPath) =>
       call('record_install', { id, installLocation, uninstallerPath: uninstallerPath || null }),
     openUninstaller: (productId) => call('open_uninstaller', { productId }),

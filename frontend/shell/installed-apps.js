@@ -20,6 +20,8 @@ export function installedApps(recorded, detected) {
       platform: 'windows',
       installLocation: found.installLocation ?? '',
       uninstallerPath: null,
+      // Windows' entry names an uninstaller the host can run.
+      uninstallable: found.uninstallable === true,
       detected: true,
     });
   }

@@ -175,7 +175,10 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
     if (record.detected) {
       // Found on this PC, not recorded: its folder, and how it is uninstalled.
       if (record.installLocation) buttons.append(actionButton('openAppFolder', 'text-button', () => openFolder(record)));
-      buttons.append(actionButton('uninstall', 'text-button', () => explainUninstall(record)));
+      const uninstall = actionButton('uninstall', 'text-button',
+        () => { if (!busy) (record.uninstallable ? uninstallFound(record) : explainUninstall(record)); });
+      if (busy) uninstall.setAttribute('aria-disabled', 'true');
+      buttons.append(uninstall);
     } else if (record.uninstallerPath) {
       // While it runs the button stays focusable, so the keyboard is not dropped to the page.
       const run = actionButton('openUninstaller', 'small-primary', () => { if (!busy) runUninstaller(record); });
@@ -204,8 +207,10 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
     if (!note) return null;
     const line = element('div', `install-note ${note.tone || 'note'}`);
     line.setAttribute('role', note.tone === 'error' ? 'alert' : 'status');
-    line.textContent = note.key ? text(note.key) : '';
+    line.textContent = note.key ? fill(text(note.key), note.params || {}) : '';
     if (note.detail) line.append(note.key ? ` ${note.detail}` : note.detail);
+    // The next steps the note offers: Retry, Update anyway.
+    for (const action of note.actions || []) line.append(' ', actionButton(action.key, 'text-button', action.run));
     // Where Windows' own page does the uninstalling, a button opens it.
     if (note.settings && onWindows() && actions.offers('openAppsSettings')) {
       line.append(' ', actionButton('openAppsSettings', 'text-button', () => {
@@ -303,6 +308,13 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
 
   updateAllButton.addEventListener('click', updateAll);
 
+  // Notes that wait for a change made outside Quillmere (an uninstaller still running, Windows
+  // Settings): coming back to the window reads Windows' list again.
+  const OUTSIDE_CHANGE_NOTES = new Set(['foundUninstallerStarted', 'foundUninstallerEnded', 'uninstallHowFound']);
+  root.defaultView?.addEventListener('focus', () => {
+    if ([...installNotes.values()].some((note) => OUTSIDE_CHANGE_NOTES.has(note.key))) actions.refreshDetectedInstalls();
+  });
+
   // Where the host can wait for the uninstaller it answers once it has ended, and has already
   // dropped the record when the app is gone; elsewhere the row says to mark it once finished.
   async function runUninstaller(record) {
@@ -360,6 +372,30 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
     showToast(() => text('uninstallRecorded'));
   }
 
+  // An app found on this PC: after the user confirms, its entry's own uninstaller runs as Windows'
+  // Apps list starts it; then Windows' list is read again and the row says how it ended.
+  async function uninstallFound(record) {
+    const productId = record.productId;
+    const name = String(record.name ?? '');
+    const confirmed = await askConfirm({ title: name, message: fill(text('confirmUninstallFound'), { name }), confirmKey: 'uninstall', danger: true });
+    if (!confirmed) return;
+    noteInstall(productId, { key: 'uninstallerRunning', tone: 'note', busy: true });
+    let run;
+    try {
+      run = await actions.openUninstaller(productId);
+    } catch (error) {
+      noteInstall(productId, { key: 'uninstallerFailed', detail: operationError(error), tone: 'error', settings: true });
+      return;
+    }
+    installNotes.delete(productId);
+    await actions.refreshDetectedInstalls();
+    if (run && run.uninstalled) {
+      showToast(() => fill(text('foundUninstalled'), { name }));
+      return;
+    }
+    noteInstall(productId, { key: run && run.finished ? 'foundUninstallerEnded' : 'foundUninstallerStarted', tone: 'note' });
+  }
+
   function openFolder(record) {
     actions.openInstallFolder(record.productId).catch((error) => showToast(text('openAppFolderFailed'), operationError(error)));
   }
@@ -377,6 +413,11 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
     const record = lastRows.find((item) => item.productId === productId);
     const row = [...installedList.querySelectorAll('[data-row-key]')].find((node) => node.dataset.rowKey === productId);
     if (!record || !row) return;
+    if (record.detected && record.uninstallable) {
+      row.querySelector('[data-action="uninstall"]')?.focus();
+      uninstallFound(record);
+      return;
+    }
     if (!record.uninstallerPath) {
       explainUninstall(record);
       return;
@@ -390,6 +431,9 @@ export function mountInstalledView(root, store, actions, { askConfirm, storage, 
       || state.catalogVersions !== previous.catalogVersions || state.locale !== previous.locale) render();
     else if (state.lastDownloads !== previous.lastDownloads) followUpdateDownloads();
     if (state.uninstallAsked && state.uninstallAsked !== previous.uninstallAsked) uninstallFromPage(state.uninstallAsked.productId);
+    if (state.installOutcome && state.installOutcome !== previous.installOutcome) {
+      noteInstall(state.installOutcome.productId, state.installOutcome.note);
+    }
   });
   render();
 }

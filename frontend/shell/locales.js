@@ -1072,3 +1072,134 @@ const uninstallHelpTexts = {
   }
 };
 for (const [code, entries] of Object.entries(uninstallHelpTexts)) Object.assign(tables[code], entries);
+
+// Uninstalling an app found on this PC with its own uninstaller.
+const foundUninstallTexts = {
+  en: {
+    confirmUninstallFound: 'Run the uninstaller of {name} now? Windows lists it as installed on this PC.',
+    foundUninstalled: '{name} was uninstalled.',
+    foundUninstallerEnded: 'The uninstaller has ended, but Windows still lists this app.',
+    foundUninstallerStarted: 'The uninstaller was started. This list is read again when you come back to Quillmere.'
+  },
+  zh: {
+    confirmUninstallFound: '现在运行 {name} 的卸载程序吗？Windows 将它列为已安装在此电脑上。',
+    foundUninstalled: '已卸载 {name}。',
+    foundUninstallerEnded: '卸载程序已结束，但 Windows 仍列出此应用。',
+    foundUninstallerStarted: '卸载程序已启动。回到 Quillmere 时会重新读取此列表。'
+  },
+  de: {
+    confirmUninstallFound: 'Das Deinstallationsprogramm von {name} jetzt ausführen? Windows führt die App als auf diesem PC installiert.',
+    foundUninstalled: '{name} wurde deinstalliert.',
+    foundUninstallerEnded: 'Das Deinstallationsprogramm ist beendet, aber Windows führt diese App noch auf.',
+    foundUninstallerStarted: 'Das Deinstallationsprogramm wurde gestartet. Diese Liste wird neu gelesen, wenn Sie zu Quillmere zurückkehren.'
+  },
+  fr: {
+    confirmUninstallFound: 'Lancer maintenant le programme de désinstallation de {name} ? Windows l’indique comme installée sur ce PC.',
+    foundUninstalled: '{name} a été désinstallée.',
+    foundUninstallerEnded: 'Le programme de désinstallation est terminé, mais Windows liste toujours cette application.',
+    foundUninstallerStarted: 'Le programme de désinstallation a été lancé. Cette liste est relue quand vous revenez dans Quillmere.'
+  },
+  ja: {
+    confirmUninstallFound: '{name} のアンインストーラーを今すぐ実行しますか？ Windows はこの PC にインストール済みとして一覧に載せています。',
+    foundUninstalled: '{name} をアンインストールしました。',
+    foundUninstallerEnded: 'アンインストーラーは終了しましたが、Windows はまだこのアプリを一覧に載せています。',
+    foundUninstallerStarted: 'アンインストーラーを起動しました。Quillmere に戻ると、この一覧を読み直します。'
+  },
+  ko: {
+    confirmUninstallFound: '지금 {name}의 제거 프로그램을 실행할까요? Windows에는 이 PC에 설치된 것으로 표시되어 있습니다.',
+    foundUninstalled: '{name}을(를) 제거했습니다.',
+    foundUninstallerEnded: '제거 프로그램이 끝났지만 Windows에 이 앱이 아직 표시됩니다.',
+    foundUninstallerStarted: '제거 프로그램을 시작했습니다. Quillmere로 돌아오면 이 목록을 다시 읽습니다.'
+  }
+};
+for (const [code, entries] of Object.entries(foundUninstallTexts)) Object.assign(tables[code], entries);
+
+// How an installer ended, what an update really installed, and the app in use before its update;
+// the dialog that asks where an app went when Windows' list did not say.
+const installerEndTexts = {
+  en: {
+    installerCancelled: 'The installer was cancelled, so nothing was changed.',
+    installerBusy: 'Another installation is running. Wait until it has finished, then try again.',
+    installerFailed: 'The installer ended with error {code}, so nothing was recorded. Try again, or ask the app’s publisher.',
+    restartToFinishUpdate: 'Restart Windows to finish updating {name}.',
+    restartToFinishInstall: 'Restart Windows to finish installing {name}.',
+    updatedTo: 'Updated to {version}.',
+    updateNotInstalled: 'The installer ended, but {version} is still installed.',
+    closeBeforeUpdate: 'Close {name} before updating.',
+    updateAnyway: 'Update anyway',
+    installDialogTitle: 'Where is this app installed?',
+    afterInstallerEnded: 'The installer has ended, but Windows does not list where this app went. Choose its folder or program file, or Cancel if you did not install it.',
+    saveLocation: 'Save'
+  },
+  zh: {
+    installerCancelled: '安装程序已取消，没有做任何更改。',
+    installerBusy: '另一个安装正在进行。请等它完成后再试。',
+    installerFailed: '安装程序以错误 {code} 结束，因此没有记录任何内容。请重试，或联系应用的发布者。',
+    restartToFinishUpdate: '请重启 Windows 以完成 {name} 的更新。',
+    restartToFinishInstall: '请重启 Windows 以完成 {name} 的安装。',
+    updatedTo: '已更新到 {version}。',
+    updateNotInstalled: '安装程序已结束，但安装的仍是 {version}。',
+    closeBeforeUpdate: '更新前请先关闭 {name}。',
+    updateAnyway: '仍然更新',
+    installDialogTitle: '此应用安装在哪里？',
+    afterInstallerEnded: '安装程序已结束，但 Windows 没有列出此应用的安装位置。请选择它的文件夹或程序文件；如果没有安装，请取消。',
+    saveLocation: '保存'
+  },
+  de: {
+    installerCancelled: 'Das Installationsprogramm wurde abgebrochen, es wurde nichts geändert.',
+    installerBusy: 'Eine andere Installation läuft. Warten Sie, bis sie fertig ist, und versuchen Sie es dann erneut.',
+    installerFailed: 'Das Installationsprogramm endete mit Fehler {code}, daher wurde nichts erfasst. Versuchen Sie es erneut oder fragen Sie den Herausgeber der App.',
+    restartToFinishUpdate: 'Starten Sie Windows neu, um das Update von {name} abzuschließen.',
+    restartToFinishInstall: 'Starten Sie Windows neu, um die Installation von {name} abzuschließen.',
+    updatedTo: 'Auf {version} aktualisiert.',
+    updateNotInstalled: 'Das Installationsprogramm ist beendet, aber installiert ist noch {version}.',
+    closeBeforeUpdate: 'Schließen Sie {name} vor dem Update.',
+    updateAnyway: 'Trotzdem aktualisieren',
+    installDialogTitle: 'Wo ist diese App installiert?',
+    afterInstallerEnded: 'Das Installationsprogramm ist beendet, aber Windows nennt nicht, wohin die App installiert wurde. Wählen Sie ihren Ordner oder ihre Programmdatei, oder brechen Sie ab, wenn Sie sie nicht installiert haben.',
+    saveLocation: 'Speichern'
+  },
+  fr: {
+    installerCancelled: 'Le programme d’installation a été annulé : rien n’a été modifié.',
+    installerBusy: 'Une autre installation est en cours. Attendez qu’elle se termine, puis réessayez.',
+    installerFailed: 'Le programme d’installation s’est terminé avec l’erreur {code} : rien n’a été enregistré. Réessayez ou contactez l’éditeur de l’application.',
+    restartToFinishUpdate: 'Redémarrez Windows pour terminer la mise à jour de {name}.',
+    restartToFinishInstall: 'Redémarrez Windows pour terminer l’installation de {name}.',
+    updatedTo: 'Mise à jour vers {version} effectuée.',
+    updateNotInstalled: 'Le programme d’installation est terminé, mais {version} est toujours installée.',
+    closeBeforeUpdate: 'Fermez {name} avant la mise à jour.',
+    updateAnyway: 'Mettre à jour quand même',
+    installDialogTitle: 'Où cette application est-elle installée ?',
+    afterInstallerEnded: 'Le programme d’installation est terminé, mais Windows n’indique pas où l’application a été installée. Choisissez son dossier ou son fichier programme, ou annulez si vous ne l’avez pas installée.',
+    saveLocation: 'Enregistrer'
+  },
+  ja: {
+    installerCancelled: 'インストーラーがキャンセルされたため、何も変更されていません。',
+    installerBusy: '別のインストールを実行中です。終わるまで待ってから、もう一度お試しください。',
+    installerFailed: 'インストーラーがエラー {code} で終了したため、何も記録していません。もう一度お試しいただくか、アプリの発行元にお問い合わせください。',
+    restartToFinishUpdate: '{name} の更新を完了するには Windows を再起動してください。',
+    restartToFinishInstall: '{name} のインストールを完了するには Windows を再起動してください。',
+    updatedTo: '{version} に更新しました。',
+    updateNotInstalled: 'インストーラーは終了しましたが、インストールされているのはまだ {version} です。',
+    closeBeforeUpdate: '更新する前に {name} を閉じてください。',
+    updateAnyway: 'このまま更新',
+    installDialogTitle: 'このアプリはどこにインストールされましたか？',
+    afterInstallerEnded: 'インストーラーは終了しましたが、Windows にはこのアプリのインストール先が載っていません。フォルダーまたはプログラム ファイルを選ぶか、インストールしなかった場合はキャンセルしてください。',
+    saveLocation: '保存'
+  },
+  ko: {
+    installerCancelled: '설치 프로그램이 취소되어 아무것도 바뀌지 않았습니다.',
+    installerBusy: '다른 설치가 진행 중입니다. 끝날 때까지 기다린 다음 다시 시도하세요.',
+    installerFailed: '설치 프로그램이 오류 {code}(으)로 끝나 아무것도 기록하지 않았습니다. 다시 시도하거나 앱 게시자에게 문의하세요.',
+    restartToFinishUpdate: '{name} 업데이트를 마치려면 Windows를 다시 시작하세요.',
+    restartToFinishInstall: '{name} 설치를 마치려면 Windows를 다시 시작하세요.',
+    updatedTo: '{version}(으)로 업데이트했습니다.',
+    updateNotInstalled: '설치 프로그램이 끝났지만 설치된 버전은 아직 {version}입니다.',
+    closeBeforeUpdate: '업데이트하기 전에 {name}을(를) 닫으세요.',
+    updateAnyway: '그래도 업데이트',
+    installDialogTitle: '이 앱은 어디에 설치되었나요?',
+    afterInstallerEnded: '설치 프로그램이 끝났지만 Windows에 이 앱의 설치 위치가 없습니다. 폴더나 프로그램 파일을 선택하거나, 설치하지 않았다면 취소하세요.',
+    saveLocation: '저장'
+  }
+};
+for (const [code, entries] of Object.entries(installerEndTexts)) Object.assign(tables[code], entries);

@@ -21,6 +21,8 @@ async function refreshCatalogInBackground(actions) {
     showToast(() => text('usingLastCatalog'), operationError(error));
   }
   updateCatalogNotice();
+  // A refreshed catalog may list newer versions.
+  actions.loadCatalogVersions();
 }
 
 async function loadSiteAddress(actions) {
@@ -28,7 +30,7 @@ async function loadSiteAddress(actions) {
   if (!config) return;
   // The held catalog's site loads at once; a refresh that is slow or fails only says so.
   if (config.appConfig && config.appConfig.mode === 'database') refreshCatalogInBackground(actions);
-  if (await actions.loadSiteAddress()) actions.loadCatalogVersions();
+  await actions.loadSiteAddress();
 }
 
 function start(root) {
@@ -64,6 +66,7 @@ function start(root) {
   actions.refreshInstalls();
   // The count of available updates shows on the sidebar from the start.
   actions.refreshDetectedInstalls();
+  actions.loadCatalogVersions();
   updateSaveNotice();
   let saveCheckedAt = 0;
   bridge.onDownloadChanged((payload) => {

@@ -60,7 +60,7 @@ export function initialShellState() {
     shownProduct: '',
     // The path of the catalog page the frame shows, as the page announced it.
     framePath: '',
-    // The catalog's current version per product, read from the site's data once it is known.
+    // The current version per product of the catalog the host verified, once the host has said.
     catalogVersions: new Map(),
     // What went wrong with a download's last action, by id; it stays on the row until the next
     // action on it, while a toast would vanish and cover the page.
@@ -68,6 +68,11 @@ export function initialShellState() {
     // The last download asked for ({ id }), for the Downloads view to announce.
     requested: null,
     // A product page's Uninstall ({ productId }), for the Installed view to carry out.
-    uninstallAsked: null
+    uninstallAsked: null,
+    // How the last install or update started on an app ended ({ productId, note }), for its
+    // Installed row; a null note clears the row's note.
+    installOutcome: null,
+    // Installs Windows finishes at the next restart, by product: { key, name }.
+    restartsNeeded: new Map()
   };
 }

@@ -1,6 +1,7 @@
 #include "host/app/launch_options.hpp"
 
 #include "host/platform/open_path.hpp"
+#include "host/platform/run_program.hpp"
 
 #ifdef QUILLMERE_TEST_VARIANT
 #include "host/headless/headless_options.hpp"
@@ -38,7 +39,7 @@ void apply_test_overrides(const LaunchOptions&, ShellOptions&) {}
 
 void install_opener(AppHandle& app) {
   app.open_path = platform::open_path;
-  app.run_and_wait = platform::run_and_wait;
+  app.run_program = platform::run_program;
 }
 
 }  // namespace quillmere

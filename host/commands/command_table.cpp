@@ -18,6 +18,7 @@
 #include "install/install_recording.hpp"
 #include "install/os_openers.hpp"
 #include "install/package_opening.hpp"
+#include "install/running_app.hpp"
 
 namespace quillmere {
 
@@ -45,10 +46,14 @@ std::vector<Command> command_table() {
       {"get_app_config", Runs::Inline, {},
        [](const CommandContext& c, auto&) -> Result<OrderedJson> { return app_config_to_json(load_app_config(c.app)); }},
       {"refresh_catalog", Runs::Task, {},
-       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return refresh_catalog(c.app); }},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return refresh_catalog(c.app, c.state.catalog); }},
       {"get_save_health", Runs::Inline, {}, [](auto&, auto&) -> Result<OrderedJson> { return save_health_to_json(); }},
       {"get_catalog_freshness", Runs::Inline, {},
-       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return catalog_freshness(c.app); }},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> {
+         return catalog_freshness(*c.state.catalog.held(c.app, c.state.runtime.tasks));
+       }},
+      {"get_catalog_versions", Runs::Task, {},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return catalog_versions(*c.state.catalog.current(c.app)); }},
       {"list_downloads", Runs::Inline, {}, nullptr,
        [](const CommandContext& c, auto&) -> Result<std::string> { return list_downloads(c.app, c.state); }},
       {"request_download", Runs::Task, {kProductId, kPlatform, kArchitecture},
@@ -78,8 +83,12 @@ std::vector<Command> command_table() {
        }},
       {"launch_install", Runs::Task, {kId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
-         if (auto done = launch_install(c.app, c.state, a.text("id")); !done) return fail(done.error());
-         return true;
+         auto done = launch_install(c.app, c.state, a.text("id"));
+         if (!done) return fail(done.error());
+         // true once it ended well (or a package the system only opens), false when the installer
+         // could only be handed over, how it ended otherwise.
+         if (!done->outcome.empty()) return OrderedJson{{"exitCode", done->exit_code}, {"outcome", done->outcome}};
+         return !done->handed_over;
        }},
       {"open_package", Runs::Inline, {{"path", ArgType::String}},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
@@ -102,6 +111,7 @@ std::vector<Command> command_table() {
          answer["record"] = found->record ? install_record_to_json(*found->record) : OrderedJson(nullptr);
          answer["installLocation"] = found->install_location ? OrderedJson(*found->install_location) : OrderedJson(nullptr);
          answer["uninstallerPath"] = found->uninstaller_path ? OrderedJson(*found->uninstaller_path) : OrderedJson(nullptr);
+         answer["listedVersion"] = found->listed_version ? OrderedJson(*found->listed_version) : OrderedJson(nullptr);
          return answer;
        }},
       {"open_uninstaller", Runs::Task, {kProductId},
@@ -123,12 +133,16 @@ std::vector<Command> command_table() {
          return install_list_to_json(list_installs(c.app, c.state));
        }},
       {"detect_installs", Runs::Task, {},
-       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return detect_installs(c.app); }},
+       [](const CommandContext& c, auto&) -> Result<OrderedJson> { return detect_installs(c.app, c.state.catalog); }},
       {"remove_install_record", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
          auto removed = remove_install_record(c.app, c.state, a.text("productId"));
          if (!removed) return fail(removed.error());
          return *removed;
+       }},
+      {"is_app_running", Runs::Task, {kProductId},
+       [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {
+         return is_app_running(c.app, c.state, a.text("productId"));
        }},
       {"open_install_folder", Runs::Inline, {kProductId},
        [](const CommandContext& c, const CommandArgs& a) -> Result<OrderedJson> {

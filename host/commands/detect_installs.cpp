@@ -1,7 +1,7 @@
 #include "host/commands/detect_installs.hpp"
 
 #include "catalog/installed_match.hpp"
-#include "catalog/snapshot_store.hpp"
+#include "install/install_recording.hpp"
 
 namespace quillmere {
 
@@ -9,9 +9,10 @@ namespace {
 OrderedJson optional_text(const std::optional<std::string>& text) { return text ? OrderedJson(*text) : OrderedJson(nullptr); }
 }  // namespace
 
-Result<OrderedJson> detect_installs(const AppHandle& app) {
+Result<OrderedJson> detect_installs(const AppHandle& app, CatalogOwner& owner) {
   OrderedJson answer = OrderedJson::array();
-  auto catalog = load_catalog(app);
+  CatalogView view = owner.current(app);
+  const auto& catalog = view->document();
   auto programs = app.list_installed_programs(catalog ? display_name_filter(*catalog) : nullptr);
   if (programs.empty()) return answer;
   if (!catalog) return fail(catalog.error());
@@ -23,6 +24,8 @@ Result<OrderedJson> detect_installs(const AppHandle& app) {
     item["publisher"] = optional_text(found.program.publisher);
     item["installLocation"] = optional_text(found.program.install_location);
     item["scope"] = found.program.scope;
+    // Whether Uninstall can run the entry's own uninstaller.
+    item["uninstallable"] = can_run_found_uninstaller(found.program);
     answer.push_back(std::move(item));
   }
   return answer;

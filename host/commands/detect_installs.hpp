@@ -1,4 +1,5 @@
 #pragma once
+#include "catalog/catalog_owner.hpp"
 #include "host/app_handle.hpp"
 #include "host/json/json.hpp"
 #include "host/result.hpp"
@@ -9,6 +10,6 @@ namespace quillmere {
 // order, as [{"productId","name","version","publisher","installLocation","scope"}] (name, version,
 // publisher and location as Windows lists them, null where absent). Reads the registry, never
 // writes it; answers [] where the system keeps no such list.
-Result<OrderedJson> detect_installs(const AppHandle& app);
+Result<OrderedJson> detect_installs(const AppHandle& app, CatalogOwner& catalog);
 
 }  // namespace quillmere

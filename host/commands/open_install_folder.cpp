@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "catalog/installed_match.hpp"
-#include "catalog/snapshot_store.hpp"
 #include "host/platform/utf8_path.hpp"
+#include "install/detected_recording.hpp"
 #include "install/install_log.hpp"
 #include "install/package_file.hpp"
 #include "install/path_checks.hpp"
@@ -13,28 +12,17 @@
 namespace quillmere {
 namespace fs = std::filesystem;
 
-namespace {
-// Where Windows' installed-programs list says an app found on this PC lives, for an app that
-// Quillmere did not record.
-std::optional<std::string> detected_location(const AppHandle& app, const std::string& product_id) {
-  auto catalog = load_catalog(app);
-  if (!catalog) return std::nullopt;
-  auto programs = app.list_installed_programs(display_name_filter(*catalog));
-  for (const auto& found : match_installed_programs(*catalog, programs)) {
-    if (found.product_id == product_id && found.program.install_location) return found.program.install_location;
-  }
-  return std::nullopt;
-}
-}  // namespace
-
 Status open_install_folder(const AppHandle& app, AppState& state, const std::string& product_id) {
   const auto records = list_installs(app, state);
   const auto record = std::ranges::find(records, product_id, &InstallRecord::product_id);
   std::string recorded;
   if (record != records.end()) {
     recorded = record->install_location;
-  } else if (auto found = detected_location(app, product_id)) {
-    recorded = *found;
+  } else if (auto found = detected_program(app, state.catalog.held(app, state.runtime.tasks), product_id);
+             found && found->install_location) {
+    // An app found on this PC and not recorded: where Windows' list says it lives. The held
+    // snapshot: this runs on the window's thread, which never parses the catalog.
+    recorded = *found->install_location;
   } else {
     return fail("Installation record not found.");
   }

@@ -1,6 +1,10 @@
 #include "host/headless/headless_options.hpp"
 
+#include "host/files.hpp"
 #include "host/headless/installed_programs_file.hpp"
+#include "host/json/json.hpp"
+#include "host/platform/open_path.hpp"
+#include "host/platform/run_program.hpp"
 #include "host/platform/utf8_path.hpp"
 
 #include <filesystem>
@@ -48,6 +52,12 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
   AppHandle app;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
+    // Tests that run real installers: the system's opener and program runner, not the recorders.
+    if (option == "--system-opener") {
+      app.open_path = platform::open_path;
+      app.run_program = platform::run_program;
+      continue;
+    }
     if (i + 1 >= arguments.size()) return fail("missing value for " + option);
     const std::string& value = arguments[++i];
     if (option == "--resources") app.folders.resource_folder = platform::path_from_utf8(value);
@@ -74,11 +84,27 @@ Result<AppHandle> parse_headless_options(const std::vector<std::string>& argumen
     else if (option == "--choose-answer") app.choose_path = [value](platform::PathKind, const std::string&) -> platform::ChosenPath {
       return std::optional<std::filesystem::path>{platform::path_from_utf8(value)};
     };
-    // Tests play a PC whose installed-programs list is this file's.
+    // Tests play a PC whose installed-programs list is this file's, read again at each look as
+    // Windows' is, so an uninstaller a test plays can take its entry out.
     else if (option == "--installed-programs") {
-      auto programs = read_installed_programs_file(platform::path_from_utf8(value));
-      if (!programs) return fail(programs.error());
-      app.list_installed_programs = [list = std::move(*programs)](const platform::DisplayNameFilter&) { return list; };
+      auto file = platform::path_from_utf8(value);
+      if (auto programs = read_installed_programs_file(file); !programs) return fail(programs.error());
+      app.list_installed_programs = [file](const platform::DisplayNameFilter&) {
+        auto programs = read_installed_programs_file(file);
+        return programs ? std::move(*programs) : std::vector<platform::InstalledProgram>{};
+      };
+    }
+    // Tests play programs in use: the file holds a JSON array of their paths, read at each look.
+    else if (option == "--running-programs") {
+      app.list_running_programs = [file = platform::path_from_utf8(value)] {
+        std::vector<std::filesystem::path> paths;
+        auto text = read_utf8_file(file);
+        auto list = text ? parse_json(*text, nullptr) : std::nullopt;
+        if (!list || !list->is_array()) return paths;
+        for (const auto& path : *list)
+          if (path.is_string()) paths.push_back(platform::path_from_utf8(path.get<std::string>()));
+        return paths;
+      };
     }
     else return fail("unknown option " + option);
   }

@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
   app->emit_event = [&out](const std::string& event, const std::string& payload) {
     out.write(event_line(event, payload));
   };
-  // The operating-system opener is replaced by a recorder.
-  app->open_path = [&out](const std::filesystem::path& path) -> Status {
+  // The operating-system opener is replaced by a recorder, unless a test asked for the system's.
+  if (!app->open_path) app->open_path = [&out](const std::filesystem::path& path) -> Status {
     out.write(event_line("os:open", to_compact_json(Json(platform::utf8_from_path(path)))));
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return fail(std::generic_category().message(ENOENT));
@@ -39,10 +39,16 @@ int main(int argc, char** argv) {
     out.write(event_line("os:open-url", to_compact_json(Json(uri))));
     return {};
   };
-  // A program it is asked to run and wait for has ended as soon as it was recorded.
-  app->run_and_wait = [&app](const std::filesystem::path& path) -> Result<platform::ProgramEnd> {
-    if (auto opened = app->open_path(path); !opened) return fail(opened.error());
-    return platform::ProgramEnd::Exited;
+  // A program it is asked to run and wait for has ended with status 0 as soon as it was recorded:
+  // a plain file as the opener records it, a command line as an "os:run" line.
+  if (!app->run_program) app->run_program = [&app, &out](const std::filesystem::path& program, const std::string& arguments)
+      -> Result<platform::ProgramRun> {
+    if (arguments.empty()) {
+      if (auto opened = app->open_path(program); !opened) return fail(opened.error());
+    } else {
+      out.write(event_line("os:run", to_compact_json(Json{{"program", platform::utf8_from_path(program)}, {"arguments", arguments}})));
+    }
+    return platform::ProgramRun{true, 0};
   };
 
   // Without a stand-in answer, the chooser is a user who cancels.

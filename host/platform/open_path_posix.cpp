@@ -36,11 +36,6 @@ Status open_path(const fs::path& path) {
   return {};
 }
 
-Result<ProgramEnd> run_and_wait(const fs::path& path) {
-  if (auto opened = open_path(path); !opened) return fail(opened.error());
-  return ProgramEnd::NotWatched;
-}
-
 Status open_uri(const std::string& uri) {
   if (holds_nul(uri)) return fail("The address contains a NUL character.");
   GError* raw_error = nullptr;

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/platform/file_identity.hpp"
 #include "host/result.hpp"
 
 namespace quillmere::platform {
@@ -23,6 +25,10 @@ Result<std::string> read_regular_file(const std::filesystem::path& path, std::ui
 using FileChunkReader = std::function<void(std::string_view chunk, std::uintmax_t file_size)>;
 Status read_regular_file_in_chunks(const std::filesystem::path& path, std::uintmax_t max_bytes,
                                    const FileChunkReader& on_chunk);
+
+// What tells the file at `path` apart from another and from its own earlier contents, without
+// opening it for reading; nothing when there is no such file or it cannot be asked.
+std::optional<FileIdentity> file_identity_at(const std::filesystem::path& path);
 
 // "The file is larger than 4 MiB.": the refusal both backends give.
 std::string file_too_large_text(std::uintmax_t max_bytes);

@@ -30,4 +30,19 @@ Status read_regular_file_in_chunks(const std::filesystem::path& path, std::uintm
   return {};
 }
 
+std::optional<FileIdentity> file_identity_at(const std::filesystem::path& path) {
+  // No access right asked: the attributes can be read whoever holds the file open.
+  WindowsHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.is_open()) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  FILE_BASIC_INFO times;
+  if (!GetFileInformationByHandle(file.get(), &info) ||
+      !GetFileInformationByHandleEx(file.get(), FileBasicInfo, &times, sizeof times))
+    return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                      (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow, times.LastWriteTime.QuadPart,
+                      times.ChangeTime.QuadPart};
+}
+
 }  // namespace quillmere::platform

@@ -2,6 +2,12 @@
 // loopback serving catalogs and signatures made by minisign and tools/catalog-sign.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "catalog/catalog_owner.hpp"
+#include "catalog/catalog_refresh.hpp"
 #include "catalog/catalog_signature.hpp"
 #include "tests/catalog/signing_keys.hpp"
 #include "tests/support/file_helpers.hpp"
@@ -222,6 +228,66 @@ TEST_F(SignedRefreshTest, AnExpiredCatalogStillServesAndSaysSinceWhen) {
   // Without keys, or outside database mode, nothing expires.
   write_text(folders.resources / "app-config.json", R"({"mode":"database","siteUrl":"https://s/"})");
   EXPECT_EQ(host->call("get_catalog_freshness")["ok"], json::parse(R"({"expired":false,"expires":null,"updatedAt":null})"));
+}
+
+// Requests made while refreshes replace the pair resolve against one signed pair each: the body
+// with the signature that names its version, never a new body under the old signature (which
+// would send them to the installed catalog).
+TEST(CatalogOwnerTest, ReadersDuringRefreshesEachSeeOneWholeSignedPair) {
+  constexpr std::uint64_t kRefreshes = 12;
+  Fixtures& f = fixtures();
+  // One address serving each version once, in order: each refresh takes the next one.
+  json bodies = json::array(), signatures = json::array();
+  for (std::uint64_t version = 1; version <= kRefreshes; ++version) {
+    std::string body = testing::catalog_body("pair-" + std::to_string(version));
+    bodies.push_back({{"status", 200}, {"body", body}});
+    signatures.push_back({{"status", 200}, {"body", testing::sign_catalog(f.folder, f.a, body, version, kLater)}});
+  }
+  testing::ScriptedHttpsServer server{
+      json{{"/pairs/catalog.json", {{"sequence", bodies}}}, {"/pairs/catalog.json.minisig", {{"sequence", signatures}}}}};
+  testing::TempFolder folder;
+  AppHandle app;
+  app.folders.resource_folder = folder / "resources";
+  app.folders.app_data_folder = folder / "data";
+  app.http.extra_ca_file = testing::test_authority().ca_file.string();
+  app.http.connect_to = {server.connect_to(kCatalogHost)};
+  write_text(folder / "resources" / "catalog.json", testing::catalog_body("app-installed"));
+  json config{{"mode", "database"},
+              {"siteUrl", "https://catalog.quillmere.test/quillmere/"},
+              {"databaseUrl", std::string("https://") + kCatalogHost + "/pairs/catalog.json"},
+              {"catalogPublicKey", {f.a.public_line}}};
+  write_text(folder / "resources" / "app-config.json", config.dump());
+  CatalogOwner owner;
+  TaskPool tasks;
+  ASSERT_EQ(refresh_catalog(app, owner), "updated");
+
+  std::atomic<bool> done = false;
+  std::atomic<int> resolved = 0;
+  std::mutex lock;
+  std::vector<std::string> wrong;
+  auto read = [&](bool window_thread) {
+    while (!done) {
+      CatalogView view = window_thread ? owner.held(app, tasks) : owner.current(app);
+      const auto& pair = view->signed_pair();
+      std::string expected = pair ? "pair-" + std::to_string(pair->signature.version) : "a signed pair";
+      if (!view->document() || view->document()->size() != 1 || !view->entry(expected)) {
+        std::lock_guard guard(lock);
+        if (wrong.size() < 3)  // a few examples say enough
+          wrong.push_back((view->document() ? view->document()->dump() : view->document().error()) + " for " + expected);
+      }
+      ++resolved;
+    }
+  };
+  std::thread task(read, false), window(read, true);
+  for (std::uint64_t version = 2; version <= kRefreshes; ++version) {
+    EXPECT_EQ(refresh_catalog(app, owner), "updated") << version;
+  }
+  done = true;
+  task.join();
+  window.join();
+  EXPECT_GT(resolved.load(), 0);
+  EXPECT_EQ(wrong, std::vector<std::string>{});
+  EXPECT_TRUE(owner.current(app)->entry("pair-" + std::to_string(kRefreshes)));
 }
 
 }  // namespace

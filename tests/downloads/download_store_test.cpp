@@ -7,6 +7,7 @@
 #include "downloads/download_history.hpp"
 #include "downloads/package_eligibility.hpp"
 #include "tests/support/download_records.hpp"
+#include "tests/support/file_helpers.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <map>
@@ -63,7 +64,11 @@ TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
     c.finish(state.downloads, first);
     EXPECT_EQ(record_state(id), c.state);
 
-    state.downloads.lock().change(id)->state = DownloadState::Failed;  // a ready record is continued as a failed one would be
+    // A ready record is continued as a failed one would be: it loses its file first.
+    ASSERT_TRUE(state.downloads.commit([&](LockedDownloads& locked) -> Status {
+      locked.apply(id, DownloadOperation::LoseFile);
+      return {};
+    }));
     auto second = requeue_download(app, state, id, "gone", "refused");
     ASSERT_TRUE(second) << second.error();
     EXPECT_FALSE(DownloadStore::take_stop_request(*second)) << "the old stop request outlived its run";
@@ -71,6 +76,39 @@ TEST_F(StoreTest, AStopRequestEndsWithTheRunItWasMadeFor) {
   }
 }
 
+
+// Cancel and remove follow the rule the requests follow when their save fails: nothing of the
+// change stays, the command answers the save's sentence, and no stop goes to a run for a change
+// the history does not hold.
+TEST_F(StoreTest, ACommandWhoseSaveFailsLeavesTheListAsTheHistoryHoldsIt) {
+  TransferHandle run;
+  {
+    auto locked = state.downloads.lock();
+    locked.add(record("going", "downloading"));
+    locked.add(record("done", "ready"));
+    run = locked.begin_run("going").value();
+  }
+  const auto before = state.downloads.copy();
+  // A folder (not empty, so a failed save's clean-up cannot remove it) where the history's
+  // temporary file would go.
+  auto blocker = folder / "data" / "download-history.json.tmp";
+  testing::write_text(blocker / "kept", "");
+  auto canceled = cancel_download(app, state, "going");
+  ASSERT_FALSE(canceled);
+  EXPECT_FALSE(canceled.error().empty());
+  EXPECT_FALSE(DownloadStore::take_stop_request(run));
+  auto removed = remove_download(app, state, "done", false);
+  ASSERT_FALSE(removed);
+  EXPECT_EQ(removed.error(), canceled.error());
+  EXPECT_EQ(state.downloads.copy(), before);
+
+  std::filesystem::remove_all(blocker);
+  EXPECT_EQ(cancel_download(app, state, "going").value(), true);
+  EXPECT_TRUE(DownloadStore::take_stop_request(run));
+  EXPECT_EQ(remove_download(app, state, "done", false).value(), true);
+  EXPECT_EQ(record_state("going"), "stopping");
+  EXPECT_EQ(record_state("done"), "(gone)");
+}
 
 // Every state against every operation. Each cell is the state afterwards, "=" for a removal,
 // "-" for a quiet refusal, or "!" followed by the sentence of the refusal. The commands answer

@@ -58,5 +58,17 @@ TEST_F(HistoryWriterTest, AFailedSaveAnswersItsErrorAndTheNextSaveWritesTheNewes
   EXPECT_EQ(testing::read_text(folder / "data" / kDownloadHistoryFile), "[3]");
 }
 
+// The window's thread never writes the history: the writer's own thread makes and writes it.
+TEST_F(HistoryWriterTest, TheWritersOwnThreadWritesWhileTheCallerWaits) {
+  std::thread::id maker;
+  ASSERT_TRUE(writer.wait(writer.submit([&] {
+    maker = std::this_thread::get_id();
+    return std::string("[1]");
+  })));
+  EXPECT_NE(maker, std::thread::id());
+  EXPECT_NE(maker, std::this_thread::get_id());
+  EXPECT_EQ(testing::read_text(folder / "data" / kDownloadHistoryFile), "[1]");
+}
+
 }  // namespace
 }  // namespace quillmere

@@ -14,6 +14,7 @@ const methods = [
   ['getAppConfig', [], 'get_app_config', null],
   ['refreshCatalog', [], 'refresh_catalog', null],
   ['getCatalogFreshness', [], 'get_catalog_freshness', null],
+  ['getCatalogVersions', [], 'get_catalog_versions', null],
   ['getSaveHealth', [], 'get_save_health', null],
   ['listDownloads', [], 'list_downloads', null],
   ['resumeDownload', ['d1'], 'resume_download', { id: 'd1' }],

@@ -123,9 +123,10 @@ test('an update follows its download on the Installed row and installs from ther
     await page.evaluate(() => { window.__fakeHost.calls.length = 0; });
     await page.click('#installed-list >> text=Install update');
     await settle(page);
-    // Windows' own list is asked first; with nothing found there the dialog asks.
+    // Whether the app is in use, then the installer; Windows' own list is asked next, and with
+    // nothing found there the dialog asks.
     assert.deepEqual((await hostCalls(page)).map((call) => [call.command, call.args]),
-      [['launch_install', { id: 'd-p' }], ['record_detected_install', { id: 'd-p' }]]);
+      [['is_app_running', { productId: 'p' }], ['launch_install', { id: 'd-p' }], ['record_detected_install', { id: 'd-p' }]]);
     assert.equal(await page.evaluate(() => document.getElementById('install-dialog').open), true, 'then asks where it went');
   } finally {
     await shell.close();

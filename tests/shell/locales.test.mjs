@@ -96,7 +96,7 @@ test('every locale has its own text for every key', async () => {
       return { keys: Object.keys(english).length, locales: Object.keys(tables), result, jargon };
     });
     assert.deepEqual(report.jargon, []);
-    assert.equal(report.keys, 191);
+    assert.equal(report.keys, 207);
     assert.deepEqual(report.locales, ['en', 'zh', 'de', 'fr', 'ja', 'ko']);
     for (const code of ['zh', 'de', 'fr', 'ja', 'ko']) {
       assert.deepEqual(report.result[code], { missing: [], sameAsEnglish: SAME_AS_ENGLISH[code], placeholders: [] }, code);

@@ -2,7 +2,9 @@
 // the fake host: Browse when the configured site does not come (the shell's own page, the loading
 // line, the expired catalog's check), apps found on this PC on their product page and cards, the
 // Installed view's honest uninstall (how, Windows Settings, Mark as uninstalled with Undo), and
-// search (a synonym that finds, one that finds nothing but its category, Android-only apps).
+// search (a synonym that finds, one that finds nothing but its category, Android-only apps), an
+// update's installer as it ended (in use, cancelled, old version still listed, restart, the dialog
+// that asks), and an app found on this PC uninstalled by its own uninstaller.
 // Usage: node tests/shell/take-store-screenshots.mjs [folder] [locales] [schemes]
 //   (default /tmp/quillmere-store en,zh light,dark); files are named size-scheme-locale-screen.png
 import { mkdir } from 'node:fs/promises';
@@ -129,6 +131,55 @@ try {
           if (await more.count()) await more.click();
           await pause(200);
           await shot(page, '4-found-on-pc-actions');
+          await shell.close();
+        }
+
+        // 3: an update's installer, as it ended.
+        {
+          const update = { id: 'd-k', productId: 'github-keepassxc', name: 'KeePassXC', version: '2.7.11', platform: 'windows', architecture: 'x64',
+            filename: 'k.msi', state: 'ready', bytes: 1000, totalBytes: 1000, error: null, filePath: 'C:\\d\\k.msi' };
+          const states = [
+            ['3-close-before-update', { is_app_running: { value: true } }],
+            ['3-installer-cancelled', { launch_install: { value: { exitCode: 1602, outcome: 'cancelled' } } }],
+            ['3-update-not-installed', { launch_install: { value: true },
+              record_detected_install: { value: { record: null, installLocation: recorded.installLocation, uninstallerPath: null, listedVersion: '2.7.10' } } }],
+            ['3-updated-restart', { launch_install: { value: { exitCode: 3010, outcome: 'restart' } },
+              record_detected_install: { value: { record: { ...recorded, version: '2.7.11' }, installLocation: recorded.installLocation, uninstallerPath: null, listedVersion: '2.7.11' } } }],
+            ['3-where-installed', { launch_install: { value: true }, record_detected_install: { value: { record: null, installLocation: null, uninstallerPath: null, listedVersion: null } } }]
+          ];
+          for (const [name, answers] of states) {
+            const shell = await open({ list_installs: { value: [recorded] }, list_downloads: { value: [update] }, is_app_running: { value: false }, ...answers });
+            const { page } = shell;
+            await page.click('button[data-view="installed"]');
+            // Once the update is recorded the log holds the new version.
+            if (name === '3-updated-restart') {
+              await page.evaluate((record) => { window.__fakeHost.answers.list_installs = { value: [record] }; }, { ...recorded, version: '2.7.11' });
+            }
+            await page.click('#installed-list [data-row-key="github-keepassxc"] [data-action="installUpdate"]');
+            if (name === '3-where-installed') await page.waitForSelector('#install-dialog[open]');
+            else await page.waitForSelector('#installed-list [data-row-key="github-keepassxc"] .install-note');
+            await pause(300);
+            await shot(page, name);
+            await shell.close();
+          }
+        }
+
+        // 4: an app found on this PC, uninstalled by its own uninstaller after a confirmation.
+        {
+          const found = detected.map((item) => ({ ...item, uninstallable: true }));
+          const shell = await open({ detect_installs: [{ value: found }, { value: found }, { value: found.slice(1) }],
+            open_uninstaller: { value: { finished: true, uninstalled: true } } });
+          const { page } = shell;
+          await page.click('button[data-view="installed"]');
+          await page.waitForSelector('#installed-list [data-row-key="github-notepad-plus-plus"]');
+          await pressAction(page, 'github-notepad-plus-plus', 'uninstall');
+          await page.waitForSelector('#confirm-dialog[open]');
+          await pause(200);
+          await shot(page, '4-found-uninstall-confirm');
+          await page.click('#confirm-dialog-ok');
+          await page.waitForFunction(() => document.getElementById('toast').textContent !== '');
+          await pause(200);
+          await shot(page, '4-found-uninstalled');
           await shell.close();
         }
 

@@ -17,7 +17,7 @@ import {
   CONTROL, followControl, openInstalled, openProductPage, productPackage, writeInstalledNotepad
 } from './support/product-page.mjs';
 import { systemOpener } from './support/system-opener.mjs';
-import { WindowHarness, clickSettled, sleep, waitForScript } from './support/window-session.mjs';
+import { WindowHarness, build, clickSettled, sleep, waitForScript } from './support/window-session.mjs';
 
 const PRODUCT = 'github-notepad-plus-plus';
 const MISSING = 'The downloaded file is missing. Download it again.';
@@ -101,13 +101,58 @@ test('an uninstaller that removes the app and itself is no dead end: Mark as uni
   }
 });
 
+test('an app found on this PC is uninstalled by its own uninstaller after a confirmation that names it, and leaves the list', async () => {
+  const folder = join(harness.folder, 'found-uninstall');
+  const data = join(folder, 'data');
+  const location = join(folder, 'Programs', 'Notepad++');
+  mkdirSync(data, { recursive: true });
+  mkdirSync(location, { recursive: true });
+  // The entry's uninstaller takes the app and its entry in Windows' list away.
+  const list = join(folder, 'installed-programs.json');
+  const uninstaller = join(location, 'uninst.exe');
+  writeFileSync(uninstaller, `#!/bin/sh\nsleep 1\nprintf '[]' > '${list}'\nrm -rf -- '${location}'\n`);
+  writeFileSync(list, JSON.stringify([{ displayName: 'Notepad++ (64-bit x64)', displayVersion: '8.6', publisher: 'Notepad++ Team',
+    installLocation: location, uninstallString: `"${uninstaller}"`, scope: 'machine' }]));
+  const { driver } = await harness.open({ data, args: ['--installed-programs', list] });
+  try {
+    await openInstalled(driver, PRODUCT);
+    // Its row offers the update first; Uninstall waits behind More.
+    await pressRowAction(driver, '#installed-list', PRODUCT, 'moreActions');
+    await clickSettled(driver, await waitForScript(driver, `const button = document.querySelector('#installed-list [data-row-key="${PRODUCT}"] [data-action="uninstall"]');
+      return button && button.getClientRects().length > 0 && button;`));
+    const asked = await waitForScript(driver, "return document.getElementById('confirm-dialog').open && document.getElementById('confirm-dialog-message').textContent;");
+    assert.equal(asked, 'Run the uninstaller of Notepad++ (64-bit x64) now? Windows lists it as installed on this PC.');
+    assert.equal(await driver.executeScript('return document.activeElement.id'), 'confirm-dialog-cancel');
+    writeFileSync(join(build, 'window-found-uninstall-confirm.png'), await driver.takeScreenshot(), 'base64');
+    await clickSettled(driver, await driver.findElement(By.id('confirm-dialog-ok')));
+
+    // GIO hands the program over and returns: the row says the list is read again on coming back.
+    const started = await waitForScript(driver, `const note = (() => { ${INSTALLED_ROW} })().note; return note && !note.endsWith('…') && note;`);
+    assert.equal(started, 'The uninstaller was started. This list is read again when you come back to Quillmere.');
+    assert.ok(opener.opened().includes(uninstaller), `the opener got ${JSON.stringify(opener.opened())}`);
+    for (let i = 0; existsSync(location); i += 1) {
+      assert.ok(i < 100, 'the uninstaller never removed the app');
+      await sleep(100);
+    }
+    await driver.executeScript("window.dispatchEvent(new Event('focus'));");
+    await waitForScript(driver, `return document.querySelector('#installed-list [data-row-key="${PRODUCT}"]') === null;`);
+    assert.equal(await driver.executeScript("return document.querySelector('#installed-list .empty-state-text')?.textContent"), 'No installations recorded yet.');
+  } finally {
+    await driver.quit();
+  }
+});
+
 test('an update downloaded from the Installed row shows its progress, never asks for a second download, and Install update opens the verified package and records the new version', async (t) => {
   const body = randomBytes(600 * 1024);
   const setup = await packageSetup(t, 'update', body, { slices: 12, pauseMs: 50, holdAfter: 1 });
   const location = join(setup.folder, 'Programs', 'Notepad++');
   mkdirSync(location, { recursive: true });
   writeInstalledNotepad(setup.data, { installLocation: location });
-  const { driver } = await harness.open({ resources: setup.resources, data: setup.data, args: [...setup.args, '--choose-answer', location] });
+  // Notepad++ is running from its folder when the user starts the update.
+  const running = join(setup.folder, 'running-programs.json');
+  writeFileSync(running, JSON.stringify([join(location, 'notepad++.exe')]));
+  const { driver } = await harness.open({ resources: setup.resources, data: setup.data,
+    args: [...setup.args, '--choose-answer', location, '--running-programs', running] });
   try {
     await openInstalled(driver, PRODUCT);
     const offered = await waitForScript(driver, `const row = (() => { ${INSTALLED_ROW} })(); return row && row.actions.includes('update') && row;`);
@@ -130,8 +175,16 @@ test('an update downloaded from the Installed row shows its progress, never asks
     assert.equal(row.update, 'v8.8 · SHA-256 verified');
     assert.equal(await driver.executeScript("return document.getElementById('update-all').hidden"), true);
 
-    // Install update hands the verified package to the system, then asks where the app now is.
+    // The app in use is named first; once it is closed, Retry goes on.
     await pressRowAction(driver, '#installed-list', PRODUCT, 'installUpdate');
+    const inUse = await waitForScript(driver, `const row = (() => { ${INSTALLED_ROW} })(); return row.note.startsWith('Close') && row;`);
+    assert.equal(inUse.note, 'Close Notepad++ before updating. Retry Update anyway');
+    assert.equal(await driver.executeScript("return document.getElementById('install-dialog').open"), false);
+    const [waiting] = await listDownloads(driver);
+    assert.ok(!opener.opened().includes(waiting.filePath), 'the installer waits until the app is closed');
+    writeFileSync(running, '[]');
+    // Install update hands the verified package to the system, then asks where the app now is.
+    await pressRowAction(driver, '#installed-list', PRODUCT, 'retry');
     const intro = await waitForScript(driver, "return document.getElementById('install-dialog').open && document.getElementById('install-dialog-intro').textContent;");
     assert.match(intro, /^When the publisher's installer has finished/);
     const [ready] = await listDownloads(driver);

@@ -98,7 +98,7 @@ TEST_F(DetectInstallsTest, AnswersTheMatchingEntriesOfBothViewsAndTheUserInCatal
   auto item = [](const char* id, const std::string& name, const char* version, Ordered publisher, Ordered location,
                  const char* scope) {
     return Ordered{{"productId", id}, {"name", name}, {"version", version}, {"publisher", publisher},
-                   {"installLocation", location}, {"scope", scope}};
+                   {"installLocation", location}, {"scope", scope}, {"uninstallable", false}};
   };
   Ordered expected = Ordered::array();
   if (testing::headless_is_windows())
@@ -141,7 +141,7 @@ TEST_F(DetectInstallsTest, RecordsTheInstallFromTheEntryTheInstallerWrote) {
   auto answer = host.call("record_detected_install", {{"id", "d-ink"}})["ok"];
   auto none = host.call("record_detected_install", {{"id", "d-hb"}})["ok"];
   // Nothing to record from: the dialog asks, with nothing to suggest.
-  EXPECT_EQ(none, json::parse(R"({"record":null,"installLocation":null,"uninstallerPath":null})"));
+  EXPECT_EQ(none, json::parse(R"({"record":null,"installLocation":null,"uninstallerPath":null,"listedVersion":null})"));
   if (!testing::headless_is_windows()) {
     EXPECT_EQ(answer, none);
     EXPECT_EQ(host.call("list_installs")["ok"], json::array());
@@ -175,9 +175,9 @@ TEST_F(DetectInstallsTest, AStandInListFileIsReadInPlaceOfTheSystems) {
   }).dump());
   HeadlessHost host(folders, {"--installed-programs", testing::host_path(list)});
   EXPECT_EQ(host.call("detect_installs")["ok"], json::parse(R"([
-    {"productId":"obs","name":"OBS Studio","version":"30.0.2","publisher":"OBS Project","installLocation":null,"scope":"machine"},
+    {"productId":"obs","name":"OBS Studio","version":"30.0.2","publisher":"OBS Project","installLocation":null,"scope":"machine","uninstallable":false},
     {"productId":"ink","name":"Ink 9.0","version":null,"publisher":"Ink Works","installLocation":)" +
-                                                              json(testing::host_path(program)).dump() + R"(,"scope":"user"}])"));
+                                                              json(testing::host_path(program)).dump() + R"(,"scope":"user","uninstallable":true}])"));
   // Open folder works for an app found on this PC as for a recorded one, where the list says where it is.
   host.clear_events();
   EXPECT_EQ(host.call("open_install_folder", {{"productId", "ink"}})["ok"], nullptr);
@@ -201,6 +201,40 @@ TEST_F(DetectInstallsTest, AStandInListFileIsReadInPlaceOfTheSystems) {
     EXPECT_NE(process.wait(), 0) << text;
     EXPECT_NE(process.read_all_stderr().find(said), std::string::npos) << text;
   }
+}
+
+// Uninstall of an app found on this PC runs its entry's own UninstallString, program and
+// arguments apart, and answers once Windows' list no longer names the app.
+TEST_F(DetectInstallsTest, UninstallRunsTheFoundEntrysOwnUninstallerAndReadsTheListAgain) {
+  fs::path program = folder / "Program Files" / "Ink";
+  testing::write_text(program / "unins000.exe", "x");
+  json ink = {{"displayName", "Ink 9.0"}, {"publisher", "Ink Works"}, {"installLocation", testing::host_path(program)},
+              {"uninstallString", std::string("\"").append(testing::host_path(program / "unins000.exe")).append("\" /SILENT")}, {"scope", "user"}};
+  json obs = {{"displayName", "OBS Studio"}, {"uninstallString", "cmd.exe /c rd /s /q C:\\OBS"}, {"scope", "machine"}};
+  fs::path list = folder / "installed.json";
+  testing::write_text(list, json::array({obs, ink}).dump());
+  HeadlessHost host(folders, {"--installed-programs", testing::host_path(list)});
+  auto found = host.call("detect_installs")["ok"];
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]["uninstallable"], false);
+  EXPECT_EQ(found[1]["uninstallable"], true);
+  EXPECT_EQ(host.call("open_uninstaller", {{"productId", "obs"}})["err"],
+            "Windows does not name an uninstaller Quillmere can run for this app. Uninstall it in Windows Settings › Apps.");
+  EXPECT_EQ(host.call("open_uninstaller", {{"productId", "7z"}})["err"], "Installation record not found.");
+
+  // The uninstaller takes the entry out a moment after the process the host waited for ended,
+  // as one that hands over to a copy of itself does.
+  int id = host.send("open_uninstaller", {{"productId", "ink"}});
+  json run;
+  while (auto line = host.process().read_line(std::chrono::seconds(30))) {
+    run = json::parse(*line);
+    if (run.contains("event")) break;
+  }
+  EXPECT_EQ(run, json({{"event", "os:run"},
+                       {"payload", {{"program", testing::host_path(program / "unins000.exe")}, {"arguments", "/SILENT"}}}}));
+  testing::write_text(list, json::array({obs}).dump());
+  EXPECT_EQ(host.answer_for(id), json({{"id", id}, {"ok", {{"finished", true}, {"uninstalled", true}}}}));
+  EXPECT_EQ(host.call("detect_installs")["ok"].size(), 1u);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@ import { chromium } from 'playwright-core';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { startStaticServer } from './static-server.mjs';
-import { generateShippedSite } from './generated-site.mjs';
+import { readFile } from 'node:fs/promises';
+import { generateShippedSite, shippedCatalog } from './generated-site.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const axePath = path.resolve(here, '../../../node_modules/axe-core/axe.min.js');
@@ -13,6 +14,11 @@ export const axePath = path.resolve(here, '../../../node_modules/axe-core/axe.mi
 export async function startHarness(options = {}) {
   const site = options.site === 'generated' ? await generateShippedSite() : null;
   const generatedSite = site ? site.out : null;
+  // The host answers the versions of the catalog it holds: with the generated site, the shipped one.
+  const catalogVersions = site
+    ? Object.fromEntries(JSON.parse(await readFile(shippedCatalog, 'utf8'))
+      .filter((listing) => listing.release?.version).map((listing) => [listing.id, String(listing.release.version)]))
+    : null;
   const [server, foreign, browser] = await Promise.all([
     startStaticServer({ generatedSite }),
     startStaticServer({ generatedSite }),
@@ -28,6 +34,7 @@ export async function startHarness(options = {}) {
     // Same files, another port: a second origin for cross-origin cases.
     foreignOrigin: foreign.origin,
     browser,
+    catalogVersions,
     async close() {
       await browser.close();
       await Promise.all([server.close(), foreign.close()]);
@@ -107,7 +114,8 @@ export async function openShell(harness, options = {}) {
     await page.clock.install({ time: new Date('2026-12-01T09:00:00Z') });
     await page.clock.pauseAt(new Date('2026-12-01T09:10:00Z'));
   }
-  const answers = localAnswers(harness.origin, options.answers);
+  const answers = localAnswers(harness.origin,
+    harness.catalogVersions ? { get_catalog_versions: { value: harness.catalogVersions }, ...options.answers } : options.answers);
   if (!options.withoutHost) await page.addInitScript(installFakeHost, answers);
   if (options.languages) {
     await page.addInitScript((languages) => {

@@ -25,6 +25,12 @@ const hosts = args.filter((_, i) => i % 2 === 1 && args[i - 1] === '--connect-to
 const hostRules = hosts.map((host) => `MAP ${host} 127.0.0.1:${server.port}`).join(',');
 console.log(JSON.stringify({ args: programArgs, hostRules }));
 let logged = 0;
-setInterval(() => {
+const logRequests = () => {
   for (; logged < server.requests.length; logged += 1) console.error(`served ${server.requests[logged].url}`);
-}, 200);
+};
+setInterval(logRequests, 200);
+// The tier ends the server with the session: what it answered last still reaches the log.
+process.on('SIGTERM', () => {
+  logRequests();
+  process.exit(0);
+});

@@ -20,6 +20,7 @@ import { chromium } from 'playwright-core';
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
+  handleSIGTERM: false,
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--no-first-run',
     // A public name answered on loopback would meet the local-network checks, which the real
@@ -27,6 +28,9 @@ const browser = await chromium.launch({
     ...(process.env.QUILLMERE_RELAY_HOST_RULES ? [`--host-resolver-rules=${process.env.QUILLMERE_RELAY_HOST_RULES}`,
       '--disable-features=LocalNetworkAccessChecks,PrivateNetworkAccessChecks'] : [])]
 });
+// Ended by the tier (a session that failed or hung): the listening server alone would keep this
+// process alive after the browser closed.
+process.on('SIGTERM', () => browser.close().finally(() => process.exit(0)));
 const page = await browser.newPage({
   viewport: { width: 1280, height: 741 }, acceptDownloads: true,
   ignoreHTTPSErrors: Boolean(process.env.QUILLMERE_RELAY_HOST_RULES)
@@ -76,6 +80,33 @@ await page.addInitScript(() => {
 const frameOf = (which) => (which === 'page' ? page.mainFrame()
   : page.frames().find((candidate) => candidate !== page.mainFrame() && candidate.url().includes('/site/')));
 
+// A click at the element's place, and whether the element is what the event reached: a page
+// that moved between finding the element and pressing the button would have taken the click
+// elsewhere, which the session would only see later as something that never happened.
+async function clickAndSee(frame, selector, button) {
+  const type = button === 'left' ? 'click' : 'auxclick';
+  // By the selector, not the element: a list drawn again in between has a new one. The last
+  // event counts: playwright-core stops one that missed and clicks again.
+  await frame.evaluate(([wanted, eventType]) => {
+    window.__standinClickReached = '';
+    window.__standinClickSeen = (event) => {
+      const reached = event.target instanceof Element ? event.target : null;
+      window.__standinClickReached = reached?.closest(wanted) ? 'target'
+        : reached ? reached.outerHTML.slice(0, 160) : String(event.target);
+    };
+    window.addEventListener(eventType, window.__standinClickSeen, { capture: true });
+  }, [selector, type]);
+  await frame.click(selector, { button, timeout: 20000 });
+  // A document that went away with the click, or came in its place, took it.
+  const reached = await frame.evaluate((eventType) => {
+    if (!window.__standinClickSeen) return 'target';
+    window.removeEventListener(eventType, window.__standinClickSeen, { capture: true });
+    return window.__standinClickReached;
+  }, type).catch(() => 'target');
+  if (reached === 'target') return 'clicked';
+  return `error: the ${type} did not reach ${selector} but ${reached || 'nothing in its document'}`;
+}
+
 const server = net.createServer((socket) => {
   socket.setEncoding('utf8');
   const paused = new Map();
@@ -107,53 +138,61 @@ const server = net.createServer((socket) => {
   onMessage = (url, text) => send('message', url, text);
   onNewWindow = (url) => send('new-window', url);
   let buffered = '';
-  socket.on('data', async (chunk) => {
+  // Lines are handled one after another, in the order sent: a chunk arriving while an earlier
+  // line awaits the engine (an init script, a response) waits its turn, so a navigation never
+  // overtakes the script meant for its document.
+  let turn = Promise.resolve();
+  socket.on('data', (chunk) => {
     buffered += chunk;
     let end;
     while ((end = buffered.indexOf('\n')) >= 0) {
-      const [kind, ...fields] = buffered.slice(0, end).split('\t');
-      debug(`< ${kind} ${fields[0]}`);
+      const line = buffered.slice(0, end);
       buffered = buffered.slice(end + 1);
-      try {
-        if (kind === 'script') {
-          await page.addInitScript(Buffer.from(fields[0], 'base64').toString('utf8'));
-        } else if (kind === 'post') {
-          page.evaluate((json) => window.__standinDeliver(json), fields[0]).catch((error) => console.error(`post: ${error.message}`));
-        } else if (kind === 'navigate') {
-          navigatedAt = Date.now();
-          page.goto(fields[0]).catch((error) => console.error(`navigation: ${error.message}`));
-        } else if (kind === 'response') {
-          const [id, status, headers, body] = fields;
-          const requestId = paused.get(id);
-          paused.delete(id);
-          const responseHeaders = Object.entries(JSON.parse(headers)).map(([name, value]) => ({ name, value }));
-          await cdp.send('Fetch.fulfillRequest', { requestId, responseCode: Number(status), responseHeaders, body });
-        } else if (kind === 'screenshot') {
-          const path = `${process.env.QUILLMERE_RELAY_SHOTS || '/tmp'}/${fields[0].replace(/[^a-z0-9-]/gi, '')}.png`;
-          // Not awaited: the screenshot may wait for requests only later lines answer.
-          page.screenshot({ path }).then(() => send('screenshot-saved', path), (error) => console.error(`screenshot: ${error.message}`));
-        } else if (kind === 'download-cancel' || kind === 'download-allow') {
-          const download = downloads.get(fields[0]);
-          downloads.delete(fields[0]);
-          if (kind === 'download-cancel') await download?.cancel();
-        } else if (kind === 'click') {
-          // The engine's own mouse (CDP input events), so the page sees click or auxclick as from a user.
-          const frame = frameOf(fields[0]);
-          const clicked = frame ? frame.click(fields[2], { button: fields[1], timeout: 20000 }).then(() => 'clicked', (error) => `error: ${error.message}`)
-            : Promise.resolve('no frame');
-          clicked.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
-        } else if (kind === 'eval') {
-          const frame = frameOf(fields[0]);
-          const result = frame ? frame.evaluate(fields[1]).then(String, (error) => `error: ${error.message}`) : Promise.resolve('no frame');
-          result.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
-        } else if (kind === 'quit') {
-          socket.end();
-        }
-      } catch (error) {
-        console.error(`relay: ${kind}: ${error.message}`);
-      }
+      turn = turn.then(() => handle(line));
     }
   });
+  const handle = async (line) => {
+    const [kind, ...fields] = line.split('\t');
+    debug(`< ${kind} ${fields[0]}`);
+    try {
+      if (kind === 'script') {
+        await page.addInitScript(Buffer.from(fields[0], 'base64').toString('utf8'));
+      } else if (kind === 'post') {
+        page.evaluate((json) => window.__standinDeliver(json), fields[0]).catch((error) => console.error(`post: ${error.message}`));
+      } else if (kind === 'navigate') {
+        navigatedAt = Date.now();
+        page.goto(fields[0]).catch((error) => console.error(`navigation: ${error.message}`));
+      } else if (kind === 'response') {
+        const [id, status, headers, body] = fields;
+        const requestId = paused.get(id);
+        paused.delete(id);
+        const responseHeaders = Object.entries(JSON.parse(headers)).map(([name, value]) => ({ name, value }));
+        await cdp.send('Fetch.fulfillRequest', { requestId, responseCode: Number(status), responseHeaders, body });
+      } else if (kind === 'screenshot') {
+        const path = `${process.env.QUILLMERE_RELAY_SHOTS || '/tmp'}/${fields[0].replace(/[^a-z0-9-]/gi, '')}.png`;
+        // Not awaited: the screenshot may wait for requests only later lines answer.
+        page.screenshot({ path }).then(() => send('screenshot-saved', path), (error) => console.error(`screenshot: ${error.message}`));
+      } else if (kind === 'download-cancel' || kind === 'download-allow') {
+        const download = downloads.get(fields[0]);
+        downloads.delete(fields[0]);
+        if (kind === 'download-cancel') await download?.cancel();
+      } else if (kind === 'click') {
+        // The engine's own mouse (CDP input events), so the page sees click or auxclick as from a user.
+        const frame = frameOf(fields[0]);
+        const clicked = frame ? clickAndSee(frame, fields[2], fields[1]).catch((error) => `error: ${error.message}`)
+          : Promise.resolve('no frame');
+        clicked.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
+      } else if (kind === 'eval') {
+        const frame = frameOf(fields[0]);
+        const result = frame ? frame.evaluate(fields[1]).then(String, (error) => `error: ${error.message}`) : Promise.resolve('no frame');
+        result.then((text) => send('result', text.replace(/[\t\n]/g, ' ')));
+      } else if (kind === 'quit') {
+        socket.end();
+      }
+    } catch (error) {
+      console.error(`relay: ${kind}: ${error.message}`);
+    }
+  };
   socket.on('close', async () => {
     await browser.close();
     server.close();

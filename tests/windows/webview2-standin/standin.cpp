@@ -1385,7 +1385,6 @@ bool run_step(const std::string& line) {
       if (posted.find(expected) != std::string::npos) return true;
     return false;
   }
-  if (op == "pause") return GetTickCount() - rt.step_started >= static_cast<DWORD>(std::atoi(arg(1).c_str()));
   if (op == "navigate-away") {
     const int before = rt.navigations_cancelled;
     const std::string source = rt.source;
@@ -1458,7 +1457,7 @@ void run_steps() {
     if (rt.waiting_for != line) {
       rt.waiting_for = line;
       rt.step_started = GetTickCount();
-      if (line.rfind("pause", 0) != 0) log_line("step " + line);
+      log_line("step at " + std::to_string(milliseconds_since_process_start()) + " ms: " + line);
     }
     if (!run_step(line)) {
       if (GetTickCount() - rt.step_started > kStepTimeout) {
