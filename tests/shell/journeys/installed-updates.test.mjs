@@ -84,7 +84,10 @@ test('detected apps offer their updates, Update all brings both to ready and ope
       update(HANDBRAKE, { state: 'ready', bytes: 1000, filePath: 'C:\\d\\h.exe' })];
     await hostPublishes(page, ready);
     await page.waitForFunction(() => document.getElementById('update-all-status')?.textContent === '2 of 2 updates ready');
-    assert.match(await rowText(page, HANDBRAKE), /Install update/);
+    // Asked of the row's button, not its rendered text: the first confirmation may already be open,
+    // and Chromium reads rows that skip off-screen work (content-visibility) under a modal dialog as
+    // empty text.
+    assert.equal(await page.locator(`#installed-list [data-row-key="${HANDBRAKE}"] [data-action="installUpdate"]`).count(), 1);
     // Both are downloaded: nothing is left for Update all until one fails.
     assert.equal(await page.isHidden('#update-all'), true);
 
