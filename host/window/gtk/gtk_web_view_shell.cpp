@@ -354,13 +354,23 @@ void GtkWebViewShell::save_screenshot() {
       this);
 }
 
+// A display that refused the first connection (a desktop session still starting, a busy X
+// server) is asked again for a short while before the start fails.
+bool open_display() {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (gtk_init_check(nullptr, nullptr)) return true;
+    g_usleep(200 * 1000);
+  }
+  return false;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<WebViewShell>> start_web_view_shell(ShellOptions options, ShellCallbacks callbacks) {
   // The program name is the window class that the desktop entry's StartupWMClass names.
   g_set_prgname("quillmere");
   g_set_application_name("Quillmere");
-  if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open display");
+  if (!open_display()) return fail("cannot open display");
   auto shell = std::make_unique<GtkWebViewShell>(std::move(options), std::move(callbacks));
   if (auto started = shell->start(); !started) return fail(started.error());
   return std::unique_ptr<WebViewShell>(std::move(shell));

@@ -78,13 +78,20 @@ export class WindowHarness {
       },
     });
     const driver = WebDriver.createSession(new Executor(new HttpClient(this.url)), capabilities);
+    // A program stopped at start (its failure dialog waits for a click nobody makes) fails the
+    // test with what it was waiting on, instead of holding the whole run.
+    const session = driver.getSession().then(() => true);
+    session.catch(() => {});
+    if (!(await Promise.race([session, sleep(SESSION_START_MS).then(() => false)]))) {
+      const ended = this.killPrograms(data);
+      throw new Error(`the program on ${data} did not start a session within ${SESSION_START_MS / 1000} s (ended ${ended})`);
+    }
     await driver.manage().setTimeouts({ script: 20000 });
     return { driver, data };
   }
 
-  // Ends the program running on this data folder at once, as a closed window or a crash would: it
-  // writes nothing on its way out either. Its session is gone with it.
-  async endProgram(data) {
+  // Kills every program started on this data folder; answers their process ids.
+  killPrograms(data) {
     const ended = [];
     for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
       let argv;
@@ -99,6 +106,13 @@ export class WindowHarness {
         ended.push(Number(pid));
       }
     }
+    return ended;
+  }
+
+  // Ends the program running on this data folder at once, as a closed window or a crash would: it
+  // writes nothing on its way out either. Its session is gone with it.
+  async endProgram(data) {
+    const ended = this.killPrograms(data);
     if (ended.length !== 1) throw new Error(`expected one program on ${data}, ended ${ended.length}`);
     // Gone once it is reaped or a zombie: its files, and so its instance lock, are closed by then.
     const running = () => {
@@ -123,6 +137,9 @@ export class WindowHarness {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Long enough for a cold start on a busy machine.
+const SESSION_START_MS = 90000;
 
 // Waits until `check` (run in the current browsing context) answers a truthy value.
 export async function waitForScript(driver, check, timeoutMs = 15000, ...args) {
