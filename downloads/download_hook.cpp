@@ -6,11 +6,6 @@
 
 namespace quillmere {
 
-std::string package_extension(std::string_view url) {
-  auto parsed = parse_url(url);
-  return parsed ? url_extension(*parsed) : "";
-}
-
 DownloadDecision on_download_started(const AppHandle& app, AppState& state, const std::string& url) {
   if (!is_package_extension(package_extension(url))) return DownloadDecision::Allow;
   // Accepted: the request already saved the list, announced it and started the transfer.

@@ -4,16 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "downloads/download_decision.hpp"
 #include "downloads/package_eligibility.hpp"
 #include "host/app_handle.hpp"
 #include "host/app_state.hpp"
 
 namespace quillmere {
-
-enum class DownloadDecision { Allow, Cancel };
-
-// The lower-case text after the last "." of the URL's path ("" when the URL does not parse).
-std::string package_extension(std::string_view url);
 
 // Called when the web view is about to download `url`.
 DownloadDecision on_download_started(const AppHandle& app, AppState& state, const std::string& url);

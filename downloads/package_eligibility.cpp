@@ -138,16 +138,6 @@ Result<std::string> add_and_start(const AppHandle& app, AppState& state, Downloa
 
 }  // namespace
 
-std::string url_extension(const Url& url) {
-  std::string path = url.pathname();
-  size_t dot = path.rfind('.');
-  return ascii_lowercase(dot == std::string::npos ? path : path.substr(dot + 1));
-}
-
-bool is_package_extension(std::string_view extension) {
-  return extension == "exe" || extension == "msi" || extension == "dmg" || extension == "zip" || extension == "apk";
-}
-
 bool has_blocking_download(const std::vector<DownloadRecord>& records, const std::string& product_id,
                            const std::string& platform) {
   for (const auto& record : records)

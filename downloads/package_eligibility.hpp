@@ -8,17 +8,13 @@
 
 #include "catalog/catalog_owner.hpp"
 #include "downloads/download_record.hpp"
+#include "downloads/package_extension.hpp"
 #include "downloads/transfer.hpp"
 #include "host/app_handle.hpp"
 #include "host/app_state.hpp"
 #include "host/result.hpp"
 
 namespace quillmere {
-
-// The text after the last "." of the URL's path (the whole path without one), in ASCII lower case.
-std::string url_extension(const Url& url);
-// "exe", "msi", "dmg", "zip" or "apk": the files the host downloads itself.
-bool is_package_extension(std::string_view extension);
 
 // A download request by URL (the web view's download hook and `request_download_url`): the id
 // of the new record, or the refusal sentence. Never continues an old record.

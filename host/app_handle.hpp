@@ -15,6 +15,7 @@
 #include "host/platform/run_program.hpp"
 #include "host/platform/running_programs.hpp"
 #include "host/result.hpp"
+#include "host/event_sink.hpp"
 
 namespace quillmere {
 
@@ -24,8 +25,6 @@ struct FolderOverrides {
   std::optional<std::filesystem::path> temp_folder;
 };
 
-// Receives one host event: its name and its payload as compact JSON.
-using EventSink = std::function<void(const std::string& event, const std::string& payload_json)>;
 // Hands one path to the operating system's default handler.
 using Opener = std::function<Status(const std::filesystem::path& path)>;
 // Starts a program with its command-line arguments and waits for it to end where the system allows.

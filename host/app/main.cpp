@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "downloads/download_hook.hpp"
 #include "host/app/app_context.hpp"
 #include "host/app/big_stack_thread.hpp"
 #include "host/app/launch_options.hpp"

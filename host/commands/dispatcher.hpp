@@ -8,6 +8,7 @@
 #include "host/app_handle.hpp"
 #include "host/app_state.hpp"
 #include "host/commands/command_args.hpp"
+#include "host/commands/reply.hpp"
 #include "host/json/json.hpp"
 #include "host/result.hpp"
 
@@ -31,9 +32,6 @@ struct Command {
   CommandHandler handler;
   TextHandler text_handler = nullptr;  // used instead of `handler` when set
 };
-
-// Receives the answer: the success value as compact JSON, or the error message.
-using Reply = std::function<void(const Result<std::string>& answer)>;
 
 class Dispatcher {
  public:

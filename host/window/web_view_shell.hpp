@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "downloads/download_hook.hpp"
+#include "downloads/download_decision.hpp"
 #include "host/assets/asset_lookup.hpp"
-#include "host/commands/dispatcher.hpp"
+#include "host/commands/reply.hpp"
+#include "host/json/json.hpp"
 #include "host/platform/path_chooser.hpp"
 #include "host/result.hpp"
 #include "host/window/window_config.hpp"

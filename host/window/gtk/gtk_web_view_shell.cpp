@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "host/platform/asset_origin.hpp"
+#include "downloads/package_extension.hpp"
 #include "host/window/gtk/bridge_scripts.hpp"
 #include "host/window/gtk/gobject_ptr.hpp"
 #include "host/window/gtk/gtk_path_chooser.hpp"
