@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/event_sink.hpp"
 #include "host/http/http_options.hpp"
 #include "host/platform/installed_programs.hpp"
 #include "host/platform/open_path.hpp"
@@ -15,7 +16,6 @@
 #include "host/platform/run_program.hpp"
 #include "host/platform/running_programs.hpp"
 #include "host/result.hpp"
-#include "host/event_sink.hpp"
 
 namespace quillmere {
 
