@@ -176,7 +176,9 @@ TEST_F(InstallCommandsTest, LaunchInstallChecksThePackageOffTheCallersThread) {
   int platform = host->send("get_platform");
   auto first = host->next_answer();
   EXPECT_EQ(first["id"], platform) << first;
-  EXPECT_EQ(host->answer_for(launch).value("err", ""), "The downloaded file was changed after it was verified. Download it again.");
+  // Hashing 1 GiB under Wine on a busy machine can take longer than an ordinary answer's wait.
+  EXPECT_EQ(host->answer_for(launch, std::chrono::minutes(5)).value("err", ""),
+            "The downloaded file was changed after it was verified. Download it again.");
   EXPECT_TRUE(opened().empty());
 }
 

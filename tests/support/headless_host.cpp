@@ -57,9 +57,9 @@ HeadlessHost::HeadlessHost(const HeadlessFolders& folders, const std::vector<std
   process_ = std::make_unique<ChildProcess>(command);
 }
 
-nlohmann::json HeadlessHost::next_answer() {
+nlohmann::json HeadlessHost::next_answer(std::chrono::milliseconds wait) {
   for (;;) {
-    auto line = process_->read_line(std::chrono::seconds(30));
+    auto line = process_->read_line(wait);
     if (!line) throw std::runtime_error("the headless host gave no answer");
     auto value = nlohmann::json::parse(*line);
     if (value.contains("event")) {
@@ -76,7 +76,7 @@ int HeadlessHost::send(const std::string& command, const nlohmann::json& args) {
   return id;
 }
 
-nlohmann::json HeadlessHost::answer_for(int id) {
+nlohmann::json HeadlessHost::answer_for(int id, std::chrono::milliseconds wait) {
   for (auto it = pending_.begin(); it != pending_.end(); ++it)
     if ((*it)["id"] == id) {
       auto answer = *it;
@@ -84,7 +84,7 @@ nlohmann::json HeadlessHost::answer_for(int id) {
       return answer;
     }
   for (;;) {
-    auto answer = next_answer();
+    auto answer = next_answer(wait);
     if (answer["id"] == id) return answer;
     pending_.push_back(std::move(answer));
   }

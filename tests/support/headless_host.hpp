@@ -3,6 +3,7 @@
 // lines collected on the side.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,9 +32,10 @@ class HeadlessHost {
   nlohmann::json send_raw(const std::string& line);
   // Sends a call without waiting; `answer_for` collects it later.
   int send(const std::string& command, const nlohmann::json& args = nlohmann::json::object());
-  nlohmann::json answer_for(int id);
+  // Each wait for a line gives up after `wait` (longer for a call that does seconds of work).
+  nlohmann::json answer_for(int id, std::chrono::milliseconds wait = std::chrono::seconds(30));
   // The next answer line in output order.
-  nlohmann::json next_answer();
+  nlohmann::json next_answer(std::chrono::milliseconds wait = std::chrono::seconds(30));
 
   // Reads output until a "downloads:changed" payload holds record `id` in `state`, and answers
   // that record; throws when it does not come within the time.
