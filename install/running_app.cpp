@@ -1,9 +1,9 @@
 #include "install/running_app.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "host/platform/utf8_path.hpp"
+#include "host/text/ascii_case.hpp"
 #include "install/detected_recording.hpp"
 #include "install/path_checks.hpp"
 
@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 // Windows compares paths without regard to case and takes either separator.
 std::string comparable(const fs::path& path) {
-  std::string text = platform::utf8_from_path(path);
-  std::ranges::transform(text, text.begin(), [](unsigned char c) { return c == '\\' ? '/' : static_cast<char>(std::tolower(c)); });
+  std::string text = ascii_lowercase(platform::utf8_from_path(path));
+  std::ranges::replace(text, '\\', '/');
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return text;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/platform/utf8_path.hpp"
+#include "host/text/ascii_case.hpp"
 #include "install/path_checks.hpp"
 #include "install/white_space.hpp"
 
@@ -13,12 +14,6 @@ namespace quillmere {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 // The file-name part of a Windows or POSIX path, as the registry's text writes it.
 std::string_view file_name_of(std::string_view path) {
@@ -30,7 +25,7 @@ bool is_interpreter(std::string_view program) {
   // These would read the arguments as commands of their own.
   constexpr std::array<std::string_view, 10> kInterpreters{"cmd", "cmd.exe", "command.com", "powershell", "powershell.exe",
                                                            "pwsh", "pwsh.exe", "wscript.exe", "cscript.exe", "mshta.exe"};
-  return std::ranges::find(kInterpreters, ascii_lower(file_name_of(program))) != kInterpreters.end();
+  return std::ranges::find(kInterpreters, ascii_lowercase(file_name_of(program))) != kInterpreters.end();
 }
 
 // {8-4-4-4-12 hexadecimal digits}
@@ -45,7 +40,7 @@ bool is_braced_guid(std::string_view text) {
 
 std::optional<UninstallCommand> msiexec_removal(std::string_view arguments, const SystemProgramFinder& system_program) {
   std::string rest = trim_white_space(arguments);
-  if (rest.size() < 2 || rest[0] != '/' || (ascii_lower(rest.substr(1, 1)) != "x" && ascii_lower(rest.substr(1, 1)) != "i"))
+  if (rest.size() < 2 || rest[0] != '/' || (ascii_lowercase(rest.substr(1, 1)) != "x" && ascii_lowercase(rest.substr(1, 1)) != "i"))
     return std::nullopt;
   std::string code = trim_white_space(std::string_view(rest).substr(2));
   if (!is_braced_guid(code) || !system_program) return std::nullopt;
@@ -84,7 +79,7 @@ std::optional<UninstallCommand> parse_uninstall_command(const std::string& comma
   size_t first_space = view.find_first_of(" \t");
   std::string_view first = view.substr(0, first_space);
   if (first.find_first_of("\\/") == std::string_view::npos) {
-    std::string name = ascii_lower(first);
+    std::string name = ascii_lowercase(first);
     if (name == "msiexec" || name == "msiexec.exe")
       return msiexec_removal(first_space == std::string_view::npos ? std::string_view() : view.substr(first_space), system_program);
     return std::nullopt;
